@@ -1,0 +1,44 @@
+// Free geometry helpers shared by the whole system: the world-to-screen transform of the
+// drawing view and its inverse, segment and line intersections, distances, the two
+// rounding rules, the character classes of the plot-file tokenizer and a busy-wait.
+#pragma once
+
+#include "platform/Types.h"
+
+struct DPoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Truncates toward zero; values beyond the int range saturate and NaN gives 0, so a wild
+// double never becomes undefined behaviour.
+int TruncToInt(double v);
+
+// Drawing units (1/40 mm, y up) to client pixels (y down) and back; both truncate.
+CPoint WorldToScreen(int x, int y);
+CPoint ScreenToWorld(int x, int y);
+
+DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                        double x4, double y4);
+// A proper crossing: segments that only touch or overlap collinearly do not intersect.
+BOOL SegmentsIntersect(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                       double bx2, double by2);
+// The same test on both segments shortened by one unit at each end.
+BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1,
+                          double by1, double bx2, double by2);
+bool IsStrictlyBetween(double v, double a, double b);
+
+double Distance(double x1, double y1, double x2, double y2);
+double DistanceInt(int x1, int y1, int x2, int y2);
+
+// Halves away from zero: 2.5 → 3, −2.5 → −3.
+int RoundHalfAway(double v);
+// Halves up: 2.5 → 3, −2.5 → −2; beyond ±5e75 the result is 1.
+int RoundHalfUp(double v);
+
+BOOL IsAsciiLetter(char c);
+BOOL IsNumberChar(char c);
+
+// Spins on the high-resolution counter; never sleeps or yields.
+void DelayMicroseconds(int nMicroseconds);

@@ -1,0 +1,7 @@
+#include "geometry/Settings.h"
+
+CSettings g_Settings;
+
+CSettings::CSettings() = default;
+
+CSettings::~CSettings() = default;
