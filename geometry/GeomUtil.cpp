@@ -44,8 +44,8 @@ bool IsStrictlyBetween(double v, double a, double b)
     return false;
 }
 
-DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
-                        double x4, double y4)
+DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                        double y4)
 {
     const double dx1 = x2 - x1;
     const double dx2 = x4 - x3;
@@ -89,8 +89,9 @@ int Orientation(double px, double py, double qx, double qy, double rx, double ry
         const __int128 cross = ux * vy - uy * vx;
         return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
     }
-    const long double cross = (static_cast<long double>(qx) - px) * (static_cast<long double>(ry) - py) -
-                              (static_cast<long double>(qy) - py) * (static_cast<long double>(rx) - px);
+    const long double cross =
+        (static_cast<long double>(qx) - px) * (static_cast<long double>(ry) - py) -
+        (static_cast<long double>(qy) - py) * (static_cast<long double>(rx) - px);
     return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
 }
 
@@ -139,8 +140,8 @@ BOOL SegmentsIntersect(double ax1, double ay1, double ax2, double ay2, double bx
     return SlopeCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
 }
 
-BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1,
-                          double by1, double bx2, double by2)
+BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                          double bx2, double by2)
 {
     if (Distance(ax1, ay1, ax2, ay2) < 2.0 || Distance(bx1, by1, bx2, by2) < 2.0)
         return FALSE;

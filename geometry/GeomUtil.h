@@ -19,14 +19,14 @@ int TruncToInt(double v);
 CPoint WorldToScreen(int x, int y);
 CPoint ScreenToWorld(int x, int y);
 
-DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
-                        double x4, double y4);
+DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                        double y4);
 // A proper crossing: segments that only touch or overlap collinearly do not intersect.
 BOOL SegmentsIntersect(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
                        double bx2, double by2);
 // The same test on both segments shortened by one unit at each end.
-BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1,
-                          double by1, double bx2, double by2);
+BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                          double bx2, double by2);
 bool IsStrictlyBetween(double v, double a, double b);
 
 double Distance(double x1, double y1, double x2, double y2);

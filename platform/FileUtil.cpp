@@ -29,7 +29,9 @@ bool ReadWholeFile(const std::string& strPath, std::string& strBytes, std::size_
         SetError(pstrError, "cannot open " + strPath);
         return false;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         SetError(pstrError, "not a regular file: " + strPath);
@@ -109,7 +111,9 @@ bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::st
 
 bool FileExists(const std::string& strPath)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

@@ -51,8 +51,8 @@ const std::string& ChooseText(int nLanguage, const std::string& strChinese,
 
 CMessageBoxRecorder::CMessageBoxRecorder()
 {
-    m_prevHook = SetMessageBoxHook(
-        [this](const std::string& text, UINT nType) { return OnMessage(text, nType); });
+    m_prevHook = SetMessageBoxHook([this](const std::string& text, UINT nType)
+                                   { return OnMessage(text, nType); });
 }
 
 CMessageBoxRecorder::~CMessageBoxRecorder()

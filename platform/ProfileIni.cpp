@@ -75,7 +75,8 @@ bool ParseProfileInt(const std::string& strValue, int& nValue)
     if (i < strValue.size() && (strValue[i] == '-' || strValue[i] == '+'))
         bNeg = strValue[i++] == '-';
     int nBase = 10;
-    if (i + 1 < strValue.size() && strValue[i] == '0' && (strValue[i + 1] == 'x' || strValue[i + 1] == 'X'))
+    if (i + 1 < strValue.size() && strValue[i] == '0' &&
+        (strValue[i + 1] == 'x' || strValue[i + 1] == 'X'))
     {
         nBase = 16;
         i += 2;
@@ -235,7 +236,8 @@ void CProfileIni::WriteString(const std::string& strSection, const std::string& 
     std::size_t nInsert = nLast;
     while (nInsert > nFirst && Trim(m_aLines[nInsert - 1]).empty())
         --nInsert;
-    m_aLines.insert(m_aLines.begin() + static_cast<std::ptrdiff_t>(nInsert), strKey + "=" + strValue);
+    m_aLines.insert(m_aLines.begin() + static_cast<std::ptrdiff_t>(nInsert),
+                    strKey + "=" + strValue);
 }
 
 void CProfileIni::WriteInt(const std::string& strSection, const std::string& strKey, int nValue)

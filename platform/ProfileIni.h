@@ -32,8 +32,7 @@ public:
 
 private:
     // Index range [first, last) of a section's body lines, or false when absent.
-    bool FindSection(const std::string& strSection, std::size_t& nFirst,
-                     std::size_t& nLast) const;
+    bool FindSection(const std::string& strSection, std::size_t& nFirst, std::size_t& nLast) const;
     // Index of the key's line within a section's body, or npos.
     std::size_t FindKey(std::size_t nFirst, std::size_t nLast, const std::string& strKey) const;
 

@@ -1,5 +1,5 @@
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ class ViewScope
 {
 public:
     ViewScope(double dScale, int nScrollX, int nScrollY, int nClientH)
-        : m_dScale(g_Settings.m_dScale), m_nX(g_Settings.m_nScrollX),
-          m_nY(g_Settings.m_nScrollY), m_nH(g_Settings.m_nClientH)
+        : m_dScale(g_Settings.m_dScale), m_nX(g_Settings.m_nScrollX), m_nY(g_Settings.m_nScrollY),
+          m_nH(g_Settings.m_nClientH)
     {
         g_Settings.m_dScale = dScale;
         g_Settings.m_nScrollX = nScrollX;
@@ -98,8 +98,10 @@ TEST(SegmentsIntersect, Table)
         // slope arithmetic alone calls this a crossing.
         {"triangle first and last segment", {11, 4, 1, 1}, {1, 1, 8, 12}, FALSE},
         {"shared start far out", {104, 64, 101, 57}, {101, 57, 198, 88}, FALSE},
-        {"far coordinates", {-2000000000, -2000000000, 2000000000, 2000000000},
-         {-2000000000, 2000000000, 2000000000, -2000000000}, TRUE},
+        {"far coordinates",
+         {-2000000000, -2000000000, 2000000000, 2000000000},
+         {-2000000000, 2000000000, 2000000000, -2000000000},
+         TRUE},
     };
     for (const Case& c : cases)
     {
@@ -123,7 +125,8 @@ TEST(SegmentsIntersect, TouchingIntegerSegmentsNeverCross)
                 for (int u = -6; u <= 6; ++u)
                     for (int v = -6; v <= 6; v += 3)
                     {
-                        if (SegmentsIntersect(o.x + x, o.y + y, o.x, o.y, o.x, o.y, o.x + u, o.y + v))
+                        if (SegmentsIntersect(o.x + x, o.y + y, o.x, o.y, o.x, o.y, o.x + u,
+                                              o.y + v))
                             ++nFalse;
                     }
     EXPECT_EQ(nFalse, 0);
@@ -171,7 +174,8 @@ TEST(LineIntersection, Table)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DPoint pt = LineIntersection(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7]);
+        DPoint pt =
+            LineIntersection(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7]);
         EXPECT_DOUBLE_EQ(pt.x, c.x);
         EXPECT_DOUBLE_EQ(pt.y, c.y);
     }

@@ -9,7 +9,8 @@
 
 CTempDir::CTempDir()
 {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "tavi-test-XXXXXX").string();
+    std::string strTemplate =
+        (std::filesystem::temp_directory_path() / "tavi-test-XXXXXX").string();
     char* pszDir = ::mkdtemp(strTemplate.data());
     if (!pszDir)
         throw std::runtime_error("mkdtemp failed");

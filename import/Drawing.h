@@ -1,0 +1,31 @@
+// The drawing store the main frame holds for a DXF import: one store at a time, filled
+// from an ASCII DXF file by the DXF reading kit.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "import/DxfStore.h"
+#include "platform/Types.h"
+
+class CDrawing
+{
+public:
+    CDrawing();
+    ~CDrawing();
+    CDrawing(const CDrawing&) = delete;
+    CDrawing& operator=(const CDrawing&) = delete;
+
+    BOOL HasStore() const;
+    // FALSE when a store exists already.
+    BOOL CreateStore();
+    // Reads the file into the store; FALSE without a store or when the file cannot be read.
+    BOOL LoadDxfFile(const std::string& strPath);
+    BOOL DestroyStore();
+
+    // The store's content; only valid while HasStore().
+    const CDxfStore& Store() const { return *m_pStore; }
+
+private:
+    std::unique_ptr<CDxfStore> m_pStore;
+};

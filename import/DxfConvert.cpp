@@ -1,0 +1,92 @@
+#include "import/DxfConvert.h"
+
+#include <cmath>
+
+namespace
+{
+// trunc(v × U) when it fits 32 bits.
+bool ToUnits(double v, int nUnit, int& n)
+{
+    const double d = v * nUnit;
+    if (!(d > -2147483649.0 && d < 2147483648.0))
+        return false;
+    n = static_cast<int>(d);
+    return true;
+}
+
+bool ToPoint(const DxfPoint& pt, int nUnit, CPoint& out)
+{
+    return ToUnits(pt.x, nUnit, out.x) && ToUnits(pt.y, nUnit, out.y);
+}
+
+bool CirclePoints(const DxfEntity& e, int nUnit, std::vector<CPoint>& aPoints)
+{
+    const double cx = e.aPoints[0].x, cy = e.aPoints[0].y, r = e.dRadius;
+    const double dN = r * 6.283185307 * nUnit / 40.0;
+    if (!std::isfinite(dN) || dN > kMaxDxfCirclePoints)
+        return false;
+    int n = static_cast<int>(dN);
+    if (n < 8)
+        n = 8;
+    aPoints.resize(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = 2 * i * 3.1415926535 / n;
+        if (!ToUnits(cx + r * std::cos(a), nUnit, aPoints[i].x) ||
+            !ToUnits(cy + r * std::sin(a), nUnit, aPoints[i].y))
+            return false;
+    }
+    // The closing point is the first one exactly, so the curve is really closed.
+    aPoints[n] = aPoints[0];
+    return true;
+}
+} // namespace
+
+bool DxfEntityToCurve(const CDxfStore& store, const DxfEntity& e, int nUnit, DxfCurve& curve)
+{
+    if (e.bDeleted)
+        return false;
+    const DxfLayer* pLayer = store.FindLayer(e.strLayer);
+    // An entity with its own colour on a layer that is off stays hidden; one that takes its
+    // colour from the layer or block is converted all the same.
+    if (pLayer && e.nColor != DXF_COLOR_BYBLOCK && e.nColor != DXF_COLOR_BYLAYER &&
+        pLayer->nColor < 0)
+        return false;
+
+    curve.aPoints.clear();
+    switch (e.nKind)
+    {
+    case DXF_LINE:
+    case DXF_POINT:
+    case DXF_POLYLINE:
+        if (e.aPoints.empty())
+            return false;
+        curve.nTool = e.nKind == DXF_POINT ? 7 : 1;
+        curve.aPoints.resize(e.aPoints.size());
+        for (std::size_t i = 0; i < e.aPoints.size(); ++i)
+        {
+            if (!ToPoint(e.aPoints[i], nUnit, curve.aPoints[i]))
+                return false;
+        }
+        return true;
+    case DXF_CIRCLE:
+        if (e.aPoints.empty())
+            return false;
+        curve.nTool = 3;
+        return CirclePoints(e, nUnit, curve.aPoints);
+    default:
+        return false;
+    }
+}
+
+std::vector<DxfCurve> DxfDrawingToCurves(const CDxfStore& store, int nUnit)
+{
+    std::vector<DxfCurve> aCurves;
+    for (const DxfEntity& e : store.m_aEntities)
+    {
+        DxfCurve curve;
+        if (DxfEntityToCurve(store, e, nUnit, curve))
+            aCurves.push_back(std::move(curve));
+    }
+    return aCurves;
+}
