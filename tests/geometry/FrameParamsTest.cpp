@@ -1,0 +1,390 @@
+#include "geometry/FrameParams.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace
+{
+std::uint64_t ReadLE(const std::string& s, std::size_t nOffset, int nBytes)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < nBytes; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(s.at(nOffset + i))) << (8 * i);
+    return v;
+}
+
+void PutDouble(std::string& s, std::size_t nOffset, double d)
+{
+    const std::uint64_t v = std::bit_cast<std::uint64_t>(d);
+    for (int i = 0; i < 8; ++i)
+        s.at(nOffset + i) = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+FrameParamsV3 V3WithDists(std::initializer_list<double> aDists)
+{
+    FrameParamsV3 b;
+    int i = 0;
+    for (double d : aDists)
+    {
+        b.aSlots[i].bUsed = 1;
+        b.aSlots[i].dDist = d;
+        b.aSlots[i].dWidth = i; // tells entries of equal distance apart
+        ++i;
+    }
+    return b;
+}
+
+std::vector<double> UsedDists(const FrameParamsV3& b)
+{
+    std::vector<double> a;
+    for (int i = 0; i < b.UsedSlotCount(); ++i)
+        a.push_back(b.aSlots[i].dDist);
+    return a;
+}
+
+// Default blocks written to a file read back identical, byte for byte, into a block that
+// held other values.
+template <class B> void ExpectDefaultRoundTrip(const char* pszName)
+{
+    SCOPED_TRACE(pszName);
+    CTempDir dir;
+    const std::string strPath = dir.File(pszName);
+    const B defaults;
+    ASSERT_TRUE(defaults.SaveFile(strPath));
+    const std::string strBytes = ReadTestFile(strPath);
+    EXPECT_EQ(strBytes.size(), B::kFileSize);
+    EXPECT_EQ(strBytes, defaults.ToBytes());
+
+    B read;
+    read.dMarginTop = 99.0;
+    ASSERT_TRUE(read.LoadFile(strPath));
+    EXPECT_EQ(read, defaults);
+    EXPECT_EQ(read.ToBytes(), strBytes);
+}
+
+TEST(FrameParamsTest, DefaultFilesRoundTrip)
+{
+    ExpectDefaultRoundTrip<FrameParamsV1>("temp.olpv1");
+    ExpectDefaultRoundTrip<FrameParamsV2>("temp.olpv2");
+    ExpectDefaultRoundTrip<FrameParamsV3>("temp.olpv3");
+}
+
+TEST(FrameParamsTest, FieldOffsets)
+{
+    FrameParamsV1 v1;
+    v1.bRoundRT = 7;
+    v1.nNotchSide = FRAME_SIDE_TOP;
+    v1.nBoxSide = FRAME_SIDE_RIGHT;
+    v1.dBoxFromCentre = -1.5;
+    const std::string s1 = v1.ToBytes();
+
+    FrameParamsV2 v2;
+    v2.dSlotT3 = 33.0;
+    v2.dSlotB3 = 44.0;
+    v2.bSlotArcBottom = 0;
+    const std::string s2 = v2.ToBytes();
+
+    FrameParamsV3 v3;
+    v3.nReserved = 5;
+    v3.aSlots[0].bUsed = 1;
+    v3.aSlots[0].dDist = 12.5;
+    v3.aSlots[19].dRadius = 2.25;
+    const std::string s3 = v3.ToBytes();
+
+    const struct
+    {
+        const char* pszField;
+        const std::string& strBytes;
+        std::size_t nOffset;
+        int nBytes;
+        std::uint64_t nExpected;
+    } aCases[] = {
+        {"V1 bRoundLB", s1, 4, 4, 0},
+        {"V1 bRoundRT", s1, 8, 4, 7},
+        {"V1 dNotchWidth", s1, 24, 8, std::bit_cast<std::uint64_t>(4.8)},
+        {"V1 nNotchSide", s1, 52, 4, 4},
+        {"V1 dBoxFromCentre", s1, 88, 8, std::bit_cast<std::uint64_t>(-1.5)},
+        {"V1 nBoxSide", s1, 96, 4, 3},
+        {"V1 bBoxArcEnds", s1, 100, 4, 1},
+        {"V1 dMarginRight", s1, 136, 8, std::bit_cast<std::uint64_t>(30.0)},
+        {"V2 dMarginLeft", s2, 0, 8, std::bit_cast<std::uint64_t>(60.0)},
+        {"V2 dSlotT3", s2, 104, 8, std::bit_cast<std::uint64_t>(33.0)},
+        {"V2 dSlotB3", s2, 144, 8, std::bit_cast<std::uint64_t>(44.0)},
+        {"V2 bBoxArcEnds", s2, 152, 4, 1},
+        {"V2 bSlotArcBottom", s2, 156, 4, 0},
+        {"V3 dCornerRadius", s3, 8, 8, std::bit_cast<std::uint64_t>(20.0)},
+        {"V3 nReserved", s3, 48, 4, 5},
+        {"V3 dNewRadius", s3, 80, 8, std::bit_cast<std::uint64_t>(10.0)},
+        {"V3 slot 0 bUsed", s3, 88, 4, 1},
+        {"V3 slot 0 dDist", s3, 96, 8, std::bit_cast<std::uint64_t>(12.5)},
+        {"V3 slot 19 dRadius", s3, 880, 8, std::bit_cast<std::uint64_t>(2.25)},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszField);
+        EXPECT_EQ(ReadLE(c.strBytes, c.nOffset, c.nBytes), c.nExpected);
+    }
+}
+
+// A short file or one holding a non-finite value is unreadable: the block stays as it was,
+// so the caller's fallback for an unreadable file applies.
+TEST(FrameParamsTest, ShortOrNonFiniteFilesAreRefused)
+{
+    const double dNan = std::numeric_limits<double>::quiet_NaN();
+    const double dInf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* pszName;
+        std::function<bool(std::string&)> read; // FromBytes into a changed block, then
+                                                // checks the block stayed the same
+        std::size_t nSize;
+        std::size_t nDoubleOffset;
+    } aCases[] = {
+        {"V1",
+         [](std::string& s)
+         {
+             FrameParamsV1 b;
+             b.dMarginTop = 1.0;
+             const FrameParamsV1 before = b;
+             const bool bOk = b.FromBytes(s);
+             EXPECT_EQ(b, before);
+             return bOk;
+         },
+         FrameParamsV1::kFileSize, 136},
+        {"V2",
+         [](std::string& s)
+         {
+             FrameParamsV2 b;
+             b.dMarginTop = 1.0;
+             const FrameParamsV2 before = b;
+             const bool bOk = b.FromBytes(s);
+             EXPECT_EQ(b, before);
+             return bOk;
+         },
+         FrameParamsV2::kFileSize, 0},
+        {"V3 free slot",
+         [](std::string& s)
+         {
+             FrameParamsV3 b;
+             b.dMarginTop = 1.0;
+             const FrameParamsV3 before = b;
+             const bool bOk = b.FromBytes(s);
+             EXPECT_EQ(b, before);
+             return bOk;
+         },
+         FrameParamsV3::kFileSize, 880},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const std::string strGood(c.nSize, '\0');
+        for (std::size_t nLen : {std::size_t(0), std::size_t(8), c.nSize - 1})
+        {
+            SCOPED_TRACE(nLen);
+            std::string s = strGood.substr(0, nLen);
+            EXPECT_FALSE(c.read(s));
+        }
+        for (double d : {dNan, dInf, -dInf})
+        {
+            std::string s = strGood;
+            PutDouble(s, c.nDoubleOffset, d);
+            EXPECT_FALSE(c.read(s));
+        }
+    }
+
+    // The file reader applies the same rules, and a missing file is unreadable too.
+    CTempDir dir;
+    FrameParamsV2 b;
+    b.dSlotT1 = 5.0;
+    const FrameParamsV2 before = b;
+    WriteTestFile(dir.File("short.opv2"), FrameParamsV2().ToBytes().substr(0, 159));
+    EXPECT_FALSE(b.LoadFile(dir.File("short.opv2")));
+    EXPECT_FALSE(b.LoadFile(dir.File("missing.opv2")));
+    EXPECT_FALSE(b.LoadFile(dir.Path()));
+    EXPECT_EQ(b, before);
+}
+
+TEST(FrameParamsTest, BytesBeyondTheBlockAreIgnored)
+{
+    CTempDir dir;
+    FrameParamsV1 v1;
+    v1.dNotchSpacing = 123.0;
+    WriteTestFile(dir.File("long.opv1"), v1.ToBytes() + std::string(100, '\xFF'));
+    FrameParamsV1 read;
+    ASSERT_TRUE(read.LoadFile(dir.File("long.opv1")));
+    EXPECT_EQ(read, v1);
+}
+
+// Regression: a slot behind a free entry was never cut because the builder stops at the
+// first free entry.
+TEST(FrameParamsTest, V3SlotTableWithGapsIsCompactedOnLoad)
+{
+    FrameParamsV3 stored;
+    for (int i : {0, 2, 5, 19})
+    {
+        stored.aSlots[i].bUsed = 1;
+        stored.aSlots[i].dDist = 100.0 - i;
+    }
+    stored.aSlots[1].dWidth = 7.0; // a free entry's stale values travel with it
+    FrameParamsV3 read;
+    ASSERT_TRUE(read.FromBytes(stored.ToBytes()));
+    EXPECT_EQ(UsedDists(read), (std::vector<double>{100.0, 98.0, 95.0, 81.0}));
+    for (int i = 4; i < FrameParamsV3::kMaxSlots; ++i)
+        EXPECT_FALSE(read.aSlots[i].bUsed) << i;
+    EXPECT_EQ(read.aSlots[4].dWidth, 7.0);
+}
+
+TEST(FrameParamsTest, V2Normalization)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(FrameParamsV2&)> set;
+        std::function<void(const FrameParamsV2&)> check;
+    };
+    const Case aCases[] = {
+        {"missing first spacing drops the later ones",
+         [](FrameParamsV2& b)
+         {
+             b.dSlotT2 = 50;
+             b.dSlotT3 = 50;
+             b.dSlotB1 = 40;
+             b.dSlotB3 = 40;
+         },
+         [](const FrameParamsV2& b)
+         {
+             EXPECT_EQ(b.dSlotT2, 0);
+             EXPECT_EQ(b.dSlotT3, 0);
+             EXPECT_EQ(b.dSlotB1, 40);
+             EXPECT_EQ(b.dSlotB3, 0);
+         }},
+        {"spacing equal to m stays, below goes",
+         [](FrameParamsV2& b)
+         {
+             b.dSlotT1 = 30;
+             b.dSlotT2 = 29.9;
+             b.dSlotB1 = -40;
+         },
+         [](const FrameParamsV2& b)
+         {
+             EXPECT_EQ(b.dSlotRadius, 10);
+             EXPECT_EQ(b.dSlotT1, 30);
+             EXPECT_EQ(b.dSlotT2, 0);
+             EXPECT_EQ(b.dSlotB1, 0);
+         }},
+        {"radius clamped to the slot before m",
+         [](FrameParamsV2& b)
+         {
+             b.dSlotRadius = 20;
+             b.dSlotT1 = 48;
+             b.dSlotT2 = 47.9;
+         },
+         [](const FrameParamsV2& b)
+         {
+             EXPECT_EQ(b.dSlotRadius, 19);
+             EXPECT_EQ(b.dSlotT1, 48);
+             EXPECT_EQ(b.dSlotT2, 0);
+         }},
+        {"first spacing cleared late leaves the second",
+         [](FrameParamsV2& b)
+         {
+             b.dSlotT1 = 10;
+             b.dSlotT2 = 40;
+         },
+         [](const FrameParamsV2& b)
+         {
+             EXPECT_EQ(b.dSlotT1, 0);
+             EXPECT_EQ(b.dSlotT2, 40);
+         }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        FrameParamsV2 b;
+        c.set(b);
+        b.NormalizeParams();
+        c.check(b);
+    }
+}
+
+TEST(FrameParamsTest, V3NormalizeRemovesEqualNeighbours)
+{
+    FrameParamsV3 b = V3WithDists({100, 50, 50, 50, -20});
+    b.NormalizeSlots();
+    EXPECT_EQ(UsedDists(b), (std::vector<double>{100, 50, -20}));
+    EXPECT_EQ(b.aSlots[1].dWidth, 3); // the last of the equal entries is the one kept
+    for (int i = 3; i < FrameParamsV3::kMaxSlots; ++i)
+        EXPECT_FALSE(b.aSlots[i].bUsed) << i;
+}
+
+TEST(FrameParamsTest, V3NormalizeHead)
+{
+    const struct
+    {
+        double dRadius;
+        double dExpected;
+    } aCases[] = {{5, 10}, {10, 10}, {12.5, 12.5}, {-3, 10}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.dRadius);
+        FrameParamsV3 b;
+        b.dCornerRadius = c.dRadius;
+        b.bRoundRT = 5;
+        b.bRoundRB = 0;
+        b.NormalizeSlots();
+        EXPECT_EQ(b.dCornerRadius, c.dExpected);
+        EXPECT_EQ(b.bRoundRT, 1);
+        EXPECT_EQ(b.bRoundRB, 0);
+    }
+}
+
+TEST(FrameParamsTest, V3SortIsDescendingAndStable)
+{
+    FrameParamsV3 b = V3WithDists({-20, 100, 50});
+    b.SortSlots();
+    EXPECT_EQ(UsedDists(b), (std::vector<double>{100, 50, -20}));
+
+    FrameParamsV3 eq = V3WithDists({10, 30, 10, 30});
+    eq.SortSlots();
+    EXPECT_EQ(UsedDists(eq), (std::vector<double>{30, 30, 10, 10}));
+    EXPECT_EQ(eq.aSlots[0].dWidth, 1);
+    EXPECT_EQ(eq.aSlots[1].dWidth, 3);
+    EXPECT_EQ(eq.aSlots[2].dWidth, 0);
+    EXPECT_EQ(eq.aSlots[3].dWidth, 2);
+}
+
+TEST(FrameParamsTest, DefaultsKeepWhatTheDialogsKeep)
+{
+    FrameParamsV1 v1;
+    v1.nNotchSide = FRAME_SIDE_LEFT;
+    v1.nBoxSide = FRAME_SIDE_BOTTOM;
+    v1.dNotchWidth = 1.0;
+    v1.SetDefaults();
+    FrameParamsV1 expected1;
+    expected1.nNotchSide = FRAME_SIDE_LEFT;
+    expected1.nBoxSide = FRAME_SIDE_BOTTOM;
+    EXPECT_EQ(v1, expected1);
+
+    FrameParamsV3 v3 = V3WithDists({5, 4});
+    v3.bNewArcBottom = 1;
+    v3.dNewWidth = 9.0;
+    v3.nReserved = 0;
+    const auto aSlots = v3.aSlots;
+    v3.SetDefaults();
+    EXPECT_EQ(v3.bNewArcBottom, 1);
+    EXPECT_EQ(v3.dNewWidth, 4.8);
+    EXPECT_EQ(v3.nReserved, 1);
+    EXPECT_EQ(v3.aSlots, aSlots);
+
+    FrameParamsV2 v2;
+    v2.dBoxW = 1.0;
+    v2.SetDefaults();
+    EXPECT_EQ(v2, FrameParamsV2());
+}
+} // namespace
