@@ -1,0 +1,98 @@
+// Tool-radius compensation of one large closed curve, outside and inside: the time must
+// grow about linearly with the number of points.
+#include <cmath>
+
+#include <benchmark/benchmark.h>
+
+#include "geometry/Curve.h"
+#include "geometry/Settings.h"
+
+namespace
+{
+// A closed wavy ring of n vertices about 60 units apart, with concave corners where the
+// outside offset makes loops and short steps for the clean-up passes to remove.
+std::unique_ptr<CCurve> MakeRing(int n)
+{
+    auto pCurve = std::make_unique<CCurve>();
+    const double r0 = 60.0 * n / 6.283185307;
+    pCurve->m_pPts->reserve(n + 1);
+    for (int k = 0; k < n; ++k)
+    {
+        // Every 16th vertex lies 8 units after its predecessor: a near point.
+        const double a = (k % 16 == 7 ? k - 1 + 8.0 / 60.0 : k) * 6.283185307 / n;
+        const double r = r0 + ((k % 4 == 1) ? 150.0 : 0.0);
+        pCurve->m_pPts->push_back(
+            CPoint(static_cast<int>(std::cos(a) * r), static_cast<int>(std::sin(a) * r)));
+    }
+    pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+    pCurve->m_nTool = TOOL_MILL3;
+    pCurve->CheckClosed();
+    pCurve->CalcBoundingBox();
+    return pCurve;
+}
+
+void BM_OutsideCompensation(benchmark::State& state)
+{
+    g_Settings.m_nDirllerDimension = 300;
+    auto pCurve = MakeRing(static_cast<int>(state.range(0)));
+    pCurve->m_nComp = COMP_OUTSIDE;
+    for (auto _ : state)
+    {
+        pCurve->CalcOutsideCompensation();
+        benchmark::DoNotOptimize(pCurve->m_pCompPts->data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
+}
+
+void BM_InsideCompensation(benchmark::State& state)
+{
+    g_Settings.m_nDirllerDimension = 300;
+    auto pCurve = MakeRing(static_cast<int>(state.range(0)));
+    pCurve->m_nComp = COMP_INSIDE;
+    for (auto _ : state)
+    {
+        pCurve->CalcInsideCompensation();
+        benchmark::DoNotOptimize(pCurve->m_pCompPts->data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
+}
+
+// The preparation the compensation commands run on the points first.
+void BM_TidyAndSimplify(benchmark::State& state)
+{
+    auto pRing = MakeRing(static_cast<int>(state.range(0)));
+    CCurve work;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        *work.m_pPts = *pRing->m_pPts;
+        state.ResumeTiming();
+        work.TidyEnds();
+        work.Simplify();
+        work.Simplify();
+        work.Simplify();
+        work.RemoveSelfIntersections();
+        work.RemoveCollinear();
+        benchmark::DoNotOptimize(work.m_pPts->data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+} // namespace
+
+BENCHMARK(BM_OutsideCompensation)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_InsideCompensation)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_TidyAndSimplify)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

@@ -1,0 +1,138 @@
+// CCurve holds one integer polyline with the tool that works it, its tool-radius
+// compensation, its flags and its cached measures, and every operation that shapes it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Types.h"
+
+// The tool that works a curve, shown to the user as SP1 to SP7.
+enum ToolNo : int
+{
+    TOOL_PEN = 1,
+    TOOL_KNIFE = 2,
+    TOOL_MILL3 = 3, // deepest milling depth, milled last
+    TOOL_MILL4 = 4,
+    TOOL_MILL5 = 5,
+    TOOL_MILL6 = 6, // shallowest milling depth, milled first
+    TOOL_DRILL = 7, // a one-point curve with this tool is a drill hole
+};
+
+// Which side of the line the cutter centre runs on.
+enum CompMode : int
+{
+    COMP_NONE = 0,
+    COMP_OUTSIDE = 1,
+    COMP_INSIDE = 2,
+};
+
+using CPointArray = std::vector<CPoint>;
+
+// The tag written with every curve of a project; the last tag loaded replaces it.
+extern std::string g_strTag;
+
+// Brings a difference of two atan2 results into (−π, π], with π to ten places.
+double NormalizeAngle(double a);
+
+class CCurve : public CObject
+{
+    DECLARE_SERIAL(CCurve)
+
+public:
+    // The break-at-intersections operation records at most this many break points.
+    static constexpr int kMaxBreak = 2000;
+
+    CCurve();
+    ~CCurve() override;
+
+    CCurve(const CCurve&) = delete;
+    CCurve& operator=(const CCurve&) = delete;
+
+    // Record (Curve.cpp). Loading leaves compensation off, whatever the file holds.
+    void Serialize(CArchive& ar) override;
+    void Copy(const CCurve* pSrc);
+    void CalcBoundingBox();
+    void CheckClosed();
+    void AutoClose();
+    void CalcLength();
+    void SetOutlineFlag();
+    void CalcOrientation();
+    BOOL PointInPolygon(int x, int y) const;
+    BOOL HitTest(int x, int y) const;
+    BOOL IsInScreenRect(CRect rc) const;
+    BOOL IsAxisRectangle() const;
+    void UpdateScreenPts();
+    static CPoint OffsetCornerPoint(const CPoint pts[3], double d, BOOL bRight);
+
+    // Break list of the curve-network operations; AddBreak refuses beyond kMaxBreak.
+    void ClearBreaks();
+    bool AddBreak(int nIndex);
+
+    // Tool-radius compensation (CurveCompensation.cpp).
+    void CalcOutsideCompensation();
+    void CalcInsideCompensation();
+    void OffsetCompPath(double dMm);
+    void RemoveSelfIntersectionsComp();
+    void SimplifyComp();
+    void RemoveNearPointsComp();
+
+    // Transforms and shaping (CurveTransform.cpp).
+    void Move(int dx, int dy);
+    void Scale(double sx, double sy);
+    void MirrorX(int axis);
+    void Rotate(int cx, int cy, double a);
+    void Slant(double a, int w);
+    void Reverse();
+    void SetStartAtScreenPoint(int x, int y);
+    void TidyEnds();
+    void RemoveCollinear();
+    void Simplify();
+    void RemoveSelfIntersections();
+    void ChamferCorners(double d);
+    void ExtendEnds(int nStartMm, int nEndMm);
+    void MakeEndExtension(int nMm, CCurve* pOut) const;
+    void RectangleToRound();
+
+    // Slot outline and corner relief (CurveSlot.cpp).
+    void OutlineOpenPath(double d);
+    void CornerRelief();
+
+    std::unique_ptr<CPointArray> m_pPts;        // vertices, units
+    std::unique_ptr<CPointArray> m_pScrPts;     // screen copy of m_pPts, pixels
+    std::unique_ptr<CPointArray> m_pCompPts;    // compensated path, units
+    std::unique_ptr<CPointArray> m_pScrCompPts; // screen copy of m_pCompPts
+    // Vertex indices of inserted crossing points: exactly m_nBreak entries, grown on demand.
+    std::vector<int> m_anBreak;
+    int m_nBreak = 0;
+    int m_nComp = COMP_NONE;
+    BOOL m_bSelected = FALSE;
+    BOOL m_bClosed = FALSE;
+    BOOL m_bOutline = FALSE;
+    BOOL m_bClockwise = FALSE;
+    int m_nTool = TOOL_PEN;
+    int m_nSrcIndex = 0;
+    int m_nPen = 0;
+    int m_nMinX = 0;
+    int m_nMaxX = 0;
+    int m_nMinY = 0;
+    int m_nMaxY = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    double m_dLength = 0.0;
+
+private:
+    // The clean-up passes that run on the points and on the compensated path alike.
+    static void SimplifyPass(CPointArray& pts);
+    static void SimplifyArray(CPointArray& pts);
+    static void RemoveSelfIntersectionsArray(CPointArray& pts);
+    // The closed polyline pts offset sideways by d units, every corner mitred.
+    static CPointArray OffsetClosedArray(const CPointArray& pts, double d, BOOL bRight);
+};
+
+// atan2 of the segment a → b, from integer differences.
+double SegmentAngle(const CPoint& a, const CPoint& b);
+// Distance between two points, from integer differences.
+double PointDistance(const CPoint& a, const CPoint& b);

@@ -1,0 +1,183 @@
+// Slot outlines around open paths and corner relief of milling paths for CCurve.
+#include <cmath>
+
+#include "geometry/Curve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/Settings.h"
+
+namespace
+{
+DPoint LeftOf(const CPoint& pt, double a, double d)
+{
+    return {pt.x - std::sin(a) * d, pt.y + std::cos(a) * d};
+}
+
+DPoint RightOf(const CPoint& pt, double a, double d)
+{
+    return {pt.x + std::sin(a) * d, pt.y - std::cos(a) * d};
+}
+
+CPoint Trunc(const DPoint& p)
+{
+    return CPoint(TruncToInt(p.x), TruncToInt(p.y));
+}
+
+// The corner V of U → V → W where the two offset lines meet.
+CPoint MitrePoint(const DPoint& u1, const DPoint& v1, const DPoint& v2, const DPoint& w2)
+{
+    return Trunc(LineIntersection(u1.x, u1.y, v1.x, v1.y, v2.x, v2.y, w2.x, w2.y));
+}
+
+// Half a circle of k points around centre, from the left side of direction a around the
+// front to its right side.
+void AppendCap(CPointArray& out, const CPoint& centre, double a, double d, int k)
+{
+    for (int j = k; j >= 1; --j)
+    {
+        const double theta = j * 3.1415926535 / (k + 1) + (a - 1.57079632675);
+        out.push_back(CPoint(TruncToInt(centre.x + std::cos(theta) * d),
+                             TruncToInt(centre.y + std::sin(theta) * d)));
+    }
+}
+
+// Whether corner V of U → V → W gets relief, and the two points that replace it.
+bool ReliefPoints(const CPoint& u, const CPoint& v, const CPoint& w, double dD, CPoint& p,
+                  CPoint& q)
+{
+    const double a1 = SegmentAngle(u, v);
+    const double a2 = SegmentAngle(v, w);
+    double t = a2 - a1;
+    if (t >= 3.1415926535)
+        t -= 6.283185307;
+    if (t < -3.1415926535)
+        t += 6.283185307;
+    t = std::fabs(t);
+    const double dIn = PointDistance(u, v);
+    const double dOut = PointDistance(v, w);
+    if (!(t > 0.8726646259722223 && 2 * dD <= dIn && 2 * dD <= dOut))
+        return false;
+    // A cut-back longer than a segment would reach past the neighbouring vertex.
+    if (dD * t > dIn || dD * t > dOut)
+        return false;
+    p = CPoint(TruncToInt(v.x - std::cos(a1) * dD * t), TruncToInt(v.y - std::sin(a1) * dD * t));
+    q = CPoint(TruncToInt(v.x + std::cos(a2) * dD * t), TruncToInt(v.y + std::sin(a2) * dD * t));
+    return true;
+}
+} // namespace
+
+void CCurve::OutlineOpenPath(double d)
+{
+    const CPointArray& pts = *m_pPts;
+    const size_t n = pts.size();
+    if (n < 2)
+        return;
+
+    CPointArray left, right;
+    left.reserve(n + 2);
+    right.reserve(n + 2);
+    const double a0 = SegmentAngle(pts[0], pts[1]);
+    left.push_back(Trunc(LeftOf(pts[0], a0, d)));
+    right.push_back(Trunc(RightOf(pts[0], a0, d)));
+
+    for (size_t i = 2; i < n; ++i)
+    {
+        const CPoint& u = pts[i - 2];
+        const CPoint& v = pts[i - 1];
+        const CPoint& w = pts[i];
+        const double a1 = SegmentAngle(u, v);
+        const double a2 = SegmentAngle(v, w);
+        const double t = NormalizeAngle(a2 - a1);
+        if (t == 0)
+            continue;
+        const double a1p = a1 > 0 ? a1 : a1 + 6.283185307;
+        const double a2p = a2 > 0 ? a2 : a2 + 6.283185307;
+        double m = (a1p + a2p) * 0.5;
+        if (a1p > a2p)
+            m += 1.57079632675;
+        else
+            m -= 1.57079632675;
+        m = NormalizeAngle(m);
+        const CPoint bisector(TruncToInt(v.x + std::cos(m) * d), TruncToInt(v.y + std::sin(m) * d));
+        if (t > 0)
+        {
+            left.push_back(
+                MitrePoint(LeftOf(u, a1, d), LeftOf(v, a1, d), LeftOf(v, a2, d), LeftOf(w, a2, d)));
+            right.push_back(Trunc(RightOf(v, a1, d)));
+            right.push_back(bisector);
+            right.push_back(Trunc(RightOf(v, a2, d)));
+        }
+        else
+        {
+            left.push_back(Trunc(LeftOf(v, a1, d)));
+            left.push_back(bisector);
+            left.push_back(Trunc(LeftOf(v, a2, d)));
+            right.push_back(MitrePoint(RightOf(u, a1, d), RightOf(v, a1, d), RightOf(v, a2, d),
+                                       RightOf(w, a2, d)));
+        }
+    }
+
+    const double aEnd = SegmentAngle(pts[n - 2], pts[n - 1]);
+    left.push_back(Trunc(LeftOf(pts[n - 1], aEnd, d)));
+    right.push_back(Trunc(RightOf(pts[n - 1], aEnd, d)));
+
+    const int k = TruncToInt(d * 3.1415926535 / 40.0);
+    const bool bCaps = g_Settings.m_bSlotRoundEnds && k >= 2;
+    CPointArray out;
+    out.reserve(left.size() + right.size() + 1 + (bCaps ? 2 * static_cast<size_t>(k) : 0));
+    out.insert(out.end(), left.begin(), left.end());
+    if (bCaps)
+        AppendCap(out, pts[n - 1], aEnd, d, k);
+    out.insert(out.end(), right.rbegin(), right.rend());
+    if (bCaps)
+        AppendCap(out, pts[0], SegmentAngle(pts[1], pts[0]), d, k);
+    out.push_back(left.front());
+    m_pPts->swap(out);
+}
+
+void CCurve::CornerRelief()
+{
+    const double dD = g_Settings.m_nDirllerDimension * 0.5 * 40.0 * 0.01 + 200.0;
+    CPointArray& pts = *m_pPts;
+    const size_t n = pts.size();
+    if (n >= 3)
+    {
+        // The corner under test may be the second point of a relief made just before.
+        CPointArray out;
+        out.reserve(n + n / 2);
+        out.push_back(pts[0]);
+        CPoint cur = pts[1];
+        size_t r = 2;
+        while (r < n)
+        {
+            CPoint p, q;
+            if (ReliefPoints(out.back(), cur, pts[r], dD, p, q))
+            {
+                out.push_back(p);
+                cur = q;
+            }
+            else
+            {
+                out.push_back(cur);
+                cur = pts[r++];
+            }
+        }
+        out.push_back(cur);
+        pts.swap(out);
+    }
+
+    const size_t m = pts.size();
+    if (m >= 4 && pts.front() == pts.back())
+    {
+        CPoint p, q;
+        if (ReliefPoints(pts[m - 2], pts[0], pts[1], dD, p, q))
+        {
+            CPointArray out;
+            out.reserve(m + 1);
+            out.push_back(q);
+            out.insert(out.end(), pts.begin() + 1, pts.end() - 1);
+            out.push_back(p);
+            out.push_back(q);
+            pts.swap(out);
+        }
+    }
+}
