@@ -1,0 +1,43 @@
+#include "machine/JobUpload.h"
+
+#include "geometry/Settings.h"
+#include "machine/MyCommu.h"
+#include "machine/Protocol.h"
+#include "platform/MessageBox.h"
+#include "platform/Timing.h"
+
+int SendMachineData(std::span<const JobRecord> aRecords)
+{
+    if (aRecords.size() > static_cast<std::size_t>(kMaxJobRecords))
+        return -1;
+    const int n = static_cast<int>(aRecords.size());
+
+    // A poll between header, block and run would be taken for part of the job.
+    const auto session = g_MyCommu.LockSession();
+
+    // The header always goes out five times; only the last answer counts.
+    BYTE abyCount[4];
+    PutLE32(abyCount, static_cast<std::uint32_t>(n));
+    int nResult = -1;
+    for (int nTry = 0; nTry < 5; ++nTry)
+    {
+        BYTE abyReply[1];
+        nResult = g_MyCommu.Transact(CMD_JOB_HEADER, 4, abyCount, 1, abyReply);
+        Sleep(1);
+    }
+    if (nResult != 0)
+    {
+        AfxMessageBox(ChooseText(g_Settings.m_nLanguage, "发送命令失败", "Send command failed"));
+        return -1;
+    }
+
+    for (int i = 0; i < n; ++i)
+        EncodeJobRecord(aRecords[static_cast<std::size_t>(i)],
+                        g_aJobRecords.data() + static_cast<std::size_t>(i) * kJobRecordSize);
+    const int nBytes = n * kJobRecordSize;
+    if (g_MyCommu.SendBlock(g_aJobRecords.data(), nBytes) != nBytes)
+        return -1;
+
+    g_MyCommu.SendCmd(CMD_RUN);
+    return 0;
+}

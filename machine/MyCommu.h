@@ -1,0 +1,29 @@
+// The one entry point for every sender to the machine: picks the Ethernet or the USB link
+// from the settings on each call, and holds the session lock that keeps the status-poll
+// thread out of a sequence of transfers.
+#pragma once
+
+#include <mutex>
+
+#include "platform/Types.h"
+
+class CMyCommu
+{
+public:
+    // 0 success, -1 link or send failure, -2 the reply was not one state byte.
+    int SendCmd(BYTE nCmd);
+    // Sends nLen payload bytes (0 to 62) and expects exactly nReplyLen bytes (1 to 62);
+    // 0 success, -1 any failure.
+    int Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply);
+    // Sends raw job bytes without a packet header; nLen on success, -1 on failure.
+    int SendBlock(const void* pBuf, int nLen);
+
+    // Held by a user command sequence for its whole length; the poll thread only tries it.
+    std::unique_lock<std::recursive_mutex> LockSession();
+    std::unique_lock<std::recursive_mutex> TryLockSession();
+
+private:
+    std::recursive_mutex m_mtxSession;
+};
+
+extern CMyCommu g_MyCommu;

@@ -1,0 +1,301 @@
+#include "machine/MyEth.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "geometry/Settings.h"
+#include "platform/MessageBox.h"
+
+CMyEth g_MyEth;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void SetTimeout(int fd, int nOption, int nMs)
+{
+    timeval tv{};
+    tv.tv_sec = nMs / 1000;
+    tv.tv_usec = (nMs % 1000) * 1000;
+    ::setsockopt(fd, SOL_SOCKET, nOption, &tv, sizeof(tv));
+}
+
+// Connects with a time-out: a machine that is switched off must not hold the caller
+// for the system's much longer connect time-out.
+bool ConnectWithTimeout(int fd, const sockaddr_in& addr, int nMs)
+{
+    const int nFlags = ::fcntl(fd, F_GETFL, 0);
+    if (nFlags < 0 || ::fcntl(fd, F_SETFL, nFlags | O_NONBLOCK) < 0)
+        return false;
+    int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr));
+    if (rc < 0 && errno == EINPROGRESS)
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(nMs);
+        pollfd pfd{fd, POLLOUT, 0};
+        do
+            rc = ::poll(&pfd, 1, RemainingMs(deadline));
+        while (rc < 0 && errno == EINTR);
+        if (rc <= 0)
+            return false;
+        int nError = 0;
+        socklen_t nLen = sizeof(nError);
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &nError, &nLen) < 0 || nError != 0)
+            return false;
+        rc = 0;
+    }
+    if (rc < 0)
+        return false;
+    return ::fcntl(fd, F_SETFL, nFlags) >= 0;
+}
+} // namespace
+
+CMyEth::CMyEth(std::uint16_t nPort) : m_nPort(nPort) {}
+
+CMyEth::~CMyEth()
+{
+    Close();
+}
+
+int CMyEth::Connect()
+{
+    std::lock_guard lock(m_cs);
+    return ConnectLocked();
+}
+
+int CMyEth::ConnectLocked()
+{
+    if (m_bConnected)
+        return 0;
+
+    // A zero or broadcast address would reach this computer or nobody; treat it as a
+    // machine that does not answer.
+    const DWORD dwIP = g_Settings.m_dwMachineIP.load();
+    if (!IsUsableMachineIP(dwIP))
+        return -1;
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        AfxMessageBox("Winsock创建失败!\n");
+        return -1;
+    }
+    SetTimeout(fd, SO_SNDTIMEO, kLinkTimeoutMs);
+    SetTimeout(fd, SO_RCVTIMEO, kLinkTimeoutMs);
+    // Packets are small and each waits for its reply; do not hold them back.
+    const int nOne = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nOne, sizeof(nOne));
+
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(m_nPort);
+    // The lowest byte of the setting is the first octet, which is also the first byte
+    // of an address in network order.
+    const BYTE abyIP[4] = {static_cast<BYTE>(dwIP), static_cast<BYTE>(dwIP >> 8),
+                           static_cast<BYTE>(dwIP >> 16), static_cast<BYTE>(dwIP >> 24)};
+    std::memcpy(&addr.sin_addr.s_addr, abyIP, sizeof(abyIP));
+
+    if (!ConnectWithTimeout(fd, addr, kLinkTimeoutMs))
+    {
+        ::close(fd);
+        return -1;
+    }
+    m_socket = fd;
+    m_bConnected = TRUE;
+    return 0;
+}
+
+void CMyEth::CloseSocketLocked()
+{
+    if (m_socket >= 0)
+    {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    m_bConnected = FALSE;
+}
+
+int CMyEth::Disconnect()
+{
+    std::lock_guard lock(m_cs);
+    CloseSocketLocked();
+    return 0;
+}
+
+int CMyEth::Close()
+{
+    std::lock_guard lock(m_cs);
+    CloseSocketLocked();
+    return 0;
+}
+
+bool CMyEth::IsConnected()
+{
+    std::lock_guard lock(m_cs);
+    return m_bConnected != FALSE;
+}
+
+void CMyEth::SetPortForTest(std::uint16_t nPort)
+{
+    std::lock_guard lock(m_cs);
+    CloseSocketLocked();
+    m_nPort = nPort;
+}
+
+int CMyEth::SendCmd(BYTE nCmd)
+{
+    std::lock_guard lock(m_cs);
+    return SendCmdLocked(nCmd);
+}
+
+int CMyEth::Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
+{
+    std::lock_guard lock(m_cs);
+    return TransactLocked(nCmd, nLen, pData, nReplyLen, pReply);
+}
+
+int CMyEth::SendBlock(const void* pBuf, int nLen)
+{
+    std::lock_guard lock(m_cs);
+    return SendBlockLocked(static_cast<const BYTE*>(pBuf), nLen);
+}
+
+bool CMyEth::DiscardStaleBytes()
+{
+    // Left-overs of an earlier reply would be taken for the answer to this packet.
+    BYTE abyScratch[256];
+    for (;;)
+    {
+        const ssize_t n = ::recv(m_socket, abyScratch, sizeof(abyScratch), MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+int CMyEth::OpenForTransfer()
+{
+    if (ConnectLocked() != 0)
+        return -1;
+    if (DiscardStaleBytes())
+        return 0;
+    // The machine closed the connection since the last transfer: open a new one.
+    CloseSocketLocked();
+    return ConnectLocked();
+}
+
+bool CMyEth::SendAll(const BYTE* pBuf, int nLen)
+{
+    int nSent = 0;
+    while (nSent < nLen)
+    {
+        const ssize_t n =
+            ::send(m_socket, pBuf + nSent, static_cast<std::size_t>(nLen - nSent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            // A connection the machine has reset is of no further use.
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                CloseSocketLocked();
+            return false;
+        }
+        nSent += static_cast<int>(n);
+    }
+    return true;
+}
+
+int CMyEth::ReceiveReply(int nWant)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLinkTimeoutMs);
+    int nGot = 0;
+    while (nGot < nWant)
+    {
+        pollfd pfd{m_socket, POLLIN, 0};
+        const int rc = ::poll(&pfd, 1, RemainingMs(deadline));
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc <= 0)
+            break;
+        // Ask for everything the buffer holds, so a reply longer than expected is seen.
+        const ssize_t n = ::recv(m_socket, m_abyReply.data() + nGot,
+                                 m_abyReply.size() - static_cast<std::size_t>(nGot), MSG_DONTWAIT);
+        if (n > 0)
+            nGot += static_cast<int>(n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+        {
+            // Closed by the machine: the next transfer connects again.
+            CloseSocketLocked();
+            break;
+        }
+    }
+    return nGot;
+}
+
+int CMyEth::SendCmdLocked(BYTE nCmd)
+{
+    if (OpenForTransfer() != 0)
+        return -1;
+    const BYTE abyPacket[2] = {2, nCmd};
+    if (!SendAll(abyPacket, 2))
+        return -1;
+    if (ReceiveReply(1) != 1)
+        return -2;
+    g_nMachineState = m_abyReply[0];
+    return 0;
+}
+
+int CMyEth::TransactLocked(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
+{
+    if (nReplyLen < 1 || nReplyLen > kMaxReply || !pReply)
+        return -1;
+    BYTE abyPacket[kMaxPacket];
+    const int nPacket = BuildCmdPacket(nCmd, pData, nLen, abyPacket);
+    if (nPacket < 0)
+        return -1;
+    if (OpenForTransfer() != 0)
+        return -1;
+    if (!SendAll(abyPacket, nPacket))
+        return -1;
+    if (ReceiveReply(nReplyLen) != nReplyLen)
+        return -1;
+    std::memcpy(pReply, m_abyReply.data(), static_cast<std::size_t>(nReplyLen));
+    if (nReplyLen == 1)
+        g_nMachineState = m_abyReply[0];
+    return 0;
+}
+
+int CMyEth::SendBlockLocked(const BYTE* pBuf, int nLen)
+{
+    if (nLen < 0 || (nLen > 0 && !pBuf))
+        return -1;
+    if (OpenForTransfer() != 0)
+        return -1;
+    for (int nOffset = 0; nOffset < nLen; nOffset += kEthChunkSize)
+    {
+        const int nData = std::min(kEthChunkSize, nLen - nOffset);
+        std::memcpy(m_abyChunk.data(), pBuf + nOffset, static_cast<std::size_t>(nData));
+        std::memset(m_abyChunk.data() + nData, 0, static_cast<std::size_t>(kEthChunkSize - nData));
+        if (!SendAll(m_abyChunk.data(), kEthChunkSize))
+            return -1;
+        if (ReceiveReply(1) != 1)
+            return -1;
+        g_nMachineState = m_abyReply[0];
+    }
+    return nLen;
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "SimLinkFixture.h"
+#include "machine/JobUpload.h"
+#include "platform/MessageBox.h"
+
+namespace
+{
+using Fault = CControllerSim::Fault;
+
+std::vector<JobRecord> MakeJob(int n)
+{
+    static const char acTypes[] = {'M', '0', '2', '3', '7'};
+    std::vector<JobRecord> job;
+    job.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        job.push_back(MakeJobRecord(i * 3 - 70000, -i * 5, i, i * 7, acTypes[i % 5]));
+    return job;
+}
+
+// The record bytes written out by hand, independent of the encoder.
+std::vector<BYTE> ExpectedBytes(const std::vector<JobRecord>& job)
+{
+    std::vector<BYTE> bytes;
+    for (const JobRecord& rec : job)
+    {
+        for (std::int32_t v : {rec.nX, rec.nY})
+            for (int k = 0; k < 4; ++k)
+                bytes.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(v) >> (8 * k)));
+        bytes.insert(bytes.end(), {rec.bySpeed, rec.byLook, rec.byType, 0});
+    }
+    return bytes;
+}
+
+std::vector<BYTE> CountPayload(int n)
+{
+    BYTE aby[4];
+    PutLE32(aby, static_cast<std::uint32_t>(n));
+    return {aby, aby + 4};
+}
+} // namespace
+
+using JobUploadTest = SimLinkTest;
+
+TEST_F(JobUploadTest, FullJobReachesTheMachineByteForByte)
+{
+    const std::vector<JobRecord> job = MakeJob(kMaxJobRecords);
+    m_sim.SetState(MS_READY);
+    ASSERT_EQ(SendMachineData(job), 0);
+
+    const auto commands = m_sim.Commands();
+    ASSERT_EQ(commands.size(), 6u);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(commands[static_cast<std::size_t>(i)].byCmd, CMD_JOB_HEADER);
+        EXPECT_EQ(commands[static_cast<std::size_t>(i)].abyPayload, CountPayload(kMaxJobRecords));
+    }
+    EXPECT_EQ(commands[5].byCmd, CMD_RUN);
+    EXPECT_TRUE(commands[5].abyPayload.empty());
+    EXPECT_EQ(m_sim.ChunkCount(), 429); // ceil(600000 / 1400)
+    EXPECT_EQ(m_sim.JobBytes(), ExpectedBytes(job));
+    EXPECT_EQ(m_sim.State(), MS_WORKING);
+    EXPECT_EQ(g_nMachineState, MS_WORKING);
+}
+
+TEST_F(JobUploadTest, JobTooLargeForTheBufferSendsNothing)
+{
+    CMessageBoxRecorder messages;
+    EXPECT_EQ(SendMachineData(MakeJob(kMaxJobRecords + 1)), -1);
+    EXPECT_EQ(m_sim.Connections(), 0);
+    EXPECT_EQ(m_sim.CommandCount(), 0u);
+}
+
+TEST_F(JobUploadTest, OneRecordIsOneChunk)
+{
+    const std::vector<JobRecord> job = MakeJob(1);
+    ASSERT_EQ(SendMachineData(job), 0);
+    EXPECT_EQ(m_sim.ChunkCount(), 1);
+    EXPECT_EQ(m_sim.JobBytes(), ExpectedBytes(job));
+    const std::vector<BYTE> chunk = m_sim.ChunkBytes();
+    EXPECT_TRUE(std::all_of(chunk.begin() + 12, chunk.end(), [](BYTE b) { return b == 0; }));
+}
+
+// Only the fifth header try counts, and the header always goes out five times.
+TEST_F(JobUploadTest, OnlyTheFifthHeaderAnswerCounts)
+{
+    const std::vector<JobRecord> job = MakeJob(300);
+    {
+        SCOPED_TRACE("first four fail");
+        CMessageBoxRecorder messages;
+        m_sim.SetFault(Fault::LongReply, CMD_JOB_HEADER, 0, 4);
+        EXPECT_EQ(SendMachineData(job), 0);
+        EXPECT_EQ(m_sim.JobBytes(), ExpectedBytes(job));
+        EXPECT_EQ(m_sim.CommandCount(), 6u);
+        EXPECT_TRUE(messages.Texts().empty());
+    }
+    struct Case
+    {
+        int nLanguage;
+        const char* pszText;
+    } aCases[] = {{LANG_CHINESE, "发送命令失败"}, {LANG_ENGLISH, "Send command failed"}};
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        m_sim.ClearLog();
+        g_Settings.m_nLanguage = c.nLanguage;
+        CMessageBoxRecorder messages;
+        m_sim.SetFault(Fault::LongReply, CMD_JOB_HEADER, 4, 1);
+        EXPECT_EQ(SendMachineData(job), -1);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.pszText});
+        EXPECT_EQ(m_sim.CommandCount(), 5u); // no run command
+        EXPECT_EQ(m_sim.ChunkCount(), 0);
+    }
+}
+
+TEST_F(JobUploadTest, FailedBlockStopsSilentlyBeforeTheRunCommand)
+{
+    CMessageBoxRecorder messages;
+    m_sim.SetFault(Fault::Drop, CControllerSim::kChunk, 2, 1);
+    EXPECT_EQ(SendMachineData(MakeJob(1000)), -1);
+    EXPECT_EQ(m_sim.CommandCount(), 5u);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// The upload holds the link session, so a running poller cannot slip a poll between the
+// header, the block and the run command.
+TEST_F(JobUploadTest, PollerStaysOutOfTheUpload)
+{
+    PollTimings fast;
+    fast.nDisabledWaitMs = 1;
+    fast.nProbeWaitMs = 1;
+    fast.nPollGapMs = 1;
+    fast.nCycleEndMs = 1;
+    CStatusPoll poll;
+    poll.SetTimingsForTest(fast);
+    ASSERT_TRUE(poll.Start());
+    for (int i = 0; i < 2000 && m_sim.CommandCount() < 10; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ASSERT_EQ(SendMachineData(MakeJob(20000)), 0);
+    poll.Stop();
+
+    const auto commands = m_sim.Commands();
+    auto first = std::find_if(commands.begin(), commands.end(),
+                              [](const auto& c) { return c.byCmd == CMD_JOB_HEADER; });
+    ASSERT_NE(first, commands.end());
+    ASSERT_GE(commands.end() - first, 6);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(first[i].byCmd, CMD_JOB_HEADER);
+    EXPECT_EQ(first[5].byCmd, CMD_RUN);
+    EXPECT_TRUE(first[5].abyPayload.empty());
+    EXPECT_EQ(m_sim.ChunkCount(), (20000 * 12 + 1399) / 1400);
+}

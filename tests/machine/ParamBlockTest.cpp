@@ -1,0 +1,286 @@
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "SimLinkFixture.h"
+#include "machine/ParamBlock.h"
+#include "support/TempDir.h"
+
+namespace
+{
+ParamBytes Bytes(const std::array<BYTE, kParamBlockSize>& a)
+{
+    return a;
+}
+
+ParamBytes SimDefaults()
+{
+    return Bytes(CControllerSim::DefaultParamBytes());
+}
+
+// Sets every working value to something other than its default.
+void SetCustomWorkingValues()
+{
+    CSettings& s = g_Settings;
+    s.m_dXPulsePerMm = 200.5;
+    s.m_dYPulsePerMm = 199.25;
+    s.m_dZPulsePerMm = 4000.0;
+    s.m_dwMachineIP = kLoopbackIP;
+    s.m_nXTravel = 2500;
+    s.m_nYTravel = 1600;
+    s.m_nXOutPerM = 9990;
+    s.m_nYOutPerM = 10010;
+    s.m_nZIdlePos = 20;
+    for (std::size_t i = 0; i < 4; ++i)
+        s.m_anMillDepth[i] = 200 + static_cast<int>(i);
+    s.m_nDrillDepth = 150;
+    s.m_nPenOffX = 11;
+    s.m_nPenOffY = 12;
+    s.m_nKnifeOffX = 13;
+    s.m_nKnifeOffY = 14;
+    s.m_nPerpCorr = 101;
+    s.m_nDrawSpeed = 4;
+    s.m_nMillSpeed = 150;
+    s.m_nCutSpeed = 2;
+    s.m_nIdleSpeed = 5;
+    s.m_nPenPressure = 40;
+    s.m_nKnifePressure = 60;
+    s.m_bAutoAirPump = FALSE;
+    s.m_nMotorDelay = 7;
+    s.m_nAccLen = 100;
+}
+} // namespace
+
+class ParamBlockTest : public SimLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        SimLinkTest::SetUp();
+        SetParamBlock(ParamBlock{});
+    }
+    void TearDown() override
+    {
+        SetParamBlock(ParamBlock{});
+        SimLinkTest::TearDown();
+    }
+};
+
+TEST_F(ParamBlockTest, FieldsSitAtTheirOffsets)
+{
+    ParamBlock block;
+    block.dXPulsePerMm = 160.0;
+    block.dZPulsePerMm = -0.0;
+    block.dwMachineIP = 0x6401A8C0u; // 192.168.1.100
+    block.wXTravel = 1200;
+    block.wMillDepth[3] = 0xABCD;
+    block.wDrillDepth = 0x0102;
+    block.byPenOffX = 0x48;
+    block.byAccLen = 0x4B;
+    const ParamBytes b = EncodeParamBlock(block);
+    const BYTE abyX[8] = {0, 0, 0, 0, 0, 0, 0x64, 0x40};
+    EXPECT_TRUE(std::equal(abyX, abyX + 8, b.begin()));
+    EXPECT_EQ(b[23], 0x80); // the sign of -0.0
+    EXPECT_EQ((std::vector<BYTE>(b.begin() + 24, b.begin() + 30)),
+              (std::vector<BYTE>{0xC0, 0xA8, 0x01, 0x64, 0xB0, 0x04}));
+    EXPECT_EQ(b[44], 0xCD);
+    EXPECT_EQ(b[45], 0xAB);
+    EXPECT_EQ(b[46], 0x02);
+    EXPECT_EQ(b[47], 0x01);
+    EXPECT_EQ(b[48], 0x48);
+    EXPECT_EQ(b[61], 0x4B);
+}
+
+// The block is kept exactly as the machine sent it, whatever its doubles hold.
+TEST_F(ParamBlockTest, DecodeThenEncodeIsByteExact)
+{
+    std::mt19937 rng(5133);
+    for (int nRound = 0; nRound < 200; ++nRound)
+    {
+        ParamBytes b;
+        for (BYTE& by : b)
+            by = static_cast<BYTE>(rng());
+        if (nRound % 2 == 0)
+        {
+            b[6] |= 0xF0; // exponent all ones: NaN or infinity with a payload
+            b[7] |= 0x7F;
+        }
+        ASSERT_EQ(EncodeParamBlock(DecodeParamBlock(b.data())), b) << "round " << nRound;
+    }
+}
+
+TEST_F(ParamBlockTest, PackKeepsTheLowBits)
+{
+    g_Settings.m_nPenOffX = 300;
+    g_Settings.m_anMillDepth[1] = -5; // a Z height below zero stored as a depth
+    g_Settings.m_nXTravel = 70000;
+    PackMachineParams();
+    const ParamBlock block = GetParamBlock();
+    EXPECT_EQ(block.byPenOffX, 44);
+    EXPECT_EQ(block.wMillDepth[1], 0xFFFB);
+    EXPECT_EQ(block.wXTravel, 70000 & 0xFFFF);
+}
+
+// The simulator's own encoding of a fresh machine must match ours of the defaults.
+TEST_F(ParamBlockTest, DefaultWorkingValuesPackToAFreshMachinesBlock)
+{
+    PackMachineParams();
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), SimDefaults());
+}
+
+TEST_F(ParamBlockTest, UnpackFillsEveryWorkingValue)
+{
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes packed = EncodeParamBlock(GetParamBlock());
+    ResetMachineWorkingValues();
+    g_Settings.m_dwMachineIP = 0x0A0B0C0Du;
+    SetParamBlock(DecodeParamBlock(packed.data()));
+    UnpackMachineParams();
+    EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
+    EXPECT_EQ(g_Settings.m_dXPulsePerMm, 200.5);
+    EXPECT_EQ(g_Settings.m_anMillDepth[3], 203);
+    EXPECT_EQ(g_Settings.m_bAutoAirPump, FALSE);
+    PackMachineParams();
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), packed);
+}
+
+// Regression: a zero or non-finite scale from the machine or a file would divide job
+// coordinates by zero; an unusable address would send the link nowhere.
+TEST_F(ParamBlockTest, ValuesThatWouldBreakAJobAreNotTaken)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const double dInf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* pszName;
+        void (*spoil)(ParamBlock&, double);
+        double dValue;
+    } aCases[] = {
+        {"X scale zero", [](ParamBlock& b, double d) { b.dXPulsePerMm = d; }, 0.0},
+        {"X scale negative", [](ParamBlock& b, double d) { b.dXPulsePerMm = d; }, -160.0},
+        {"Y scale NaN", [](ParamBlock& b, double d) { b.dYPulsePerMm = d; }, dNaN},
+        {"Z scale infinite", [](ParamBlock& b, double d) { b.dZPulsePerMm = d; }, dInf},
+        {"X output zero", [](ParamBlock& b, double) { b.wXOutPerM = 0; }, 0},
+        {"Y output zero", [](ParamBlock& b, double) { b.wYOutPerM = 0; }, 0},
+        {"acceleration zero", [](ParamBlock& b, double) { b.byAccLen = 0; }, 0},
+        {"address zero", [](ParamBlock& b, double) { b.dwMachineIP = 0; }, 0},
+        {"address broadcast", [](ParamBlock& b, double) { b.dwMachineIP = 0xFFFFFFFFu; }, 0},
+        {"address multicast", [](ParamBlock& b, double) { b.dwMachineIP = 0x010000E0u; }, 0},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ResetMachineWorkingValues();
+        g_Settings.m_dwMachineIP = kLoopbackIP;
+        PackMachineParams();
+        ParamBlock spoilt = GetParamBlock();
+        spoilt.byPenOffX = 77; // a good value beside the bad one is still taken
+        c.spoil(spoilt, c.dValue);
+        const ParamBytes bytes = EncodeParamBlock(spoilt);
+        SetParamBlock(spoilt);
+        UnpackMachineParams();
+
+        EXPECT_EQ(g_Settings.m_nPenOffX, 77);
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes); // kept as it came
+        EXPECT_EQ(g_Settings.m_dXPulsePerMm, 160.0);
+        EXPECT_EQ(g_Settings.m_dYPulsePerMm, 160.0);
+        EXPECT_EQ(g_Settings.m_dZPulsePerMm, 2530.0);
+        EXPECT_EQ(g_Settings.m_nXOutPerM, 10000);
+        EXPECT_EQ(g_Settings.m_nYOutPerM, 10000);
+        EXPECT_EQ(g_Settings.m_nAccLen, 75);
+        EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
+    }
+}
+
+TEST_F(ParamBlockTest, Mv3FileRoundTrip)
+{
+    CTempDir dir;
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes packed = EncodeParamBlock(GetParamBlock());
+    std::string strError;
+    ASSERT_TRUE(SaveMachineParamFile(dir.File("a.mv3"), &strError)) << strError;
+    EXPECT_EQ(ReadTestFile(dir.File("a.mv3")), std::string(packed.begin(), packed.end()));
+
+    ResetMachineWorkingValues();
+    SetParamBlock(ParamBlock{});
+    ASSERT_TRUE(LoadMachineParamFile(dir.File("a.mv3"), &strError)) << strError;
+    PackMachineParams();
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), packed);
+    EXPECT_EQ(g_Settings.m_nMillSpeed, 150);
+}
+
+TEST_F(ParamBlockTest, Mv3FileOfTheWrongSize)
+{
+    CTempDir dir;
+    const ParamBytes fresh = SimDefaults();
+    std::string strLonger(fresh.begin(), fresh.end());
+    strLonger += std::string(38, '\x55');
+    WriteTestFile(dir.File("long.mv3"), strLonger);
+    WriteTestFile(dir.File("short.mv3"), std::string(fresh.begin(), fresh.end() - 1));
+
+    // A longer file gives its first 62 bytes.
+    ASSERT_TRUE(LoadMachineParamFile(dir.File("long.mv3")));
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), fresh);
+
+    // A shorter or missing file changes nothing.
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes before = EncodeParamBlock(GetParamBlock());
+    std::string strError;
+    EXPECT_FALSE(LoadMachineParamFile(dir.File("short.mv3"), &strError));
+    EXPECT_FALSE(strError.empty());
+    EXPECT_FALSE(LoadMachineParamFile(dir.File("missing.mv3")));
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
+    EXPECT_EQ(g_Settings.m_nMillSpeed, 150);
+}
+
+TEST_F(ParamBlockTest, RoundTripThroughTheMachine)
+{
+    SetCustomWorkingValues();
+    m_sim.SetState(MS_READY);
+    ASSERT_EQ(SendMachineParams(), 0);
+    EXPECT_EQ(g_nMachineState, MS_READY);
+    const ParamBytes sent = EncodeParamBlock(GetParamBlock());
+    EXPECT_EQ(Bytes(m_sim.GetParamBytes()), sent);
+
+    ResetMachineWorkingValues();
+    SetParamBlock(ParamBlock{});
+    ASSERT_EQ(ReadMachineParams(), 0);
+    EXPECT_EQ(g_bMachineConnected, 1);
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), sent);
+    EXPECT_EQ(g_Settings.m_dYPulsePerMm, 199.25);
+    EXPECT_EQ(g_Settings.m_nKnifePressure, 60);
+
+    const auto commands = m_sim.Commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].byCmd, CMD_WRITE_PARAMS);
+    EXPECT_EQ(commands[0].abyPayload, std::vector<BYTE>(sent.begin(), sent.end()));
+    EXPECT_EQ(commands[1].byCmd, CMD_READ_PARAMS);
+    EXPECT_EQ(commands[1].abyPayload, std::vector<BYTE>{62});
+}
+
+TEST_F(ParamBlockTest, FailedWriteKeepsTheNewWorkingValues)
+{
+    m_sim.SetFault(CControllerSim::Fault::LongReply, CMD_WRITE_PARAMS);
+    g_Settings.m_nPenPressure = 88;
+    EXPECT_EQ(SendMachineParams(), -1);
+    EXPECT_EQ(g_Settings.m_nPenPressure, 88);
+    EXPECT_EQ(GetParamBlock().byPenPressure, 88);
+}
+
+// Waits for the real time-out: a 61-byte reply is one byte short.
+TEST_F(ParamBlockTest, ShortReadReplyChangesNothing)
+{
+    m_sim.SetFault(CControllerSim::Fault::ShortReply, CMD_READ_PARAMS);
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes before = EncodeParamBlock(GetParamBlock());
+    EXPECT_EQ(ReadMachineParams(), -1);
+    EXPECT_EQ(g_bMachineConnected, 0);
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
+    EXPECT_EQ(g_Settings.m_dXPulsePerMm, 200.5);
+}
