@@ -1,0 +1,79 @@
+#include "import/HpglFile.h"
+
+#include "platform/DiskFile.h"
+
+CHpglFile::CHpglFile() = default;
+
+CHpglFile::~CHpglFile()
+{
+    ClearInstructions();
+}
+
+int CHpglFile::LoadFile()
+{
+    // Linux has no share modes: the file is only opened for reading.
+    CDiskFile file;
+    if (!file.OpenRead(m_strPathName))
+        return 1;
+    return Load(file);
+}
+
+int CHpglFile::LoadFromStream(CFile* pFile)
+{
+    if (!pFile)
+        return 1;
+    return Load(*pFile);
+}
+
+int CHpglFile::Load(CFile& file)
+{
+    const std::uint64_t nLength = file.GetLength();
+    if (nLength < kMinFileBytes || nLength > kMaxFileBytes)
+        return -2;
+
+    // One read of the whole input; the tokenizer then walks it once. Numbers are never
+    // split, which is all the chunked reading of old had to take care of.
+    const std::size_t nSize = static_cast<std::size_t>(nLength);
+    auto pBuf = std::make_unique_for_overwrite<BYTE[]>(nSize);
+    std::size_t nRead = 0;
+    file.SeekToBegin();
+    while (nRead < nSize)
+    {
+        const std::int64_t n = file.Read(pBuf.get() + nRead, nSize - nRead);
+        if (n < 0)
+            return 1;
+        if (n == 0)
+            break; // the file shrank after its size was taken
+        nRead += static_cast<std::size_t>(n);
+    }
+
+    SetDefaults();
+    LoadFonts();
+    return Tokenize(pBuf.get(), nRead);
+}
+
+void CHpglFile::ResetLabelSettings()
+{
+    m_dCharWidth = 0.285;
+    m_dCharHeight = 0.375;
+    m_cTerminator = 3;
+    m_cTermMode = 1;
+    m_dDirection = 0.0;
+    m_nLabelOrigin = 1;
+}
+
+void CHpglFile::SetDefaults()
+{
+    ClearInstructions();
+    m_nPenX = 0;
+    m_nPenY = 0;
+    ResetLabelSettings();
+    m_bPenDown = FALSE;
+}
+
+void CHpglFile::ClearInstructions()
+{
+    m_arrInstructions.clear();
+    m_nPointValues = 0;
+    m_bOutputFull = false;
+}

@@ -1,0 +1,317 @@
+// The tokenizer of CHpglFile: one pass over the whole input, handing each complete
+// command to ExecuteCommand.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+#include "geometry/GeomUtil.h"
+#include "import/HpglFile.h"
+
+namespace
+{
+enum : BYTE
+{
+    kLetter = 1,
+    kNumber = 2,
+};
+
+// Byte classes taken from the shared helpers once, so the hot loop needs no calls.
+const std::array<BYTE, 256> g_aClass = []
+{
+    std::array<BYTE, 256> a{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const char ch = static_cast<char>(c);
+        a[c] =
+            static_cast<BYTE>((IsAsciiLetter(ch) ? kLetter : 0) | (IsNumberChar(ch) ? kNumber : 0));
+    }
+    return a;
+}();
+
+inline bool IsLetter(BYTE c)
+{
+    return g_aClass[c] & kLetter;
+}
+inline bool IsNumber(BYTE c)
+{
+    return g_aClass[c] & kNumber;
+}
+inline char Upper(BYTE c)
+{
+    return static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
+}
+
+constexpr BYTE kEsc = 27;
+constexpr int kEscapeSkip = 4;
+
+double StrtodC(const char* pFirst, std::size_t nLen)
+{
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (cLocale == locale_t{})
+        return 0.0;
+    const std::string str(pFirst, nLen);
+    return ::strtod_l(str.c_str(), nullptr, cLocale);
+}
+
+// The value of the longest numeric prefix, as strtod reads it in the C locale. The token
+// holds only digits, '.', '-' and '+'.
+double ParseNumber(const BYTE* p, std::size_t nLen)
+{
+    const char* s = reinterpret_cast<const char*>(p);
+    const char* pEnd = s + nLen;
+    if (s < pEnd && *s == '+')
+    {
+        ++s;
+        if (s < pEnd && (*s == '+' || *s == '-'))
+            return 0.0;
+    }
+    // Whole numbers of up to 15 digits are exact in a double: the common case.
+    {
+        const char* q = s;
+        const bool bNeg = q < pEnd && *q == '-';
+        if (bNeg)
+            ++q;
+        const char* pDigits = q;
+        std::uint64_t n = 0;
+        while (q < pEnd && q - pDigits < 16 && *q >= '0' && *q <= '9')
+            n = n * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        const std::ptrdiff_t nDigits = q - pDigits;
+        if (nDigits > 0 && nDigits <= 15 && (q == pEnd || *q != '.'))
+        {
+            const double d = static_cast<double>(n);
+            return bNeg ? -d : d;
+        }
+    }
+    double d = 0.0;
+    const auto res = std::from_chars(s, pEnd, d);
+    if (res.ec == std::errc::result_out_of_range)
+        return StrtodC(s, static_cast<std::size_t>(pEnd - s));
+    if (res.ec != std::errc())
+        return 0.0;
+    return d;
+}
+
+enum class TokState
+{
+    Between,   // no letter collected
+    Letter,    // one letter of a mnemonic collected
+    Params,    // HC_PARAMS
+    Defaults,  // HC_DEFAULTS
+    Label,     // HC_LABEL
+    Escape,    // HC_ESCAPE
+    TermFirst, // HC_TERMINATOR, its first byte
+    TermAfter, // after a new terminator: a comma may announce the mode
+    TermMode,  // after that comma
+};
+} // namespace
+
+int CHpglFile::Tokenize(const BYTE* p, std::size_t n)
+{
+    HpglCommand cmd;
+    TokState st = TokState::Between;
+    char cFirst = 0;
+    int nSkip = 0;
+    std::size_t i = 0;
+
+    auto execute = [&]
+    {
+        ExecuteCommand(cmd);
+        cmd.arrParams.clear();
+        return !m_bOutputFull;
+    };
+
+    while (i < n)
+    {
+        const BYTE c = p[i];
+        switch (st)
+        {
+        case TokState::Between:
+            ++i;
+            if (IsLetter(c))
+            {
+                cFirst = Upper(c);
+                st = TokState::Letter;
+            }
+            else if (c == kEsc)
+            {
+                nSkip = kEscapeSkip;
+                st = TokState::Escape;
+            }
+            break;
+
+        case TokState::Letter:
+            ++i;
+            if (!IsLetter(c))
+            {
+                st = TokState::Between;
+                break;
+            }
+            cmd.szMnemonic[0] = cFirst;
+            cmd.szMnemonic[1] = Upper(c);
+            cmd.szMnemonic[2] = 0;
+            cmd.arrParams.clear();
+            switch (ClassifyCommand(cmd.szMnemonic))
+            {
+            case HC_DEFAULTS:
+                st = TokState::Defaults;
+                break;
+            case HC_LABEL:
+                st = TokState::Label;
+                break;
+            case HC_TERMINATOR:
+                st = TokState::TermFirst;
+                break;
+            default:
+                st = TokState::Params;
+                break;
+            }
+            break;
+
+        case TokState::Params:
+            if (IsNumber(c))
+            {
+                std::size_t j = i + 1;
+                while (j < n && IsNumber(p[j]))
+                    ++j;
+                if (j - i > kMaxNumberChars)
+                    return -3;
+                cmd.arrParams.push_back(ParseNumber(p + i, j - i));
+                i = j;
+                break;
+            }
+            ++i;
+            if (c == ';')
+            {
+                if (!execute())
+                    return -3;
+                st = TokState::Between;
+            }
+            else if (IsLetter(c))
+            {
+                if (!execute())
+                    return -3;
+                cFirst = Upper(c);
+                st = TokState::Letter;
+            }
+            else if (c == kEsc)
+            {
+                if (!execute())
+                    return -3;
+                nSkip = kEscapeSkip;
+                st = TokState::Escape;
+            }
+            break;
+
+        case TokState::Defaults:
+            ++i;
+            if (c == ';')
+            {
+                if (!execute())
+                    return -3;
+                st = TokState::Between;
+            }
+            else if (IsLetter(c))
+            {
+                if (!execute())
+                    return -3;
+                cFirst = Upper(c);
+                st = TokState::Letter;
+            }
+            else if (IsNumber(c))
+            {
+                return -3;
+            }
+            break;
+
+        case TokState::Label:
+        {
+            const void* pTerm = std::memchr(p + i, m_cTerminator, n - i);
+            const std::size_t nEnd =
+                pTerm ? static_cast<std::size_t>(static_cast<const BYTE*>(pTerm) - p) : n;
+            m_strLabel.append(reinterpret_cast<const char*>(p + i), nEnd - i);
+            i = nEnd;
+            if (i == n)
+                break;
+            ++i; // the terminator
+            if (n - i >= 2 && p[i] == 'L' && p[i + 1] == 'B')
+            {
+                i += 2; // "LB" right after the terminator continues the same label
+                break;
+            }
+            if (m_cTermMode == 0)
+                m_strLabel.push_back(static_cast<char>(m_cTerminator));
+            if (!execute())
+                return -3;
+            st = TokState::Between;
+            break;
+        }
+
+        case TokState::Escape:
+        {
+            const std::size_t nStep = std::min<std::size_t>(static_cast<std::size_t>(nSkip), n - i);
+            i += nStep;
+            nSkip -= static_cast<int>(nStep);
+            if (nSkip == 0)
+                st = TokState::Between;
+            break;
+        }
+
+        case TokState::TermFirst:
+            ++i;
+            if (c == ';')
+            {
+                m_cTerminator = 3;
+                m_cTermMode = 1;
+                st = TokState::Between;
+            }
+            else if (c == 0 || c == 5 || c == kEsc)
+            {
+                st = TokState::Between;
+            }
+            else
+            {
+                m_cTerminator = c;
+                st = TokState::TermAfter;
+            }
+            break;
+
+        case TokState::TermAfter:
+            if (c == ',')
+            {
+                ++i;
+                st = TokState::TermMode;
+            }
+            else
+            {
+                m_cTermMode = 1;
+                st = TokState::Between; // the byte is read again
+            }
+            break;
+
+        case TokState::TermMode:
+            if (c == '0' || c == '1')
+            {
+                ++i;
+                m_cTermMode = static_cast<BYTE>(c - '0');
+            }
+            else
+            {
+                m_cTermMode = 1; // the byte is read again
+            }
+            st = TokState::Between;
+            break;
+        }
+    }
+
+    // A command still open at the end runs once, with its last number.
+    if (st == TokState::Params || st == TokState::Defaults || st == TokState::Label)
+    {
+        if (!execute())
+            return -3;
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "platform/DiskFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CDiskFile::~CDiskFile()
+{
+    Close();
+}
+
+bool CDiskFile::OpenRead(const std::string& strPath)
+{
+    Close();
+    // Non-blocking so that opening a FIFO does not wait for a writer; it is refused below.
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void CDiskFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+std::int64_t CDiskFile::Read(void* pBuf, std::size_t nCount)
+{
+    if (m_fd < 0)
+        return -1;
+    for (;;)
+    {
+        ssize_t n = ::read(m_fd, pBuf, nCount);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
+    }
+}
+
+bool CDiskFile::Write(const void*, std::size_t)
+{
+    return false;
+}
+
+void CDiskFile::SeekToBegin()
+{
+    if (m_fd >= 0)
+        ::lseek(m_fd, 0, SEEK_SET);
+}
+
+std::uint64_t CDiskFile::GetLength() const
+{
+    struct stat st
+    {
+    };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || st.st_size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}

@@ -1,0 +1,3 @@
+#include "platform/File.h"
+
+CFile::~CFile() = default;

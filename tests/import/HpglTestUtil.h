@@ -1,0 +1,50 @@
+// Shared helpers of the plot-reader tests: loading text through a memory file and a
+// compact dump of the record list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "import/HpglFile.h"
+#include "platform/MemFile.h"
+
+inline int LoadText(CHpglFile& file, std::string_view text)
+{
+    CMemFile mem(text);
+    return file.LoadFromStream(&mem);
+}
+
+// "M x,y" for a move, "P x,y,..." for points, "G" page, "L v" line type, "S n" pen.
+inline std::string DumpRecords(const CHpglFile& file)
+{
+    std::string s;
+    for (const auto& pRec : file.m_arrInstructions)
+    {
+        if (!s.empty())
+            s += ' ';
+        switch (pRec->nType)
+        {
+        case HI_MOVE:
+            s += 'M';
+            break;
+        case HI_POINTS:
+            s += 'P';
+            break;
+        case HI_PAGE:
+            s += 'G';
+            break;
+        case HI_LINETYPE:
+            s += 'L';
+            break;
+        case HI_PEN:
+            s += 'S';
+            break;
+        default:
+            s += '?';
+            break;
+        }
+        for (std::size_t i = 0; i < pRec->arrParams.size(); ++i)
+            s += (i ? "," : "") + std::to_string(pRec->arrParams[i]);
+    }
+    return s;
+}
