@@ -102,7 +102,9 @@ void CCurve::Serialize(CArchive& ar)
     ar.ReadPoints(pts);
     // Nothing changes unless the whole record was read.
     m_bOutline = nOutline;
-    g_strTag = std::move(strTag);
+    // Only a tag that fits the one-byte length prefix is adopted; a longer one is ignored.
+    if (strTag.size() < 255)
+        g_strTag = std::move(strTag);
     m_bClosed = nClosed;
     m_nTool = nTool;
     m_nMaxX = nMaxX;

@@ -3,7 +3,9 @@
 #include "platform/TextCodec.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -361,19 +363,43 @@ std::size_t CArchive::ReadCount(std::size_t nMinItemBytes)
     return nCount;
 }
 
+namespace
+{
+// Point arrays are copied as one block where the memory layout is the file layout.
+constexpr bool kPointsAreFileLayout =
+    std::endian::native == std::endian::little && sizeof(CPoint) == 8 && offsetof(CPoint, x) == 0 &&
+    offsetof(CPoint, y) == 4 && std::is_trivially_copyable_v<CPoint>;
+} // namespace
+
 void CArchive::WritePoints(const std::vector<CPoint>& aPts)
 {
     WriteCount(aPts.size());
-    for (const CPoint& pt : aPts)
-        *this << pt;
+    if constexpr (kPointsAreFileLayout)
+    {
+        if (!aPts.empty())
+            Write(aPts.data(), aPts.size() * sizeof(CPoint));
+    }
+    else
+    {
+        for (const CPoint& pt : aPts)
+            *this << pt;
+    }
 }
 
 void CArchive::ReadPoints(std::vector<CPoint>& aPts)
 {
     const std::size_t nCount = ReadCount(8);
     std::vector<CPoint> aRead(nCount);
-    for (CPoint& pt : aRead)
-        *this >> pt;
+    if constexpr (kPointsAreFileLayout)
+    {
+        if (nCount)
+            Read(aRead.data(), nCount * sizeof(CPoint));
+    }
+    else
+    {
+        for (CPoint& pt : aRead)
+            *this >> pt;
+    }
     aPts = std::move(aRead);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Object.h"
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,7 @@ public:
         badIndex,     // a tag naming a class or object that was not read yet
         objectShared, // a reference to an object read earlier (every object sits in one list)
         tooDeep,      // objects nested deeper than any record of ours nests them
+        badValue,     // a field outside the range its record allows
     };
 
     CArchiveException(Cause cause, const std::string& strReason)
@@ -69,6 +71,8 @@ public:
     // Storing: what has been written so far.
     const std::string& GetBuffer() const { return m_strBuffer; }
     std::string TakeBuffer() { return std::move(m_strBuffer); }
+    // Storing: room for nBytes in all, when the caller knows the likely size.
+    void Reserve(std::size_t nBytes) { m_strBuffer.reserve(nBytes); }
 
     // Loading: bytes consumed so far and bytes left.
     std::size_t GetPosition() const { return m_nPos; }
@@ -162,7 +166,8 @@ public:
     {
         std::size_t nCount = ReadCount(2);
         std::vector<std::unique_ptr<T>> aRead;
-        aRead.reserve(nCount);
+        // A count only bounds the references, not the records behind them: grow as read.
+        aRead.reserve(std::min<std::size_t>(nCount, 4096));
         for (std::size_t i = 0; i < nCount; ++i)
         {
             std::unique_ptr<T> p = ReadObjectAs<T>();

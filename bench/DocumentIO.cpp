@@ -1,0 +1,98 @@
+// Saving, loading and snapshotting a large project: each must grow about linearly with the
+// number of curves (n curves of 10 points; the full size is 100 000 curves, 1 million points).
+#include <benchmark/benchmark.h>
+
+#include "document/TAVIDoc.h"
+#include "document/Undo.h"
+#include "platform/Archive.h"
+
+namespace
+{
+// n curves spread over the five pages; every tenth group of curves forms a piece.
+void FillDocument(CTAVIDoc& doc, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        auto pCurve = std::make_unique<CCurve>();
+        pCurve->m_nTool = TOOL_MILL3;
+        for (int k = 0; k < 10; ++k)
+            pCurve->m_pPts->push_back(CPoint(i * 10 + k, (i % 1000) * 7 + k * k));
+        pCurve->CalcBoundingBox();
+        const std::size_t nPage = static_cast<std::size_t>(i % PAGE_COUNT);
+        if (i % 10 == 0)
+        {
+            auto pPiece = std::make_unique<CPiece>();
+            pPiece->m_arrCurves.push_back(std::move(pCurve));
+            pPiece->RecalcBoundingBox();
+            doc.m_arrPieces[nPage].push_back(std::move(pPiece));
+        }
+        else
+            doc.m_arrCurves[nPage].push_back(std::move(pCurve));
+    }
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
+    CTAVIDoc doc;
+    FillDocument(doc, static_cast<int>(state.range(0)));
+    std::size_t nBytes = 0;
+    for (auto _ : state)
+    {
+        std::string bytes = doc.SaveToBytes();
+        nBytes = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * nBytes));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LoadProject(benchmark::State& state)
+{
+    CTAVIDoc doc;
+    FillDocument(doc, static_cast<int>(state.range(0)));
+    const std::string bytes = doc.SaveToBytes();
+    CTAVIDoc target;
+    for (auto _ : state)
+    {
+        CArchive ar(bytes);
+        target.Serialize(ar);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UndoSnapshot(benchmark::State& state)
+{
+    CTAVIDoc doc;
+    FillDocument(doc, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        doc.SaveUndoSnapshot();
+        // Keep the list short so that memory does not decide the timing.
+        state.PauseTiming();
+        if (g_arrUndo.size() > 4)
+        {
+            g_arrUndo.erase(g_arrUndo.begin(), g_arrUndo.end() - 2);
+            g_nUndoPos = static_cast<int>(g_arrUndo.size()) - 1;
+        }
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+} // namespace
+
+BENCHMARK(BM_SaveProject)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadProject)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_UndoSnapshot)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
