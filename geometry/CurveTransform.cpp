@@ -60,13 +60,13 @@ void CCurve::Move(int dx, int dy)
 {
     for (CPoint& pt : *m_pPts)
     {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = WrapAdd(pt.x, dx);
+        pt.y = WrapAdd(pt.y, dy);
     }
-    m_nMinX += dx;
-    m_nMaxX += dx;
-    m_nMinY += dy;
-    m_nMaxY += dy;
+    m_nMinX = WrapAdd(m_nMinX, dx);
+    m_nMaxX = WrapAdd(m_nMaxX, dx);
+    m_nMinY = WrapAdd(m_nMinY, dy);
+    m_nMaxY = WrapAdd(m_nMaxY, dy);
     m_nComp = COMP_NONE;
 }
 

@@ -15,6 +15,13 @@ struct DPoint
 // double never becomes undefined behaviour.
 int TruncToInt(double v);
 
+// Adds as the 32-bit machine does, wrapping instead of being undefined; coordinates from
+// files are not range-checked everywhere.
+inline int WrapAdd(int a, int b)
+{
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
 // Drawing units (1/40 mm, y up) to client pixels (y down) and back; both truncate.
 CPoint WorldToScreen(int x, int y);
 CPoint ScreenToWorld(int x, int y);

@@ -10,12 +10,6 @@ IMPLEMENT_SERIAL(CPiece, CObject, 1)
 
 namespace
 {
-// Box coordinates come from files unchecked; adding to them must not be undefined.
-int WrapAdd(int a, int b)
-{
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 int Midpoint(int a, int b)
 {
     return static_cast<int>((static_cast<long long>(a) + b) / 2);

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include <gmock/gmock.h>
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "CurveTestUtil.h"
@@ -36,6 +38,14 @@ TEST_F(CurveTransformTest, MoveShiftsPointsAndBoxAndEndsCompensation)
     EXPECT_EQ(pCurve->m_nMaxY, 995);
     EXPECT_EQ(pCurve->m_nComp, COMP_NONE);
     EXPECT_EQ(*pCurve->m_pCompPts, comp);
+}
+
+TEST_F(CurveTransformTest, MoveNearTheIntLimitWrapsInsteadOfOverflowing)
+{
+    // Coordinates saturated by a reader sit at the int limit; moving them must stay defined.
+    auto pCurve = MakeClosedCurve({{INT_MAX, 0}, {INT_MAX, 10}, {INT_MAX - 10, 10}, {INT_MAX, 0}});
+    pCurve->Move(1, 0);
+    EXPECT_EQ(pCurve->m_pPts->front().x, INT_MIN);
 }
 
 TEST_F(CurveTransformTest, ScaleTruncatesAndEndsCompensation)
