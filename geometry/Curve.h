@@ -100,6 +100,14 @@ public:
     void OutlineOpenPath(double d);
     void CornerRelief();
 
+    // Machine job output (CurveOutput.cpp): one record per point appended to
+    // g_arrSegments in motor steps; the origin and the head offsets apply to a machine job
+    // only, not to the simulation.
+    void OutputPen(int nBaseX, int nBaseY, BOOL bForMachine) const;
+    void OutputKnife(int nBaseX, int nBaseY, BOOL bForMachine) const;
+    void OutputDrill(int nBaseX, int nBaseY, BOOL bForMachine) const;
+    void OutputMill(int nBaseX, int nBaseY, BOOL bForMachine) const;
+
     std::unique_ptr<CPointArray> m_pPts;        // vertices, units
     std::unique_ptr<CPointArray> m_pScrPts;     // screen copy of m_pPts, pixels
     std::unique_ptr<CPointArray> m_pCompPts;    // compensated path, units
