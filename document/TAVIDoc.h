@@ -14,6 +14,9 @@
 #include "platform/Types.h"
 
 class CArchive;
+class CDrawing;
+class CDxfStore;
+class CHpglFile;
 
 constexpr int PAGE_COUNT = 5;
 
@@ -56,6 +59,9 @@ public:
 
     // The main window; without one the notifications go nowhere and Save As is cancelled.
     void SetNotify(CDocNotify* pNotify) { m_pNotify = pNotify; }
+    // The main window, or one that ignores every call when there is none; for the machine
+    // job, which regroups the page from outside the document.
+    CDocNotify& GetNotify() const { return Notify(); }
 
     // Lifecycle (TAVIDoc.cpp).
     // Deletes every page's pieces and loose curves, the unplaced pieces and the curves
@@ -120,6 +126,125 @@ public:
     // Every waiting curve goes back to the end of its page's list, in waiting order.
     void ReturnSeqCurves();
 
+    // Pieces on a page (TAVIDocPieces.cpp). All work on the current page and take no undo
+    // snapshot (the command that calls them does). Building is PrepareCurves,
+    // ResolveNestedContours, MakePiecesFromContours, FillPieces in that order (BuildPieces).
+    void PrepareCurves();
+    void ResolveNestedContours();
+    void MakePiecesFromContours();
+    void FillPieces();
+    void AssignCurvesToPiece(CPiece* pPiece);
+    // The four building steps in order.
+    void BuildPieces();
+    // Every piece's curves go back to the end of the loose curves; the pieces are deleted.
+    void DissolvePieces();
+    void AutoOuterContour();
+    void NumberPieces();
+    void ClearPieceSelection();
+    void PutAllPiecesBack();
+    void ReturnSelectedPieces();
+    void DeleteSelectedPieces();
+    void MergeSelectedPieces();
+    void CheckPieceSpacing();
+    // -1 the floating piece overlaps another, 0 too close, 1 clear; 0 without one.
+    int CheckMovedPiece();
+
+    // Curve selection and editing (TAVIDocEdit.cpp). All work on the current page's loose
+    // curves, never on curves inside pieces; none takes an undo snapshot.
+    // Toggles the first curve under the client pixel, pen curves before knife and milling
+    // curves; drill points are never picked.
+    void SelectCurveAt(int x, int y);
+    // Selects the curves inside the box (client pixels) and, with bCrossing, those crossing
+    // one of its edges.
+    void SelectCurvesInRect(CRect rc, BOOL bCrossing);
+    void ClearCurveSelection();
+    void SelectAllCurves();
+    // Joins selected open curves of one tool whose ends lie within 20 units; every selected
+    // curve ends up behind the unselected ones.
+    void MergeSelectedCurves();
+    void CloseSelectedCurves();
+    void ReverseSelectedCurves();
+    void DeleteSelectedCurves();
+    void MoveSelectedX(int dx);
+    void MoveSelectedY(int dy);
+    // Drill points keep SP7.
+    void SetToolOfSelected(BYTE tool);
+    void ReplaceTool(int from, int to);
+    // Adds copies of the selected curves shifted by dDistanceMm along X (0), Y (1) or the
+    // diagonal of the page's box (2). The caller asks for direction and distance, and only
+    // when a curve is selected.
+    void CopySelectedCurves(int nDirection, double dDistanceMm);
+    void RemoveDuplicateCurves();
+    // Replaces the first selected curve by drill holes every m_nDrillSpacing along it.
+    // FALSE, and nothing changed, without a selected curve, with a spacing of 0 or less or
+    // when the row would need more than kMaxDrillRowHoles holes.
+    BOOL CurveToDrillRow();
+    static constexpr double kMaxDrillRowHoles = 1000000.0;
+    // Turns every selected open curve into a closed SP3 slot outline of the width in mm.
+    void MakeSlot(double width, BOOL bClean);
+
+    // Import (TAVIDocImport.cpp). The procedures take one undo snapshot when they succeed;
+    // a failed one shows its message and leaves the page and the undo list alone.
+    // Replaces the current page's loose curves by the plot file's curves.
+    BOOL ImportPlt(const std::string& strPath);
+    // The same in paper-cut mode: the page's pieces are dissolved and every curve ends on
+    // the pen or the knife.
+    BOOL ImportPltPaperCut(const std::string& strPath);
+    // Adds the DXF file's curves to the current page; drawing is the store the main frame
+    // keeps for it.
+    BOOL LoadDxf(CDrawing& drawing, const std::string& strPath);
+    // The combined import: a .dxf path (any letter case) goes to LoadDxf, any other to
+    // ImportPlt.
+    BOOL ImportFile(CDrawing& drawing, const std::string& strPath);
+    // The steps of the procedures.
+    void AddHpglCurves(const CHpglFile* pFile);
+    void AddDxfCurves(const CDxfStore& store);
+    void RemoveDegenerateCurves();
+    void ToolFromPen();
+    void PointsToDrills();
+    void PaperCutPostProcess();
+    void RemoveShortCurves();
+
+    // Frames and compensation on pieces (TAVIDocFrames.cpp). The caller shows the variant's
+    // frame dialog first and calls in only when it closed with OK; the frame builders show
+    // their own messages.
+    // The selected loose curves move into a new piece that gets the frame; nothing happens
+    // without a selected curve.
+    void AddFrameV1();
+    void AddFrameV2();
+    void AddFrameV3();
+    // The selected pieces are merged into the first one, which gets the frame.
+    void AddFrameV1ToPieces();
+    void AddFrameV2ToPieces();
+    void AddFrameV3ToPieces();
+    // Sets or removes the compensation of the milling curves of the page's pieces.
+    void ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts);
+
+    // Generated figures and text (TAVIDocFigures.cpp). Each appends new loose curves to the
+    // current page and takes no undo snapshot. Lengths and positions are in mm unless named
+    // otherwise. A figure whose coordinates would leave the int range or that would need
+    // more than kMaxFigurePoints points is refused with a message and adds nothing.
+    static constexpr long long kMaxFigurePoints = 1000000;
+    // A drill hole on the first vertex within 20 pixels of the client pixel, else there.
+    void AddDrillAt(int x, int y);
+    // nArrangement 0 staggers the odd columns by half a row pitch, 1 keeps them parallel.
+    void AddDrillArray(int nArrangement, int nStartX, int nStartY, int nColumns, int nHoles,
+                       int nColPitch, int nRowPitch);
+    void AddKnifePenTest();
+    void AddMillPenTest();
+    // One SP3 line from the origin running along Y (V) or along X (H), stepping by pitch.
+    void AddSerpentineV(int nLengthX, int nLengthY, int nPitch);
+    void AddSerpentineH(int nLengthX, int nLengthY, int nPitch);
+    // Strokes the text of g_TextProp with the stroke fonts; adds nothing when the reader
+    // fails.
+    void AddText();
+    // The HP-GL that AddText has the reader stroke; control bytes of the text are dropped.
+    static std::string MakeTextHpgl(double dX, double dY, double dAngle,
+                                    const std::string& strText);
+    // The reader's move and points records as curves, scaled by nSize + 1 about (cx, cy)
+    // (units).
+    void AddHpglText(const CHpglFile* pFile, double cx, double cy, int nSize);
+
     CCurveList& PageCurves() { return m_arrCurves[static_cast<std::size_t>(m_nCurPage)]; }
     CPieceList& PagePieces() { return m_arrPieces[static_cast<std::size_t>(m_nCurPage)]; }
     const CCurveList& PageCurves() const
@@ -151,9 +276,14 @@ public:
 private:
     CDocNotify& Notify() const;
     void WriteRecord(CArchive& ar) const;
+    // Import: the plot import, with or without the paper-cut steps (TAVIDocImport.cpp).
+    BOOL ImportPlotFile(const std::string& strPath, BOOL bPaperCut);
 
     CDocNotify* m_pNotify = nullptr;
     BOOL m_bModified = FALSE;
     std::string m_strTitle;
     std::string m_strPathName;
 };
+
+// Import: TRUE when the path ends in ".dxf" in any letter case (TAVIDocImport.cpp).
+BOOL IsDxfPath(const std::string& strPath);

@@ -37,6 +37,8 @@ extern std::string g_strTag;
 // Brings a difference of two atan2 results into (−π, π], with π to ten places.
 double NormalizeAngle(double a);
 
+class CDC;
+
 class CCurve : public CObject
 {
     DECLARE_SERIAL(CCurve)
@@ -107,6 +109,21 @@ public:
     void OutputKnife(int nBaseX, int nBaseY, BOOL bForMachine) const;
     void OutputDrill(int nBaseX, int nBaseY, BOOL bForMachine) const;
     void OutputMill(int nBaseX, int nBaseY, BOOL bForMachine) const;
+
+    // Drawing (CurveDraw.cpp), from the screen copies and in the colours of g_ClrSet. A
+    // routine rebuilds the screen copies only when their point count is off.
+    static constexpr int kDrawNormal = 0;
+    static constexpr int kDrawHighlight = 1;
+    static constexpr int kDrawError = 2;
+    static constexpr int kDrawSelected = 3;
+    // Draws in one of the modes above (others draw as normal), then the compensated path.
+    void Draw(CDC* pDC, int nMode);
+    void DrawNormal(CDC* pDC);
+    void DrawHighlight(CDC* pDC);
+    void DrawError(CDC* pDC);
+    void DrawSelected(CDC* pDC);
+    void DrawDrill(CDC* pDC);
+    void DrawCompensation(CDC* pDC);
 
     std::unique_ptr<CPointArray> m_pPts;        // vertices, units
     std::unique_ptr<CPointArray> m_pScrPts;     // screen copy of m_pPts, pixels

@@ -180,6 +180,9 @@ void CPiece::UpdateScreenPts()
 
 BOOL CPiece::HitTest(int x, int y)
 {
+    // A piece without curves is never hit (and has no contour to look at).
+    if (m_arrCurves.empty())
+        return FALSE;
     FindOutline();
     const CCurve* pContour = GetFirstCurve();
     for (const auto& pCurve : m_arrCurves)

@@ -17,6 +17,8 @@ enum PieceState : int
     PIECE_FLOATING = 2, // picked up by the mouse; only the outer contour is drawn, in XOR
 };
 
+class CDC;
+
 class CPiece : public CObject
 {
     DECLARE_SERIAL(CPiece)
@@ -61,6 +63,13 @@ public:
     int AddLocatingBoxesV1();
     int CreateOutlineV2();
     int CreateOutlineV3();
+
+    // Drawing (PieceDraw.cpp). Draw chooses the curves' mode by the piece's state and
+    // always leaves the raster operation at copy; a null surface draws nothing.
+    void Draw(CDC* pDC);
+    // The first curve and the number index + 1 in cell index of the 70-pixel strip, with
+    // the pen, brush and font the caller selected.
+    void DrawThumbnail(int nIndex, CDC* pDC);
 
     int m_nState = PIECE_NORMAL;
     int m_nOrder = 0;

@@ -167,6 +167,10 @@ TEST_F(PieceTest, HitTestUsesTheHalfOpenRuleOnScreenPoints)
     // Without an outline the first curve is tested; fewer than two points never hit.
     auto pDrill = MakePiece(Curves(MakeCurve({{50, 50}}, TOOL_DRILL)));
     EXPECT_FALSE(pDrill->HitTest(130, 500));
+
+    // A piece without curves is never hit instead of reading past its list.
+    CPiece empty;
+    EXPECT_FALSE(empty.HitTest(130, 500));
 }
 
 TEST_F(PieceTest, CopyFromMakesIndependentCurves)

@@ -1,0 +1,235 @@
+// Building the pieces of a page and its spacing check. Both must grow about linearly with
+// the number of contours or pieces on a page where each has a few neighbours; the plain
+// every-pair versions run beside them at the smaller sizes for comparison.
+#include <cmath>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "document/TAVIDoc.h"
+#include "geometry/PieceInterference.h"
+#include "geometry/Settings.h"
+
+namespace
+{
+// A closed polygon of n corners round (cx, cy), radius r with a slight wave.
+std::unique_ptr<CCurve> Ring(int cx, int cy, double r, int n, int nTool)
+{
+    auto pCurve = std::make_unique<CCurve>();
+    for (int k = 0; k < n; ++k)
+    {
+        const double a = 6.283185307 * k / n;
+        const double rr = r * (1.0 + 0.06 * std::sin(5 * a));
+        pCurve->m_pPts->push_back(CPoint(cx + static_cast<int>(std::cos(a) * rr),
+                                         cy + static_cast<int>(std::sin(a) * rr)));
+    }
+    pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+    pCurve->m_nTool = nTool;
+    pCurve->CalcBoundingBox();
+    return pCurve;
+}
+
+// nContours closed contours on a square grid: every outer contour (40 corners) holds an
+// inner contour (24 corners) and two drill holes, as a page of cut templates does.
+void FillPage(CTAVIDoc& doc, int nContours)
+{
+    doc.DeleteContents();
+    const int nOuter = nContours / 2;
+    const int nSide = static_cast<int>(std::ceil(std::sqrt(nOuter)));
+    for (int i = 0; i < nOuter; ++i)
+    {
+        const int cx = (i % nSide) * 5000, cy = (i / nSide) * 5000;
+        doc.PageCurves().push_back(Ring(cx, cy, 800, 24, TOOL_MILL4)); // inner first
+        auto pHole = std::make_unique<CCurve>();
+        pHole->m_pPts->push_back(CPoint(cx + 1200, cy));
+        pHole->m_nTool = TOOL_DRILL;
+        doc.PageCurves().push_back(std::move(pHole));
+        doc.PageCurves().push_back(Ring(cx, cy, 2000, 40, TOOL_MILL3));
+        auto pHole2 = std::make_unique<CCurve>();
+        pHole2->m_pPts->push_back(CPoint(cx, cy - 1200));
+        pHole2->m_nTool = TOOL_DRILL;
+        doc.PageCurves().push_back(std::move(pHole2));
+    }
+}
+
+// The building steps as written, every pair of candidates and every piece for every curve.
+void BuildPiecesPlain(CTAVIDoc& doc)
+{
+    doc.PrepareCurves();
+    CCurveList& curves = doc.PageCurves();
+    const std::size_t n = curves.size();
+    auto inside = [](const CCurve* pPoly, const CCurve* pCurve)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!pPoly->PointInPolygon((*pCurve->m_pPts)[k].x, (*pCurve->m_pPts)[k].y))
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; n >= 2 && i + 1 < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+        {
+            CCurve* pI = curves[i].get();
+            CCurve* pJ = curves[j].get();
+            if (!pI->m_bOutline || !pJ->m_bOutline)
+                continue;
+            if (inside(pI, pJ))
+                pJ->m_bOutline = FALSE;
+            if (inside(pJ, pI))
+                pI->m_bOutline = FALSE;
+        }
+    doc.MakePiecesFromContours();
+    for (auto& pPiece : doc.PagePieces())
+    {
+        CCurveList keep;
+        for (auto& pCurve : curves)
+        {
+            pCurve->CalcBoundingBox();
+            if (pPiece->ContainsCurve(pCurve.get()))
+                pPiece->m_arrCurves.push_back(std::move(pCurve));
+            else
+                keep.push_back(std::move(pCurve));
+        }
+        curves = std::move(keep);
+    }
+}
+
+template <bool bPlain> void BM_BuildPieces(benchmark::State& state)
+{
+    CTAVIDoc doc;
+    const int nContours = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        FillPage(doc, nContours);
+        state.ResumeTiming();
+        if constexpr (bPlain)
+            BuildPiecesPlain(doc);
+        else
+            doc.BuildPieces();
+        benchmark::DoNotOptimize(doc.PagePieces().data());
+    }
+    if (doc.PagePieces().size() != static_cast<std::size_t>(nContours / 2) ||
+        !doc.PageCurves().empty())
+        state.SkipWithError("unexpected pieces");
+    state.counters["pieces"] = static_cast<double>(doc.PagePieces().size());
+    state.SetComplexityN(state.range(0));
+}
+
+// nPieces pieces of a 60-corner outline and an inner curve on a grid; every third row sits
+// closer than the piece distance to the next, so a third of the pairs go through the full
+// vertex test.
+void FillPieces(CTAVIDoc& doc, int nPieces)
+{
+    doc.DeleteContents();
+    const int nSide = static_cast<int>(std::ceil(std::sqrt(nPieces)));
+    for (int i = 0; i < nPieces; ++i)
+    {
+        const int row = i / nSide;
+        const int cx = (i % nSide) * 4700;
+        const int cy = row * 4700 - (row / 3) * 400;
+        auto pPiece = std::make_unique<CPiece>();
+        pPiece->m_arrCurves.push_back(Ring(cx, cy, 2000, 60, TOOL_MILL3));
+        pPiece->m_arrCurves.push_back(Ring(cx, cy, 700, 20, TOOL_MILL5));
+        pPiece->RecalcBoundingBox();
+        doc.PagePieces().push_back(std::move(pPiece));
+    }
+}
+
+void CheckPieceSpacingPlain(CTAVIDoc& doc)
+{
+    CPieceList& pieces = doc.PagePieces();
+    for (auto& pPiece : pieces)
+        pPiece->m_bTooClose = FALSE;
+    const long long d = static_cast<long long>(g_Settings.m_nPieceDistance) * 40;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+        {
+            CPiece* pI = pieces[i].get();
+            CPiece* pJ = pieces[j].get();
+            pI->RecalcBoundingBox();
+            pJ->RecalcBoundingBox();
+            if (pI->m_nMinX < pJ->m_nMaxX + d && pJ->m_nMinX < pI->m_nMaxX + d &&
+                pI->m_nMinY < pJ->m_nMaxY + d && pJ->m_nMinY < pI->m_nMaxY + d &&
+                PiecesInterfere(pI, pJ) < 1)
+            {
+                pI->m_bTooClose = TRUE;
+                pJ->m_bTooClose = TRUE;
+            }
+        }
+}
+
+template <bool bPlain> void BM_CheckPieceSpacing(benchmark::State& state)
+{
+    g_Settings.m_nPieceDistance = 14;
+    CTAVIDoc doc;
+    FillPieces(doc, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        if constexpr (bPlain)
+            CheckPieceSpacingPlain(doc);
+        else
+            doc.CheckPieceSpacing();
+    }
+    int nTooClose = 0;
+    for (const auto& pPiece : doc.PagePieces())
+        nTooClose += pPiece->m_bTooClose ? 1 : 0;
+    state.counters["too_close"] = nTooClose;
+    state.SetComplexityN(state.range(0));
+}
+
+// One dragged piece dropped among the others.
+void BM_CheckMovedPiece(benchmark::State& state)
+{
+    g_Settings.m_nPieceDistance = 14;
+    CTAVIDoc doc;
+    FillPieces(doc, static_cast<int>(state.range(0)));
+    doc.PagePieces().back()->m_nState = PIECE_FLOATING;
+    int r = 0;
+    for (auto _ : state)
+    {
+        r = doc.CheckMovedPiece();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["result"] = r;
+    state.SetComplexityN(state.range(0));
+}
+} // namespace
+
+BENCHMARK(BM_BuildPieces<false>)
+    ->Name("BM_BuildPieces")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BuildPieces<true>)
+    ->Name("BM_BuildPiecesPlain")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_CheckPieceSpacing<false>)
+    ->Name("BM_CheckPieceSpacing")
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_CheckPieceSpacing<true>)
+    ->Name("BM_CheckPieceSpacingPlain")
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_CheckMovedPiece)
+    ->Arg(125)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();

@@ -1,0 +1,156 @@
+// Frames around the selected curves or pieces of the current page, and the tool-radius
+// compensation of the pieces' milling curves.
+#include "document/TAVIDoc.h"
+
+#include <algorithm>
+
+namespace
+{
+enum class FrameVariant
+{
+    V1,
+    V2,
+    V3,
+};
+
+// The builders report a refusal themselves; the piece is kept either way.
+void BuildFrame(CPiece& piece, FrameVariant nVariant)
+{
+    if (piece.m_arrCurves.empty())
+        return;
+    piece.RecalcBoundingBox();
+    switch (nVariant)
+    {
+    case FrameVariant::V1:
+        // Boxes placed around a frame that was refused would be milled into the template
+        // after the user was told the frame failed.
+        if (piece.CreateOutlineV1() == 0)
+            piece.AddLocatingBoxesV1();
+        break;
+    case FrameVariant::V2:
+        piece.CreateOutlineV2();
+        break;
+    case FrameVariant::V3:
+        piece.CreateOutlineV3();
+        break;
+    }
+    piece.RecalcBoundingBox();
+}
+
+void FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
+{
+    CCurveList& curves = doc.PageCurves();
+    // An empty piece has no first curve to build around.
+    if (std::none_of(curves.begin(), curves.end(),
+                     [](const auto& pCurve) { return pCurve->m_bSelected; }))
+        return;
+    auto pPiece = std::make_unique<CPiece>();
+    CCurveList keep;
+    keep.reserve(curves.size());
+    for (auto& pCurve : curves)
+    {
+        if (pCurve->m_bSelected)
+            pPiece->m_arrCurves.push_back(std::move(pCurve));
+        else
+            keep.push_back(std::move(pCurve));
+    }
+    curves.swap(keep);
+    BuildFrame(*pPiece, nVariant);
+    doc.PagePieces().push_back(std::move(pPiece));
+}
+
+void FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
+{
+    doc.MergeSelectedPieces();
+    CPieceList& pieces = doc.PagePieces();
+    auto it = std::find_if(pieces.begin(), pieces.end(),
+                           [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
+    if (it != pieces.end())
+        BuildFrame(**it, nVariant);
+}
+
+void ClearCompensation(CCurve& curve)
+{
+    curve.m_nComp = COMP_NONE;
+    curve.m_pCompPts->clear();
+    curve.m_pScrCompPts->clear();
+}
+
+void CleanUp(CCurve& curve)
+{
+    curve.TidyEnds();
+    curve.Simplify();
+    curve.Simplify();
+    curve.Simplify();
+}
+} // namespace
+
+void CTAVIDoc::AddFrameV1()
+{
+    FrameSelectedCurves(*this, FrameVariant::V1);
+}
+
+void CTAVIDoc::AddFrameV2()
+{
+    FrameSelectedCurves(*this, FrameVariant::V2);
+}
+
+void CTAVIDoc::AddFrameV3()
+{
+    FrameSelectedCurves(*this, FrameVariant::V3);
+}
+
+void CTAVIDoc::AddFrameV1ToPieces()
+{
+    FrameSelectedPieces(*this, FrameVariant::V1);
+}
+
+void CTAVIDoc::AddFrameV2ToPieces()
+{
+    FrameSelectedPieces(*this, FrameVariant::V2);
+}
+
+void CTAVIDoc::AddFrameV3ToPieces()
+{
+    FrameSelectedPieces(*this, FrameVariant::V3);
+}
+
+void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
+{
+    for (auto& pPiece : PagePieces())
+    {
+        for (auto& pCurve : pPiece->m_arrCurves)
+        {
+            CCurve& curve = *pCurve;
+            if (curve.m_nTool < TOOL_MILL3 || curve.m_nTool > TOOL_MILL6)
+                continue;
+            if (curve.m_bOutline)
+            {
+                if (!bOuterOnFrames)
+                {
+                    ClearCompensation(curve);
+                    continue;
+                }
+                curve.m_nComp = COMP_OUTSIDE;
+                CleanUp(curve);
+                curve.CalcOutsideCompensation();
+                curve.UpdateScreenPts();
+                continue;
+            }
+            curve.AutoClose();
+            // Open inner cuts keep whatever compensation they had.
+            if (!curve.m_bClosed)
+                continue;
+            if (!bInnerOnCuts)
+            {
+                ClearCompensation(curve);
+                continue;
+            }
+            curve.m_nComp = COMP_INSIDE;
+            CleanUp(curve);
+            curve.CalcBoundingBox();
+            curve.CalcInsideCompensation();
+            curve.UpdateScreenPts();
+        }
+    }
+}

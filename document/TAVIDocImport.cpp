@@ -1,0 +1,340 @@
+// Plot and DXF import into the current page: the conversion of the readers' records into
+// curves, the post-processing that follows it and the three import procedures.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "document/TAVIDoc.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/Settings.h"
+#include "import/Drawing.h"
+#include "import/DxfConvert.h"
+#include "import/HpglFile.h"
+#include "platform/MessageBox.h"
+
+namespace
+{
+// Pen-up moves up to this long continue the curve.
+constexpr double kJoinMoveDistance = 4.0;
+
+// x plus the page shift; plots far out saturate instead of overflowing.
+int ShiftX(int x, int nShift)
+{
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(x) + nShift, INT_MIN, INT_MAX));
+}
+
+// The converter's working state: the curve being drawn, the pen and the page shift.
+class CHpglCurveBuilder
+{
+public:
+    explicit CHpglCurveBuilder(CCurveList& curves) : m_curves(curves)
+    {
+        for (const auto& pCurve : m_curves)
+            AddToMaxX(*pCurve);
+        StartCurve();
+    }
+
+    void Points(const std::vector<int>& p)
+    {
+        if (p.size() < 2)
+            return;
+        CPointArray& pts = *m_pCurve->m_pPts;
+        const CPoint first(ShiftX(p[0], m_nShift), p[1]);
+        if (pts.empty() || pts.back() != first)
+            pts.push_back(first);
+        for (std::size_t i = 2; i + 1 < p.size(); i += 2)
+            pts.push_back(CPoint(ShiftX(p[i], m_nShift), p[i + 1]));
+    }
+
+    void Move(const std::vector<int>& p)
+    {
+        if (p.size() < 2)
+            return;
+        const CPoint pt(ShiftX(p[0], m_nShift), p[1]);
+        CPointArray& pts = *m_pCurve->m_pPts;
+        if (pts.empty())
+        {
+            pts.push_back(pt);
+        }
+        else if (DistanceInt(pts.back().x, pts.back().y, pt.x, pt.y) <= kJoinMoveDistance)
+        {
+            pts.back() = pt;
+        }
+        else
+        {
+            FinishCurve();
+            StartCurve();
+            m_pCurve->m_pPts->push_back(pt);
+        }
+    }
+
+    void Page()
+    {
+        FinishCurve();
+        // The largest x of the page's curves so far, kept as they are added: working it
+        // out again at every page advance would make many-page plots quadratic.
+        if (!m_curves.empty())
+            m_nShift = m_nMaxX;
+        m_nPen = 1;
+        StartCurve();
+    }
+
+    void Pen(const std::vector<int>& p)
+    {
+        int nPen = 1;
+        if (!p.empty())
+            nPen = p[0] < 1 ? 1 : (p[0] > 7 ? 2 : p[0]);
+        if (nPen != m_nPen)
+        {
+            FinishCurve();
+            StartCurve();
+        }
+        m_nPen = nPen;
+        m_pCurve->m_nPen = nPen;
+    }
+
+    void Finish() { FinishCurve(); }
+
+private:
+    void StartCurve()
+    {
+        if (!m_pCurve)
+            m_pCurve = std::make_unique<CCurve>();
+        m_pCurve->m_nPen = m_nPen;
+    }
+
+    // A curve with points goes to the page; an empty one is reused.
+    void FinishCurve()
+    {
+        if (!m_pCurve || m_pCurve->m_pPts->empty())
+            return;
+        AddToMaxX(*m_pCurve);
+        m_curves.push_back(std::move(m_pCurve));
+    }
+
+    // As the page box counts it: a curve without points has the box of the origin.
+    void AddToMaxX(const CCurve& curve)
+    {
+        const CPointArray& pts = *curve.m_pPts;
+        if (pts.empty())
+            AddX(0);
+        for (const CPoint& pt : pts)
+            AddX(pt.x);
+    }
+
+    void AddX(int x)
+    {
+        if (!m_bHasMaxX || x > m_nMaxX)
+            m_nMaxX = x;
+        m_bHasMaxX = true;
+    }
+
+    CCurveList& m_curves;
+    std::unique_ptr<CCurve> m_pCurve;
+    int m_nPen = 1;
+    int m_nShift = 0;
+    int m_nMaxX = 0;
+    bool m_bHasMaxX = false;
+};
+
+bool IsFileOpenFailure(int nResult)
+{
+    if (nResult == 0)
+        return false;
+    AfxMessageBox(ChooseText(g_Settings.m_nLanguage, "文件打开失败!", "File open failed!"), MB_OK);
+    return true;
+}
+} // namespace
+
+BOOL IsDxfPath(const std::string& strPath)
+{
+    if (strPath.size() < 4)
+        return FALSE;
+    std::string strEnd = strPath.substr(strPath.size() - 4);
+    for (char& ch : strEnd)
+    {
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return strEnd == ".DXF" ? TRUE : FALSE;
+}
+
+void CTAVIDoc::AddHpglCurves(const CHpglFile* pFile)
+{
+    CHpglCurveBuilder builder(PageCurves());
+    for (const auto& pRec : pFile->m_arrInstructions)
+    {
+        switch (pRec->nType)
+        {
+        case HI_POINTS:
+            builder.Points(pRec->arrParams);
+            break;
+        case HI_MOVE:
+            builder.Move(pRec->arrParams);
+            break;
+        case HI_PAGE:
+            builder.Page();
+            break;
+        case HI_PEN:
+            builder.Pen(pRec->arrParams);
+            break;
+        default:
+            break;
+        }
+    }
+    builder.Finish();
+}
+
+void CTAVIDoc::AddDxfCurves(const CDxfStore& store)
+{
+    // All curves are made before the page takes any.
+    const std::vector<DxfCurve> aDxfCurves = DxfDrawingToCurves(store, g_Settings.m_nDxfFileUnit);
+    CCurveList added;
+    added.reserve(aDxfCurves.size());
+    for (const DxfCurve& dxfCurve : aDxfCurves)
+    {
+        auto pCurve = std::make_unique<CCurve>();
+        pCurve->m_nTool = dxfCurve.nTool;
+        *pCurve->m_pPts = dxfCurve.aPoints;
+        added.push_back(std::move(pCurve));
+    }
+    CCurveList& curves = PageCurves();
+    curves.reserve(curves.size() + added.size());
+    for (auto& pCurve : added)
+        curves.push_back(std::move(pCurve));
+}
+
+void CTAVIDoc::RemoveDegenerateCurves()
+{
+    CCurveList& curves = PageCurves();
+    for (auto& pCurve : curves)
+        pCurve->RemoveCollinear();
+    // A dot of pen 2 or higher stays: it becomes a drill point.
+    std::erase_if(curves,
+                  [](const auto& pCurve)
+                  {
+                      const std::size_t n = pCurve->m_pPts->size();
+                      return n == 0 || (n == 1 && pCurve->m_nPen < 2);
+                  });
+}
+
+void CTAVIDoc::ToolFromPen()
+{
+    for (auto& pCurve : PageCurves())
+    {
+        if (pCurve->m_pPts->size() >= 2)
+            pCurve->m_nTool = pCurve->m_nPen < 7 ? pCurve->m_nPen : TOOL_PEN;
+        else
+            pCurve->m_nTool = TOOL_DRILL;
+    }
+}
+
+void CTAVIDoc::PointsToDrills()
+{
+    for (auto& pCurve : PageCurves())
+    {
+        if (pCurve->m_pPts->size() < 2)
+            pCurve->m_nTool = TOOL_DRILL;
+    }
+}
+
+void CTAVIDoc::PaperCutPostProcess()
+{
+    m_nMode = MODE_SEL_CURVE;
+    Notify().RefreshMode();
+    ClearPieceSelection();
+    DissolvePieces();
+    for (int k = TOOL_MILL3; k <= TOOL_MILL6; ++k)
+        ReplaceTool(k, TOOL_KNIFE);
+}
+
+void CTAVIDoc::RemoveShortCurves()
+{
+    std::erase_if(PageCurves(), [](const auto& pCurve) { return pCurve->m_pPts->size() < 2; });
+}
+
+BOOL CTAVIDoc::ImportPlt(const std::string& strPath)
+{
+    return ImportPlotFile(strPath, FALSE);
+}
+
+BOOL CTAVIDoc::ImportPltPaperCut(const std::string& strPath)
+{
+    return ImportPlotFile(strPath, TRUE);
+}
+
+BOOL CTAVIDoc::ImportPlotFile(const std::string& strPath, BOOL bPaperCut)
+{
+    {
+        CHpglFile file;
+        file.m_strPathName = strPath;
+        // A file that does not read leaves the page, the mode and the undo list alone.
+        if (IsFileOpenFailure(file.LoadFile()))
+            return FALSE;
+
+        m_nMode = MODE_NONE;
+        // The curves waiting in curve-order mode belong to the page again before it is
+        // cleared; the main window's mode refresh would do the same.
+        ReturnSeqCurves();
+        Notify().RefreshMode();
+        ClearPageCurves();
+        AddHpglCurves(&file);
+    }
+    if (g_Settings.m_nPltUnit == PLT_UNIT_0254)
+        ScalePage(1.016, 1.016);
+    RemoveDegenerateCurves();
+    ToolFromPen();
+    if (bPaperCut)
+    {
+        PaperCutPostProcess();
+        RemoveShortCurves();
+    }
+    else
+    {
+        PointsToDrills();
+    }
+    CalcPageBBox();
+    if (g_Settings.m_bImportMoveToXZero)
+        MoveToXZero();
+    if (g_Settings.m_bImportMoveToYZero)
+        MoveToYZero();
+    SaveUndoSnapshot();
+    Notify().UpdateAllViews();
+    // A file that cannot be deleted is left without a word.
+    if (g_Settings.m_bDeletePltAfterImport)
+        std::remove(strPath.c_str());
+    return TRUE;
+}
+
+BOOL CTAVIDoc::LoadDxf(CDrawing& drawing, const std::string& strPath)
+{
+    if (drawing.HasStore())
+        drawing.DestroyStore();
+    if (!drawing.CreateStore())
+    {
+        AfxMessageBox("Fatal error on creating CDrawing!", MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (!drawing.LoadDxfFile(strPath))
+    {
+        AfxMessageBox("Error while loading dxf file!", MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    AddDxfCurves(drawing.Store());
+    drawing.DestroyStore();
+
+    CalcPageBBox();
+    if (g_Settings.m_bImportMoveToXZero)
+        MoveToXZero();
+    if (g_Settings.m_bImportMoveToYZero)
+        MoveToYZero();
+    SaveUndoSnapshot();
+    Notify().UpdateAllViews();
+    return TRUE;
+}
+
+BOOL CTAVIDoc::ImportFile(CDrawing& drawing, const std::string& strPath)
+{
+    return IsDxfPath(strPath) ? LoadDxf(drawing, strPath) : ImportPlt(strPath);
+}

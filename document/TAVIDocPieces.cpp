@@ -1,0 +1,503 @@
+// Pieces on a page: building them from the loose curves and dissolving them again, the
+// outer-contour recognition, the piece list operations and the spacing checks.
+#include <algorithm>
+#include <cstdlib>
+
+#include "document/TAVIDoc.h"
+#include "geometry/BoxGrid.h"
+#include "geometry/PieceInterference.h"
+#include "geometry/Settings.h"
+
+// Containment and spacing compare every curve or piece with every other in their straight
+// form. Here a box test decides first which pairs can matter at all, and a grid lists those
+// neighbours, so the work follows the number of neighbours instead of the number of pairs.
+// Only pairs whose test cannot succeed are left out, and the others run in the original
+// order, so the results are the same.
+//
+// Why a box is enough for containment: CCurve::PointInPolygon counts signed crossings of
+// the ray to the right of the point. A point right of, above or below every vertex crosses
+// no edge; a point left of every vertex crosses each edge in its row, which sums to zero on
+// a closed chain (last point = first point). With coordinates within ±2^23 units the
+// products of the test stay below 2^48, so its rounding cannot flip the sign of a crossing
+// and the count is exact. Curves outside that range or open ones are always tested.
+
+namespace
+{
+constexpr long long kSafeCoord = 1LL << 23;
+
+SGridBox BoxOfPoints(const CPointArray& pts)
+{
+    SGridBox b{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
+    for (const CPoint& p : pts)
+    {
+        b.nMinX = std::min<long long>(b.nMinX, p.x);
+        b.nMaxX = std::max<long long>(b.nMaxX, p.x);
+        b.nMinY = std::min<long long>(b.nMinY, p.y);
+        b.nMaxY = std::max<long long>(b.nMaxY, p.y);
+    }
+    return b;
+}
+
+bool IsInSafeRange(const SGridBox& b)
+{
+    return b.nMinX >= -kSafeCoord && b.nMaxX <= kSafeCoord && b.nMinY >= -kSafeCoord &&
+           b.nMaxY <= kSafeCoord;
+}
+
+// A polygon whose inside lies within its point box, exactly as PointInPolygon decides it.
+bool IsBoxedPolygon(const CPointArray& pts)
+{
+    return pts.size() >= 2 && pts.front() == pts.back() && IsInSafeRange(BoxOfPoints(pts));
+}
+
+// Whether the first three points of pCurve all lie inside pPolygon. A curve with fewer
+// points is never found inside.
+bool FirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)
+{
+    const CPointArray& pts = *pCurve->m_pPts;
+    if (pts.size() < 3)
+        return false;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        if (!pPolygon->PointInPolygon(pts[k].x, pts[k].y))
+            return false;
+    }
+    return true;
+}
+
+// What the containment test of a piece needs to know about its first curve.
+struct SPieceOutline
+{
+    bool bCanContain = false; // has a first curve of at least two points
+    bool bBoxed = false;      // nothing outside box can be inside it
+    SGridBox box;
+};
+
+SPieceOutline OutlineOf(const CPiece* pPiece)
+{
+    SPieceOutline o;
+    if (pPiece->m_arrCurves.empty())
+        return o;
+    const CPointArray& pts = *pPiece->GetFirstCurve()->m_pPts;
+    // PointInPolygon finds nothing inside fewer than two points.
+    if (pts.size() < 2)
+        return o;
+    o.bCanContain = true;
+    o.box = BoxOfPoints(pts);
+    o.bBoxed = IsBoxedPolygon(pts);
+    return o;
+}
+
+// Whether the piece's containment test can accept the curve (whose points are in box).
+bool MayContain(const SPieceOutline& o, const SGridBox& box, bool bCurveInRange)
+{
+    if (!o.bCanContain)
+        return false;
+    return !o.bBoxed || !bCurveInRange || o.box.Overlaps(box);
+}
+
+long long PieceDistanceUnits()
+{
+    return static_cast<long long>(g_Settings.m_nPieceDistance) * 40;
+}
+} // namespace
+
+void CTAVIDoc::PrepareCurves()
+{
+    for (auto& pCurve : PageCurves())
+    {
+        pCurve->CalcBoundingBox();
+        pCurve->AutoClose();
+        pCurve->SetOutlineFlag();
+    }
+}
+
+void CTAVIDoc::ResolveNestedContours()
+{
+    CCurveList& curves = PageCurves();
+    if (curves.size() < 2)
+        return;
+
+    // Only the candidates of the moment can take part; flags are only ever cleared.
+    std::vector<int> anCand;
+    for (std::size_t i = 0; i < curves.size(); ++i)
+    {
+        if (curves[i]->m_bOutline)
+            anCand.push_back(static_cast<int>(i));
+    }
+    const int m = static_cast<int>(anCand.size());
+    if (m < 2)
+        return;
+
+    std::vector<SGridBox> boxes(static_cast<std::size_t>(m));
+    std::vector<char> abBoxed(static_cast<std::size_t>(m), 0);
+    std::vector<int> anUnboxed; // candidate positions that are tested against every other
+    for (int c = 0; c < m; ++c)
+    {
+        const CPointArray& pts = *curves[static_cast<std::size_t>(anCand[c])]->m_pPts;
+        const std::size_t k = static_cast<std::size_t>(c);
+        if (!pts.empty() && IsBoxedPolygon(pts))
+        {
+            abBoxed[k] = 1;
+            boxes[k] = BoxOfPoints(pts);
+        }
+        else
+        {
+            // Left out of the grid: an empty box overlaps nothing.
+            boxes[k] = {1, 1, 0, 0};
+            anUnboxed.push_back(c);
+        }
+    }
+    const CBoxGrid grid(boxes);
+
+    std::vector<int> anLater;
+    for (int ci = 0; ci < m; ++ci)
+    {
+        CCurve* pI = curves[static_cast<std::size_t>(anCand[ci])].get();
+        if (!pI->m_bOutline)
+            continue;
+        anLater.clear();
+        if (!abBoxed[static_cast<std::size_t>(ci)])
+        {
+            for (int cj = ci + 1; cj < m; ++cj)
+                anLater.push_back(cj);
+        }
+        else
+        {
+            // Two boxed contours can only hold each other's points where their boxes meet.
+            grid.Query(boxes[static_cast<std::size_t>(ci)], anLater);
+            anLater.insert(anLater.end(), anUnboxed.begin(), anUnboxed.end());
+            std::sort(anLater.begin(), anLater.end());
+            anLater.erase(std::unique(anLater.begin(), anLater.end()), anLater.end());
+            anLater.erase(anLater.begin(), std::upper_bound(anLater.begin(), anLater.end(), ci));
+        }
+        for (int cj : anLater)
+        {
+            if (!pI->m_bOutline)
+                break;
+            CCurve* pJ = curves[static_cast<std::size_t>(anCand[cj])].get();
+            if (!pJ->m_bOutline)
+                continue;
+            if (FirstThreeInside(pI, pJ))
+                pJ->m_bOutline = FALSE;
+            if (FirstThreeInside(pJ, pI))
+                pI->m_bOutline = FALSE;
+        }
+    }
+}
+
+void CTAVIDoc::MakePiecesFromContours()
+{
+    CCurveList& curves = PageCurves();
+    CPieceList& pieces = PagePieces();
+    CCurveList keep;
+    keep.reserve(curves.size());
+    for (auto& pCurve : curves)
+    {
+        pCurve->CalcBoundingBox();
+        if (!pCurve->m_bOutline)
+        {
+            keep.push_back(std::move(pCurve));
+            continue;
+        }
+        auto pPiece = std::make_unique<CPiece>();
+        pPiece->m_nMinX = pCurve->m_nMinX;
+        pPiece->m_nMaxX = pCurve->m_nMaxX;
+        pPiece->m_nMinY = pCurve->m_nMinY;
+        pPiece->m_nMaxY = pCurve->m_nMaxY;
+        pPiece->m_arrCurves.push_back(std::move(pCurve));
+        pieces.push_back(std::move(pPiece));
+    }
+    curves = std::move(keep);
+}
+
+void CTAVIDoc::AssignCurvesToPiece(CPiece* pPiece)
+{
+    CCurveList& curves = PageCurves();
+    const SPieceOutline outline = OutlineOf(pPiece);
+    CCurveList keep;
+    keep.reserve(curves.size());
+    for (auto& pCurve : curves)
+    {
+        pCurve->CalcBoundingBox();
+        // A curve without points lies inside nothing.
+        const CPointArray& pts = *pCurve->m_pPts;
+        bool bInside = false;
+        if (!pts.empty())
+        {
+            const SGridBox box = BoxOfPoints(pts);
+            bInside =
+                MayContain(outline, box, IsInSafeRange(box)) && pPiece->ContainsCurve(pCurve.get());
+        }
+        if (bInside)
+            pPiece->m_arrCurves.push_back(std::move(pCurve));
+        else
+            keep.push_back(std::move(pCurve));
+    }
+    curves = std::move(keep);
+}
+
+void CTAVIDoc::FillPieces()
+{
+    // Offering the loose curves to each piece in turn gives every curve to the first piece,
+    // in list order, that contains it; the pieces receive their curves in loose-list order.
+    CPieceList& pieces = PagePieces();
+    CCurveList& curves = PageCurves();
+    if (pieces.empty())
+        return;
+
+    const std::size_t nPieces = pieces.size();
+    std::vector<SPieceOutline> outlines(nPieces);
+    std::vector<SGridBox> boxes(nPieces, SGridBox{1, 1, 0, 0});
+    std::vector<int> anUnboxed;
+    for (std::size_t k = 0; k < nPieces; ++k)
+    {
+        outlines[k] = OutlineOf(pieces[k].get());
+        if (!outlines[k].bCanContain)
+            continue;
+        if (outlines[k].bBoxed)
+            boxes[k] = outlines[k].box;
+        else
+            anUnboxed.push_back(static_cast<int>(k));
+    }
+    const CBoxGrid grid(std::move(boxes));
+
+    CCurveList keep;
+    keep.reserve(curves.size());
+    std::vector<int> anNear;
+    for (auto& pCurve : curves)
+    {
+        pCurve->CalcBoundingBox();
+        const CPointArray& pts = *pCurve->m_pPts;
+        CPiece* pOwner = nullptr;
+        if (!pts.empty())
+        {
+            const SGridBox box = BoxOfPoints(pts);
+            anNear.clear();
+            if (IsInSafeRange(box))
+            {
+                grid.Query(box, anNear);
+                anNear.insert(anNear.end(), anUnboxed.begin(), anUnboxed.end());
+                std::sort(anNear.begin(), anNear.end());
+            }
+            else
+            {
+                for (std::size_t k = 0; k < nPieces; ++k)
+                {
+                    if (outlines[k].bCanContain)
+                        anNear.push_back(static_cast<int>(k));
+                }
+            }
+            for (int k : anNear)
+            {
+                if (pieces[static_cast<std::size_t>(k)]->ContainsCurve(pCurve.get()))
+                {
+                    pOwner = pieces[static_cast<std::size_t>(k)].get();
+                    break;
+                }
+            }
+        }
+        if (pOwner)
+            pOwner->m_arrCurves.push_back(std::move(pCurve));
+        else
+            keep.push_back(std::move(pCurve));
+    }
+    curves = std::move(keep);
+}
+
+void CTAVIDoc::BuildPieces()
+{
+    PrepareCurves();
+    ResolveNestedContours();
+    MakePiecesFromContours();
+    FillPieces();
+}
+
+void CTAVIDoc::DissolvePieces()
+{
+    CCurveList& curves = PageCurves();
+    CPieceList& pieces = PagePieces();
+    for (auto& pPiece : pieces)
+    {
+        for (auto& pCurve : pPiece->m_arrCurves)
+            curves.push_back(std::move(pCurve));
+        pPiece->m_arrCurves.clear();
+    }
+    pieces.clear();
+}
+
+void CTAVIDoc::AutoOuterContour()
+{
+    CCurveList& curves = PageCurves();
+    for (auto& pCurve : curves)
+    {
+        if (pCurve->m_nTool != TOOL_DRILL)
+            pCurve->m_nTool = TOOL_PEN;
+    }
+    for (auto& pCurve : curves)
+    {
+        const CPointArray& pts = *pCurve->m_pPts;
+        if (pts.size() < 4)
+            continue;
+        const double w =
+            static_cast<double>(static_cast<long long>(pCurve->m_nMaxX) - pCurve->m_nMinX) / 40.0;
+        const double h =
+            static_cast<double>(static_cast<long long>(pCurve->m_nMaxY) - pCurve->m_nMinY) / 40.0;
+        if (w < 10 || h < 10 || w * h < 900)
+            continue;
+        if (std::llabs(static_cast<long long>(pts.front().x) - pts.back().x) <= 12 &&
+            std::llabs(static_cast<long long>(pts.front().y) - pts.back().y) <= 12)
+            pCurve->m_nTool = TOOL_MILL3;
+    }
+}
+
+void CTAVIDoc::NumberPieces()
+{
+    CPieceList& pieces = PagePieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i]->m_nOrder = static_cast<int>(i);
+}
+
+void CTAVIDoc::ClearPieceSelection()
+{
+    for (auto& pPiece : PagePieces())
+        pPiece->m_nState = PIECE_NORMAL;
+}
+
+void CTAVIDoc::PutAllPiecesBack()
+{
+    CPieceList& pieces = PagePieces();
+    for (auto& pPiece : pieces)
+    {
+        pPiece->m_nState = PIECE_NORMAL;
+        m_arrListPieces.push_back(std::move(pPiece));
+    }
+    pieces.clear();
+}
+
+void CTAVIDoc::ReturnSelectedPieces()
+{
+    CPieceList& pieces = PagePieces();
+    CPieceList keep;
+    keep.reserve(pieces.size());
+    for (auto& pPiece : pieces)
+    {
+        if (pPiece->m_nState == PIECE_SELECTED)
+        {
+            pPiece->m_nState = PIECE_NORMAL;
+            m_arrListPieces.push_back(std::move(pPiece));
+        }
+        else
+            keep.push_back(std::move(pPiece));
+    }
+    pieces = std::move(keep);
+}
+
+void CTAVIDoc::DeleteSelectedPieces()
+{
+    CPieceList& pieces = PagePieces();
+    std::erase_if(pieces, [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
+    CheckPieceSpacing();
+}
+
+void CTAVIDoc::MergeSelectedPieces()
+{
+    CPieceList& pieces = PagePieces();
+    auto itFirst =
+        std::find_if(pieces.begin(), pieces.end(),
+                     [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
+    if (itFirst == pieces.end())
+        return;
+    CPiece* pFirst = itFirst->get();
+    const std::size_t nFirst = static_cast<std::size_t>(itFirst - pieces.begin());
+    CPieceList keep;
+    keep.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        auto& pPiece = pieces[i];
+        if (i <= nFirst || pPiece->m_nState != PIECE_SELECTED)
+        {
+            keep.push_back(std::move(pPiece));
+            continue;
+        }
+        for (const auto& pCurve : pPiece->m_arrCurves)
+        {
+            auto pCopy = std::make_unique<CCurve>();
+            pCopy->Copy(pCurve.get());
+            pFirst->m_arrCurves.push_back(std::move(pCopy));
+        }
+        pPiece.reset();
+    }
+    pieces = std::move(keep);
+}
+
+void CTAVIDoc::CheckPieceSpacing()
+{
+    CPieceList& pieces = PagePieces();
+    for (auto& pPiece : pieces)
+        pPiece->m_bTooClose = FALSE;
+    if (pieces.size() < 2)
+        return;
+
+    // Every piece of a pair gets a fresh box; a piece without curves has none and cannot
+    // crowd another.
+    const long long d = PieceDistanceUnits();
+    const long long nReach = std::max(d, 0LL);
+    std::vector<SGridBox> boxes(pieces.size(), SGridBox{1, 1, 0, 0});
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+    {
+        CPiece* pPiece = pieces[k].get();
+        if (pPiece->m_arrCurves.empty())
+            continue;
+        pPiece->RecalcBoundingBox();
+        // Two boxes come closer than d on both axes only if these widened boxes meet.
+        boxes[k] = {pPiece->m_nMinX, pPiece->m_nMinY, pPiece->m_nMaxX + nReach,
+                    pPiece->m_nMaxY + nReach};
+    }
+    const CBoxGrid grid(boxes);
+
+    std::vector<int> anNear;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        CPiece* pI = pieces[i].get();
+        if (pI->m_arrCurves.empty())
+            continue;
+        grid.Query(boxes[i], anNear);
+        for (int nj : anNear)
+        {
+            const std::size_t j = static_cast<std::size_t>(nj);
+            if (j <= i)
+                continue;
+            CPiece* pJ = pieces[j].get();
+            const bool bNear = pI->m_nMinX < pJ->m_nMaxX + d && pJ->m_nMinX < pI->m_nMaxX + d &&
+                               pI->m_nMinY < pJ->m_nMaxY + d && pJ->m_nMinY < pI->m_nMaxY + d;
+            if (bNear && PiecesInterfere(pI, pJ) < 1)
+            {
+                pI->m_bTooClose = TRUE;
+                pJ->m_bTooClose = TRUE;
+            }
+        }
+    }
+}
+
+int CTAVIDoc::CheckMovedPiece()
+{
+    CPieceList& pieces = PagePieces();
+    auto itFloating =
+        std::find_if(pieces.begin(), pieces.end(),
+                     [](const auto& pPiece) { return pPiece->m_nState == PIECE_FLOATING; });
+    if (itFloating == pieces.end())
+        return 0;
+    const CPiece* pFloating = itFloating->get();
+    for (const auto& pPiece : pieces)
+    {
+        if (pPiece.get() == pFloating)
+            continue;
+        const int r = PiecesInterfere(pPiece.get(), pFloating);
+        if (r == -1)
+            return -1;
+        if (r == 0)
+            return 0;
+    }
+    return 1;
+}

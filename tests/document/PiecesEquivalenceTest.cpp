@@ -1,0 +1,323 @@
+// Building pieces and the spacing check pick the pairs worth testing by their boxes; these
+// tests hold them to the plain versions that test every pair, on random pages.
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocTestUtil.h"
+#include "geometry/PieceInterference.h"
+
+namespace
+{
+class PiecesEquivalenceTest : public DocTest
+{
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        m_nDistance = g_Settings.m_nPieceDistance;
+        g_Settings.m_nPieceDistance = 14;
+    }
+    void TearDown() override
+    {
+        g_Settings.m_nPieceDistance = m_nDistance;
+        DocTest::TearDown();
+    }
+
+private:
+    int m_nDistance = 0;
+};
+
+bool RefFirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!pPolygon->PointInPolygon((*pCurve->m_pPts)[k].x, (*pCurve->m_pPts)[k].y))
+            return false;
+    return true;
+}
+
+void RefBuildPieces(CTAVIDoc& doc)
+{
+    CCurveList& curves = doc.PageCurves();
+    for (auto& pCurve : curves)
+    {
+        pCurve->CalcBoundingBox();
+        pCurve->AutoClose();
+        pCurve->SetOutlineFlag();
+    }
+    const std::size_t n = curves.size();
+    for (std::size_t i = 0; n >= 2 && i + 1 < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+        {
+            CCurve* pI = curves[i].get();
+            CCurve* pJ = curves[j].get();
+            if (!pI->m_bOutline || !pJ->m_bOutline)
+                continue;
+            if (RefFirstThreeInside(pI, pJ))
+                pJ->m_bOutline = FALSE;
+            if (RefFirstThreeInside(pJ, pI))
+                pI->m_bOutline = FALSE;
+        }
+    for (std::size_t i = 0; i < curves.size();)
+    {
+        curves[i]->CalcBoundingBox();
+        if (!curves[i]->m_bOutline)
+        {
+            ++i;
+            continue;
+        }
+        auto pPiece = std::make_unique<CPiece>();
+        pPiece->m_nMinX = curves[i]->m_nMinX;
+        pPiece->m_nMaxX = curves[i]->m_nMaxX;
+        pPiece->m_nMinY = curves[i]->m_nMinY;
+        pPiece->m_nMaxY = curves[i]->m_nMaxY;
+        pPiece->m_arrCurves.push_back(std::move(curves[i]));
+        curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(i));
+        doc.PagePieces().push_back(std::move(pPiece));
+    }
+    for (auto& pPiece : doc.PagePieces())
+        for (std::size_t i = 0; i < curves.size();)
+        {
+            curves[i]->CalcBoundingBox();
+            if (pPiece->ContainsCurve(curves[i].get()))
+            {
+                pPiece->m_arrCurves.push_back(std::move(curves[i]));
+                curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            else
+                ++i;
+        }
+}
+
+void RefCheckPieceSpacing(CTAVIDoc& doc)
+{
+    CPieceList& pieces = doc.PagePieces();
+    for (auto& pPiece : pieces)
+        pPiece->m_bTooClose = FALSE;
+    const long long d = static_cast<long long>(g_Settings.m_nPieceDistance) * 40;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+        {
+            CPiece* pI = pieces[i].get();
+            CPiece* pJ = pieces[j].get();
+            pI->RecalcBoundingBox();
+            pJ->RecalcBoundingBox();
+            if (pI->m_nMinX < pJ->m_nMaxX + d && pJ->m_nMinX < pI->m_nMaxX + d &&
+                pI->m_nMinY < pJ->m_nMaxY + d && pJ->m_nMinY < pI->m_nMaxY + d &&
+                PiecesInterfere(pI, pJ) < 1)
+            {
+                pI->m_bTooClose = TRUE;
+                pJ->m_bTooClose = TRUE;
+            }
+        }
+}
+
+// A star-shaped polygon of n corners round (cx, cy), closed or left a little open.
+std::vector<CPoint> Star(std::mt19937& rng, long long cx, long long cy, double r, int n, int nGap)
+{
+    std::uniform_real_distribution<double> jitter(0.5, 1.0);
+    std::vector<CPoint> pts;
+    for (int k = 0; k < n; ++k)
+    {
+        const double a = 6.283185307 * k / n;
+        const double rr = r * jitter(rng);
+        pts.push_back(CPoint(static_cast<int>(cx + std::cos(a) * rr),
+                             static_cast<int>(cy + std::sin(a) * rr)));
+    }
+    pts.push_back(CPoint(pts.front().x + nGap, pts.front().y));
+    return pts;
+}
+
+// A page of contours (some nested, some overlapping, a few far out where the box test is not
+// trusted), open curves, drill points, and now and then pieces built earlier.
+void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pct(0, 99);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    struct SPlace
+    {
+        double x, y, r;
+        CPoint first; // the corner at angle 0, the one furthest right on the x axis
+    };
+    std::vector<SPlace> contours;
+    const int n = 40 + pct(rng);
+    for (int k = 0; k < n; ++k)
+    {
+        const int kind = pct(rng);
+        // Every sixth page lies far out, where the box test is not trusted.
+        const bool bFar = seed % 6 == 0 || pct(rng) < 3;
+        const double far = bFar ? 300000000.0 : 0.0;
+        if (kind < 8 && !contours.empty())
+        {
+            // A thin wedge whose first three points lie just inside another contour's
+            // right-most corner and which sticks out far beyond it: the two boxes overlap
+            // by some 40 units only.
+            const CPoint v = contours[static_cast<std::size_t>(pct(rng)) % contours.size()].first;
+            doc.PageCurves().push_back(NewCurve({{v.x - 30, v.y},
+                                                 {v.x - 40, v.y + 5},
+                                                 {v.x - 40, v.y - 5},
+                                                 {v.x + 2000, v.y - 155},
+                                                 {v.x + 2000, v.y + 150},
+                                                 {v.x - 30, v.y}},
+                                                2 + pct(rng) % 5));
+        }
+        else if (kind < 45)
+        {
+            SPlace p{unit(rng) * 60000, unit(rng) * 60000, 300 + unit(rng) * 6000, {}};
+            if (!contours.empty() && pct(rng) < 45)
+            {
+                const SPlace& o = contours[static_cast<std::size_t>(pct(rng)) % contours.size()];
+                p = {o.x + (unit(rng) - 0.5) * o.r,
+                     o.y + (unit(rng) - 0.5) * o.r,
+                     o.r * (0.2 + 0.7 * unit(rng)),
+                     {}};
+            }
+            const int nGap = pct(rng) < 10 ? 30 : 0;
+            auto pts = pct(rng) < 40
+                           ? Star(rng, static_cast<long long>(p.x + far),
+                                  static_cast<long long>(p.y), p.r, 4, nGap)
+                           : Star(rng, static_cast<long long>(p.x + far),
+                                  static_cast<long long>(p.y), p.r, 5 + pct(rng) % 30, nGap);
+            p.first = pts.front();
+            contours.push_back(p);
+            doc.PageCurves().push_back(NewCurve(pts, pct(rng) < 85 ? 2 + pct(rng) % 5 : TOOL_PEN));
+        }
+        else if (kind < 75)
+        {
+            std::vector<CPoint> pts;
+            const int m = 2 + pct(rng) % 8;
+            double x = unit(rng) * 60000 + far, y = unit(rng) * 60000;
+            for (int i = 0; i < m; ++i)
+            {
+                pts.push_back(CPoint(static_cast<int>(x), static_cast<int>(y)));
+                x += (unit(rng) - 0.5) * 4000;
+                y += (unit(rng) - 0.5) * 4000;
+            }
+            doc.PageCurves().push_back(NewCurve(pts, 1 + pct(rng) % 6));
+        }
+        else
+        {
+            doc.PageCurves().push_back(NewCurve({CPoint(static_cast<int>(unit(rng) * 60000 + far),
+                                                        static_cast<int>(unit(rng) * 60000))},
+                                                TOOL_DRILL));
+        }
+        doc.PageCurves().back()->m_nSrcIndex = k;
+    }
+    if (seed % 5 == 1)
+    {
+        // A contour reaching far out, the box test not trusted for it, holding near and far
+        // curves; first, in the middle or last in the list.
+        auto pGiant = NewCurve({{-1000, -1000},
+                                {300030000, -1000},
+                                {300030000, 20000},
+                                {-1000, 20000},
+                                {-1000, -1000}},
+                               TOOL_MILL5);
+        pGiant->m_nSrcIndex = n;
+        CCurveList& curves = doc.PageCurves();
+        const std::size_t nAt = (seed / 5 % 3) * curves.size() / 2;
+        curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(nAt), std::move(pGiant));
+    }
+    if (pct(rng) < 25)
+    {
+        std::vector<std::unique_ptr<CCurve>> v;
+        v.push_back(NewCurve(Star(rng, 30000, 30000, 9000, 12, 0), TOOL_MILL4));
+        doc.PagePieces().push_back(NewPiece(std::move(v)));
+    }
+}
+
+std::vector<std::vector<int>> Structure(const CTAVIDoc& doc)
+{
+    std::vector<std::vector<int>> s;
+    s.emplace_back();
+    for (const auto& pCurve : doc.PageCurves())
+        s.back().push_back(pCurve->m_nSrcIndex);
+    for (const auto& pPiece : doc.PagePieces())
+    {
+        s.emplace_back();
+        for (const auto& pCurve : pPiece->m_arrCurves)
+            s.back().push_back(pCurve->m_nSrcIndex);
+    }
+    return s;
+}
+
+std::vector<int> TooClose(const CTAVIDoc& doc)
+{
+    std::vector<int> v;
+    for (const auto& pPiece : doc.PagePieces())
+        v.push_back(pPiece->m_bTooClose);
+    return v;
+}
+
+TEST_F(PiecesEquivalenceTest, BuildingMatchesThePlainBuildOnRandomPages)
+{
+    std::size_t nPieces = 0, nInner = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CTAVIDoc fast, plain;
+        MakeRandomPage(fast, seed);
+        MakeRandomPage(plain, seed);
+        fast.BuildPieces();
+        RefBuildPieces(plain);
+        ASSERT_EQ(Structure(fast), Structure(plain));
+        // Flags, tools, points and boxes of every curve and piece.
+        ASSERT_EQ(fast.SaveToBytes(), plain.SaveToBytes());
+        nPieces += fast.PagePieces().size();
+        for (const auto& pPiece : fast.PagePieces())
+            nInner += pPiece->m_arrCurves.size() - 1;
+    }
+    // The pages are not trivial: many pieces, many curves inside them.
+    EXPECT_GT(nPieces, 1000u);
+    EXPECT_GT(nInner, 1000u);
+}
+
+TEST_F(PiecesEquivalenceTest, SpacingMatchesThePlainCheckOnRandomPages)
+{
+    std::size_t nFlagged = 0, nTotal = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        g_Settings.m_nPieceDistance = (seed % 5 == 0) ? 0 : 14;
+        CTAVIDoc fast, plain;
+        for (CTAVIDoc* pDoc : {&fast, &plain})
+        {
+            // Pieces on a jittered grid, neighbours around the distance apart; some with an
+            // inner curve sticking out, some with a stale box.
+            std::mt19937 rng(seed);
+            std::uniform_int_distribution<int> pct(0, 99);
+            const int nSide = 4 + static_cast<int>(seed % 8);
+            for (int gx = 0; gx < nSide; ++gx)
+                for (int gy = 0; gy < nSide; ++gy)
+                {
+                    const long long cx = gx * 2450 + pct(rng) * 4 - (seed % 3 == 0 ? 40000 : 0);
+                    const long long cy = gy * 2450 + pct(rng) * 4;
+                    std::vector<std::unique_ptr<CCurve>> v;
+                    v.push_back(NewCurve(Star(rng, cx, cy, 1100, 6 + pct(rng) % 20, 0)));
+                    if (pct(rng) < 10)
+                        v.push_back(NewCurve({{static_cast<int>(cx), static_cast<int>(cy)},
+                                              {static_cast<int>(cx + 2500), static_cast<int>(cy)}},
+                                             TOOL_PEN));
+                    auto pPiece = NewPiece(std::move(v));
+                    if (pct(rng) < 5)
+                        pPiece->m_nMaxX -= 5000;
+                    pDoc->PagePieces().push_back(std::move(pPiece));
+                }
+        }
+        fast.CheckPieceSpacing();
+        RefCheckPieceSpacing(plain);
+        ASSERT_EQ(TooClose(fast), TooClose(plain));
+        // The boxes.
+        ASSERT_EQ(fast.SaveToBytes(), plain.SaveToBytes());
+        for (const auto& pPiece : fast.PagePieces())
+            nFlagged += pPiece->m_bTooClose ? 1 : 0;
+        nTotal += fast.PagePieces().size();
+    }
+    EXPECT_GT(nFlagged, nTotal / 5);
+    EXPECT_LT(nFlagged, nTotal * 4 / 5);
+}
+} // namespace
