@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libdxflib-dev libusb-dev clang libclang-rt-14-dev)
+          qt6-base-dev libdxflib-dev libusb-dev clang libclang-rt-14-dev fonts-wqy-microhei)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {

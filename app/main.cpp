@@ -1,14 +1,22 @@
 // Entry point of the workstation.
-#include <cstdio>
+#include <clocale>
 
-#include <QCoreApplication>
+#include <QApplication>
+
+#include "app/QtMessageBox.h"
+#include "app/TAVIApp.h"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    // The main window comes with the user-interface work; until then say so plainly.
-    std::fputs("tavi: the main window is not built yet; this build holds the engine libraries "
-               "and their tests only.\n",
-               stdout);
-    return 0;
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavi"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TAVI"));
+    // Numbers are read and written in the C locale whatever the user's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+    InstallQtMessageBox();
+
+    CTAVIApp app;
+    if (!app.InitInstance(QApplication::arguments()))
+        return 0;
+    return app.ExitInstance(QApplication::exec());
 }

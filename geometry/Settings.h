@@ -52,6 +52,10 @@ public:
     // True when the link choice selects USB.
     bool UsesUsb() const { return m_nConnectVia.load() != LINK_ETHERNET; }
 
+    // Keep the folder of a chosen file, with its trailing '/', as the next dialogs' start.
+    void SetDefPltDxfDir(const std::string& strPath);
+    void SetDefPrjDir(const std::string& strPath);
+
     std::string m_strExeDir;
     std::string m_strExePath;
     std::string m_strFontHzPath;

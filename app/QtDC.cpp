@@ -1,0 +1,247 @@
+#include "app/QtDC.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QString>
+
+namespace
+{
+// Screen pixels at 96 per inch, as the sizes in points assume.
+constexpr int kPixelsPerInch = 96;
+constexpr int kDefaultFontPixels = 14;
+// Coordinates handed to the painter stay well inside what its fixed-point rasteriser
+// holds; a visible drawing never comes near.
+constexpr int kMaxCoord = 1 << 22;
+
+int Clamp(int v)
+{
+    return std::clamp(v, -kMaxCoord, kMaxCoord);
+}
+
+QPen MakeQPen(const CPen& pen)
+{
+    if (pen.nStyle == PS_NULL)
+        return QPen(Qt::NoPen);
+    QPen qpen(ToQColor(pen.clr));
+    if (pen.nWidth <= 1)
+    {
+        // One pixel: flat ends leave the last pixel out, as GDI lines do.
+        qpen.setWidth(0);
+        qpen.setCapStyle(Qt::FlatCap);
+    }
+    else
+    {
+        qpen.setWidth(pen.nWidth);
+        qpen.setCapStyle(Qt::RoundCap);
+        qpen.setJoinStyle(Qt::RoundJoin);
+    }
+    if (pen.nStyle == PS_DASH)
+        qpen.setDashPattern({18, 6});
+    else if (pen.nStyle == PS_DOT)
+        qpen.setDashPattern({3, 3});
+    return qpen;
+}
+} // namespace
+
+CQtDC::CQtDC(QImage& image) : m_painter(&image)
+{
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setFont(DefaultFont());
+}
+
+CQtDC::~CQtDC()
+{
+    m_painter.end();
+}
+
+QFont CQtDC::DefaultFont()
+{
+    QFont font;
+    font.setPixelSize(kDefaultFontPixels);
+    return font;
+}
+
+CPen CQtDC::SelectObject(const CPen& pen)
+{
+    m_bDirty = m_bDirty || !(pen == m_pen);
+    return std::exchange(m_pen, pen);
+}
+
+CBrush CQtDC::SelectObject(const CBrush& brush)
+{
+    m_bDirty = m_bDirty || !(brush == m_brush);
+    return std::exchange(m_brush, brush);
+}
+
+CFont CQtDC::SelectObject(const CFont& font)
+{
+    if (!(font == m_font))
+    {
+        if (font.IsDefault())
+        {
+            m_painter.setFont(DefaultFont());
+        }
+        else
+        {
+            QFont qfont(QString::fromStdString(font.strFace));
+            // Tenths of a point to pixels, rounded as a point size is converted to a height.
+            qfont.setPixelSize(std::max(1, (font.nPointSize10 * kPixelsPerInch + 360) / 720));
+            m_painter.setFont(qfont);
+        }
+    }
+    return std::exchange(m_font, font);
+}
+
+int CQtDC::SetROP2(int nMode)
+{
+    m_bDirty = m_bDirty || nMode != m_nRop;
+    return std::exchange(m_nRop, nMode);
+}
+
+int CQtDC::SetBkMode(int nMode)
+{
+    return std::exchange(m_nBkMode, nMode);
+}
+
+COLORREF CQtDC::SetTextColor(COLORREF clr)
+{
+    return std::exchange(m_clrText, clr);
+}
+
+const QPen& CQtDC::QPenFor(const CPen& pen)
+{
+    for (std::size_t i = 0; i < m_nPens; ++i)
+        if (m_aPens[i].key == pen)
+            return m_aPens[i].pen;
+    PenEntry& entry = m_aPens[m_nNextPen];
+    m_nNextPen = (m_nNextPen + 1) % kCacheSize;
+    m_nPens = std::min(m_nPens + 1, kCacheSize);
+    entry.key = pen;
+    entry.pen = MakeQPen(pen);
+    return entry.pen;
+}
+
+const QBrush& CQtDC::QBrushFor(const CBrush& brush)
+{
+    for (std::size_t i = 0; i < m_nBrushes; ++i)
+        if (m_aBrushes[i].key == brush)
+            return m_aBrushes[i].brush;
+    BrushEntry& entry = m_aBrushes[m_nNextBrush];
+    m_nNextBrush = (m_nNextBrush + 1) % kCacheSize;
+    m_nBrushes = std::min(m_nBrushes + 1, kCacheSize);
+    entry.key = brush;
+    entry.brush = brush.bHollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.clr));
+    return entry.brush;
+}
+
+void CQtDC::Apply()
+{
+    if (!m_bDirty)
+        return;
+    m_painter.setPen(QPenFor(m_pen));
+    m_painter.setBrush(QBrushFor(m_brush));
+    m_painter.setCompositionMode(m_nRop == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                                     : QPainter::CompositionMode_SourceOver);
+    m_bDirty = false;
+}
+
+const QPoint* CQtDC::ToQPoints(const CPoint* pPts, int nCount)
+{
+    m_aQPoints.resize(static_cast<std::size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+        m_aQPoints[static_cast<std::size_t>(i)] = QPoint(Clamp(pPts[i].x), Clamp(pPts[i].y));
+    return m_aQPoints.data();
+}
+
+void CQtDC::MoveTo(int x, int y)
+{
+    m_ptCurrent = CPoint(x, y);
+}
+
+void CQtDC::LineTo(int x, int y)
+{
+    Apply();
+    m_painter.drawLine(Clamp(m_ptCurrent.x), Clamp(m_ptCurrent.y), Clamp(x), Clamp(y));
+    m_ptCurrent = CPoint(x, y);
+}
+
+void CQtDC::Polyline(const CPoint* pPts, int nCount)
+{
+    if (nCount < 2)
+        return;
+    Apply();
+    m_painter.drawPolyline(ToQPoints(pPts, nCount), nCount);
+}
+
+void CQtDC::Polygon(const CPoint* pPts, int nCount)
+{
+    if (nCount < 2)
+        return;
+    Apply();
+    m_painter.drawPolygon(ToQPoints(pPts, nCount), nCount, Qt::OddEvenFill);
+}
+
+bool CQtDC::NormalBox(int l, int t, int r, int b, QRect& rc)
+{
+    l = Clamp(l);
+    t = Clamp(t);
+    r = Clamp(r);
+    b = Clamp(b);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    if (r - l < 2 || b - t < 2)
+        return false;
+    // A one-pixel outline runs on the first and the last pixel inside the box.
+    rc = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+    return true;
+}
+
+void CQtDC::Rectangle(int l, int t, int r, int b)
+{
+    QRect rc;
+    if (!NormalBox(l, t, r, b, rc))
+        return;
+    Apply();
+    // QRect's width is one less than its pixel span, which is the span the outline needs.
+    m_painter.drawRect(QRect(rc.left(), rc.top(), rc.width() - 1, rc.height() - 1));
+}
+
+void CQtDC::Ellipse(int l, int t, int r, int b)
+{
+    QRect rc;
+    if (!NormalBox(l, t, r, b, rc))
+        return;
+    Apply();
+    m_painter.drawEllipse(QRect(rc.left(), rc.top(), rc.width() - 1, rc.height() - 1));
+}
+
+void CQtDC::FillSolidRect(const CRect& rc, COLORREF clr)
+{
+    const QPainter::CompositionMode mode = m_painter.compositionMode();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect box(QPoint(Clamp(rc.left), Clamp(rc.top)),
+                    QPoint(Clamp(rc.right) - 1, Clamp(rc.bottom) - 1));
+    m_painter.fillRect(box, ToQColor(clr));
+    m_painter.setCompositionMode(mode);
+}
+
+void CQtDC::TextOut(int x, int y, std::string_view text)
+{
+    const QString str = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics fm(m_painter.font());
+    const QPainter::CompositionMode mode = m_painter.compositionMode();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_nBkMode == OPAQUE)
+        m_painter.fillRect(QRect(Clamp(x), Clamp(y), fm.horizontalAdvance(str), fm.height()),
+                           Qt::white);
+    const QPen pen = m_painter.pen();
+    m_painter.setPen(ToQColor(m_clrText));
+    m_painter.drawText(Clamp(x), Clamp(y) + fm.ascent(), str);
+    m_painter.setPen(pen);
+    m_painter.setCompositionMode(mode);
+}

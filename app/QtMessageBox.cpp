@@ -1,0 +1,93 @@
+#include "app/QtMessageBox.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include "platform/MessageBox.h"
+
+namespace
+{
+int CautiousAnswer(UINT nType)
+{
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_YESNO:
+        return IDNO;
+    case MB_YESNOCANCEL:
+    case MB_OKCANCEL:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+} // namespace
+
+int ShowQtMessageBox(const std::string& strText, UINT nType)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MB_YESNOCANCEL:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case MB_YESNO:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    default:
+        break;
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (nType & 0xF0)
+    {
+    case MB_ICONERROR:
+        icon = QMessageBox::Critical;
+        break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONWARNING:
+        icon = QMessageBox::Warning;
+        break;
+    case MB_ICONINFORMATION:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
+    }
+    QMessageBox box(icon, QApplication::applicationDisplayName(), QString::fromStdString(strText),
+                    buttons, QApplication::activeWindow());
+    switch (box.exec())
+    {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Ok:
+        return IDOK;
+    default:
+        // Closed without a button: what Escape means for these buttons.
+        return CautiousAnswer(nType);
+    }
+}
+
+void InstallQtMessageBox()
+{
+    SetMessageBoxHook(
+        [](const std::string& strText, UINT nType)
+        {
+            if (!qApp || QThread::currentThread() != qApp->thread())
+            {
+                std::fprintf(stderr, "%s\n", strText.c_str());
+                return CautiousAnswer(nType);
+            }
+            return ShowQtMessageBox(strText, nType);
+        });
+}
