@@ -1,5 +1,8 @@
 #include "machine/JobUpload.h"
 
+#include <vector>
+
+#include "geometry/MachineSegment.h"
 #include "geometry/Settings.h"
 #include "machine/MyCommu.h"
 #include "machine/Protocol.h"
@@ -40,4 +43,16 @@ int SendMachineData(std::span<const JobRecord> aRecords)
 
     g_MyCommu.SendCmd(CMD_RUN);
     return 0;
+}
+
+int SendMachineData()
+{
+    // Refused before anything is packed or sent.
+    if (g_arrSegments.size() > static_cast<std::size_t>(kMaxJobRecords))
+        return -1;
+    std::vector<JobRecord> aRecords;
+    aRecords.reserve(g_arrSegments.size());
+    for (const MachineSegment& seg : g_arrSegments)
+        aRecords.push_back(MakeJobRecord(seg.nX, seg.nY, seg.nSpeed, seg.nLook, seg.cType));
+    return SendMachineData(aRecords);
 }

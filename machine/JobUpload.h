@@ -10,3 +10,7 @@
 // the job does not fit the upload buffer, the header was not acknowledged (the user is
 // told) or the block did not go out whole. Holds the link session for the whole sequence.
 int SendMachineData(std::span<const JobRecord> aRecords);
+
+// Sends the prepared job, g_arrSegments, as above; the list is left as it is, so the same job
+// can be sent again.
+int SendMachineData();

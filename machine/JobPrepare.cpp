@@ -1,0 +1,202 @@
+#include "machine/JobPrepare.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "document/TAVIDoc.h"
+#include "geometry/Curve.h"
+#include "geometry/MachineSegment.h"
+#include "geometry/Settings.h"
+#include "machine/MotionPlan.h"
+#include "platform/MessageBox.h"
+
+namespace
+{
+// Pen and knife curves of at most one unit are not worth a motion.
+constexpr double kMinOutputLength = 1.0;
+
+bool IsLongEnough(const CCurve& curve)
+{
+    return curve.m_dLength > kMinOutputLength;
+}
+
+// Milling of one depth: inner cuts before the outer contours, so that a piece stays held
+// by the sheet until its own outline is cut; optionally open slots before closed holes.
+void OutputMillTool(const CCurveList& curves, int nTool, int nBaseX, int nBaseY, BOOL bForMachine)
+{
+    for (const auto& pCurve : curves)
+        pCurve->CalcLength();
+    auto output = [&](auto pick)
+    {
+        for (const auto& pCurve : curves)
+        {
+            if (IsLongEnough(*pCurve) && pCurve->m_nTool == nTool && pick(*pCurve))
+                pCurve->OutputMill(nBaseX, nBaseY, bForMachine);
+        }
+    };
+    if (g_Settings.m_bNoCloseCurveFirst)
+    {
+        output([](const CCurve& c) { return !c.m_bClosed && !c.m_bOutline; });
+        output([](const CCurve& c) { return c.m_bClosed && !c.m_bOutline; });
+    }
+    else
+    {
+        output([](const CCurve& c) { return !c.m_bOutline; });
+    }
+    output([](const CCurve& c) { return c.m_bOutline != FALSE; });
+}
+} // namespace
+
+void PrepareOutputCurves(CTAVIDoc& doc)
+{
+    doc.m_arrOutCurves.clear();
+
+    doc.m_nMode = MODE_SEL_PIECE;
+    doc.ClearCurveSelection();
+    doc.PrepareCurves();
+    doc.ResolveNestedContours();
+    doc.MakePiecesFromContours();
+    doc.FillPieces();
+    doc.m_nMode = MODE_SEL_CURVE;
+    // Leaving curve-order mode hands the waiting curves back to the page; the main window's
+    // mode refresh would do the same, but the job must not depend on it.
+    doc.ReturnSeqCurves();
+    doc.GetNotify().RefreshMode();
+    doc.ClearPieceSelection();
+    doc.DissolvePieces();
+    doc.GetNotify().UpdateAllViews();
+
+    CCurveList& out = doc.m_arrOutCurves;
+    out.reserve(doc.PageCurves().size());
+    for (auto& pCurve : doc.PageCurves())
+    {
+        pCurve->CalcBoundingBox();
+        pCurve->CheckClosed();
+        pCurve->AutoClose();
+        auto pCopy = std::make_unique<CCurve>();
+        pCopy->Copy(pCurve.get());
+        out.push_back(std::move(pCopy));
+    }
+}
+
+void SmoothOutputCurves(CTAVIDoc& doc)
+{
+    for (auto& pCurve : doc.m_arrOutCurves)
+    {
+        if (pCurve->m_nTool > TOOL_PEN)
+        {
+            pCurve->Simplify();
+            pCurve->Simplify();
+            pCurve->Simplify();
+        }
+    }
+}
+
+void ApplySquareness(CTAVIDoc& doc)
+{
+    const int nPerpCorr = g_Settings.m_nPerpCorr;
+    if (nPerpCorr == 100 || doc.m_arrOutCurves.empty())
+        return;
+    // Each step away from 100 is 0.02 degrees; the difference is formed in double so that a
+    // wild value cannot overflow.
+    const double a = (100.0 - nPerpCorr) * 0.02 * 3.1415926535 / 180;
+    int w = doc.m_arrOutCurves.front()->m_nMaxX;
+    for (const auto& pCurve : doc.m_arrOutCurves)
+        w = std::max(w, pCurve->m_nMaxX);
+    for (auto& pCurve : doc.m_arrOutCurves)
+        pCurve->Slant(a, w);
+}
+
+void BuildMachineSegments(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
+{
+    const CCurveList& curves = doc.m_arrOutCurves;
+    if (curves.empty())
+        return;
+
+    for (const auto& pCurve : curves)
+    {
+        if (pCurve->m_nTool != TOOL_PEN)
+            continue;
+        pCurve->CalcLength();
+        if (IsLongEnough(*pCurve))
+            pCurve->OutputPen(nBaseX, nBaseY, bForMachine);
+    }
+    for (const auto& pCurve : curves)
+    {
+        if (pCurve->m_nTool != TOOL_KNIFE)
+            continue;
+        pCurve->CalcLength();
+        if (IsLongEnough(*pCurve))
+            pCurve->OutputKnife(nBaseX, nBaseY, bForMachine);
+    }
+    for (const auto& pCurve : curves)
+    {
+        if (pCurve->m_nTool == TOOL_DRILL)
+            pCurve->OutputDrill(nBaseX, nBaseY, bForMachine);
+    }
+    // The shallowest depth first.
+    for (int nTool = TOOL_MILL6; nTool >= TOOL_MILL3; --nTool)
+        OutputMillTool(curves, nTool, nBaseX, nBaseY, bForMachine);
+
+    // The park move: back to y 0 without going left of the origin.
+    std::int32_t nParkX = 0;
+    for (const MachineSegment& seg : g_arrSegments)
+        nParkX = std::max(nParkX, seg.nX);
+    MachineSegment park;
+    park.nX = nParkX;
+    park.nY = 0;
+    park.cType = SEG_MOVE;
+    g_arrSegments.push_back(park);
+}
+
+int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
+{
+    ClearMotionList();
+    const int nLanguage = g_Settings.m_nLanguage;
+    // Steps per mm, output per metre and acceleration length scale or divide every
+    // position; a machine that reported nonsense for them gets no job, and the page is
+    // left alone.
+    if (!MachineScalesUsable())
+    {
+        AfxMessageBox(ChooseText(nLanguage, "机器参数无效，无法生成加工数据!",
+                                 "Invalid machine parameters: cannot prepare the job!"));
+        return JOB_NO_DATA;
+    }
+
+    PrepareOutputCurves(doc);
+    SmoothOutputCurves(doc);
+    ApplySquareness(doc);
+    BuildMachineSegments(doc, nBaseX, nBaseY, bForMachine);
+    if (g_arrSegments.empty())
+    {
+        AfxMessageBox("Error:No data！");
+        return JOB_NO_DATA;
+    }
+
+    RunMotionPlanning();
+    if (g_arrSegments.size() >= static_cast<std::size_t>(kMaxJobSegments))
+    {
+        if (bForMachine)
+            AfxMessageBox("Our of memory！");
+        return JOB_TOO_MANY_SEGMENTS;
+    }
+
+    CalcMotionMaxXY();
+    // A position that did not fit 32 bits was clamped: the job lies beyond the travel on
+    // that axis whatever the clamped value says.
+    const double dTravelX = g_Settings.m_nXTravel * g_Settings.m_dXPulsePerMm;
+    if (g_bJobOverflowX || g_nJobMaxX > dTravelX)
+    {
+        if (bForMachine)
+            AfxMessageBox(ChooseText(nLanguage, "加工数据X向超出机械幅面！", "X Out of Size"));
+        return JOB_BEYOND_X_TRAVEL;
+    }
+    const double dTravelY = g_Settings.m_nYTravel * g_Settings.m_dYPulsePerMm;
+    if (g_bJobOverflowY || g_nJobMaxY > dTravelY)
+    {
+        if (bForMachine)
+            AfxMessageBox(ChooseText(nLanguage, "加工数据Y向超出机械幅面！", "Y Out of Size"));
+        return JOB_BEYOND_Y_TRAVEL;
+    }
+    return JOB_READY;
+}
