@@ -206,10 +206,12 @@ std::string CProfileIni::GetString(const std::string& strSection, const std::str
 int CProfileIni::GetInt(const std::string& strSection, const std::string& strKey,
                         int nDefault) const
 {
-    if (!HasKey(strSection, strKey))
+    // An empty value reads like a missing one: the profile read of it yields no characters.
+    const std::string strValue = GetString(strSection, strKey, std::string());
+    if (strValue.empty())
         return nDefault;
     int nValue = 0;
-    ParseProfileInt(GetString(strSection, strKey, std::string()), nValue);
+    ParseProfileInt(strValue, nValue);
     return nValue;
 }
 

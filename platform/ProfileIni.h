@@ -22,7 +22,7 @@ public:
     std::string GetString(const std::string& strSection, const std::string& strKey,
                           const std::string& strDefault) const;
     // Leading blanks, an optional sign and decimal digits (or 0x and hex digits);
-    // a value without digits reads as 0, a missing key as nDefault.
+    // a value without digits reads as 0, a missing key or an empty value as nDefault.
     int GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const;
 
     void WriteString(const std::string& strSection, const std::string& strKey,

@@ -87,6 +87,17 @@ TEST(ProfileIni, WindowsLookupRules)
     EXPECT_EQ(ini.GetString("para", "nothing", "dflt"), "dflt");
 }
 
+TEST(ProfileIni, EmptyIntegerValueGivesTheDefault)
+{
+    // Regression: "Key=" read as 0, where a profile read gives the caller's default.
+    CProfileIni ini;
+    ini.LoadFromText("[Para]\r\nEmpty=\r\nBlank=   \r\nQuoted=\"\"\r\nZero=0\r\n");
+    EXPECT_EQ(ini.GetInt("Para", "Empty", 40), 40);
+    EXPECT_EQ(ini.GetInt("Para", "Blank", 40), 40);
+    EXPECT_EQ(ini.GetInt("Para", "Quoted", 40), 40);
+    EXPECT_EQ(ini.GetInt("Para", "Zero", 40), 0);
+}
+
 TEST(ProfileIni, WriteKeepsOtherLinesAndKeySpelling)
 {
     CProfileIni ini;
