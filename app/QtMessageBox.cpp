@@ -8,23 +8,6 @@
 
 #include "platform/MessageBox.h"
 
-namespace
-{
-int CautiousAnswer(UINT nType)
-{
-    switch (nType & MB_TYPEMASK)
-    {
-    case MB_YESNO:
-        return IDNO;
-    case MB_YESNOCANCEL:
-    case MB_OKCANCEL:
-        return IDCANCEL;
-    default:
-        return IDOK;
-    }
-}
-} // namespace
-
 int ShowQtMessageBox(const std::string& strText, UINT nType)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
@@ -74,7 +57,7 @@ int ShowQtMessageBox(const std::string& strText, UINT nType)
         return IDOK;
     default:
         // Closed without a button: what Escape means for these buttons.
-        return CautiousAnswer(nType);
+        return CautiousMessageBoxAnswer(nType);
     }
 }
 
@@ -86,7 +69,7 @@ void InstallQtMessageBox()
             if (!qApp || QThread::currentThread() != qApp->thread())
             {
                 std::fprintf(stderr, "%s\n", strText.c_str());
-                return CautiousAnswer(nType);
+                return CautiousMessageBoxAnswer(nType);
             }
             return ShowQtMessageBox(strText, nType);
         });

@@ -7,7 +7,9 @@ namespace
 std::mutex g_hookMutex;
 MessageBoxHook g_hook;
 
-int DefaultAnswer(UINT nType)
+} // namespace
+
+int CautiousMessageBoxAnswer(UINT nType)
 {
     switch (nType & MB_TYPEMASK)
     {
@@ -20,7 +22,6 @@ int DefaultAnswer(UINT nType)
         return IDOK;
     }
 }
-} // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 {
@@ -40,7 +41,7 @@ int AfxMessageBox(const std::string& text, UINT nType)
     if (hook)
         return hook(text, nType);
     std::fprintf(stderr, "%s\n", text.c_str());
-    return DefaultAnswer(nType);
+    return CautiousMessageBoxAnswer(nType);
 }
 
 const std::string& ChooseText(int nLanguage, const std::string& strChinese,
@@ -94,7 +95,7 @@ int CMessageBoxRecorder::OnMessage(const std::string& text, UINT nType)
     std::lock_guard lock(m_mutex);
     m_aCalls.push_back({text, nType});
     if (m_aAnswers.empty())
-        return DefaultAnswer(nType);
+        return CautiousMessageBoxAnswer(nType);
     int nAnswer = m_aAnswers.front();
     m_aAnswers.pop_front();
     return nAnswer;

@@ -41,6 +41,9 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 // the answer is the cautious one: OK for a notice, No or Cancel for a question.
 int AfxMessageBox(const std::string& text, UINT nType = MB_OK);
 
+// The answer when nobody can be asked: OK for a notice, No or Cancel for a question.
+int CautiousMessageBoxAnswer(UINT nType);
+
 // Picks the Chinese or the English twin of a message by the language setting.
 const std::string& ChooseText(int nLanguage, const std::string& strChinese,
                               const std::string& strEnglish);
