@@ -176,3 +176,17 @@ TEST(DxfConvert, OutOfRangeInputIsSkipped)
     deleted.bDeleted = TRUE;
     EXPECT_FALSE(DxfEntityToCurve(store, deleted, 40, curve));
 }
+
+TEST(DxfConvert, LayerNamesMatchWithoutRegardToCase)
+{
+    // A layer that is off hides an entity whose layer name differs only in case.
+    CDxfStore layered;
+    layered.m_aLayers.push_back({"Hidden", -7});
+    DxfEntity onHidden;
+    onHidden.nKind = DXF_LINE;
+    onHidden.nColor = 1;
+    onHidden.strLayer = "HIDDEN";
+    onHidden.aPoints = {{0, 0}, {1, 1}};
+    DxfCurve curve;
+    EXPECT_FALSE(DxfEntityToCurve(layered, onHidden, 40, curve));
+}
