@@ -4,7 +4,9 @@
 #   ./build.sh test   install what is missing, build with sanitizers and run every test
 #   ./build.sh fuzz [seconds]   build the fuzz harnesses with clang and run each briefly
 set -euo pipefail
+CALLER_DIR=$PWD
 cd "$(dirname "$0")"
+SOURCE_DIR=$PWD
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libdxflib-dev libusb-dev clang libclang-rt-14-dev fonts-wqy-microhei)
@@ -54,7 +56,9 @@ run)
         -DTAVI_BUILD_BENCH=OFF
     cmake --build build -j "$JOBS"
     shift
-    exec ./build/app/tavi "$@"
+    # Back in the caller's folder, so a project path given relative to it still works.
+    cd "$CALLER_DIR"
+    exec "$SOURCE_DIR/build/app/tavi" "$@"
     ;;
 test)
     install_missing
