@@ -25,19 +25,6 @@ namespace
 {
 constexpr long long kSafeCoord = 1LL << 23;
 
-SGridBox BoxOfPoints(const CPointArray& pts)
-{
-    SGridBox b{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
-    for (const CPoint& p : pts)
-    {
-        b.nMinX = std::min<long long>(b.nMinX, p.x);
-        b.nMaxX = std::max<long long>(b.nMaxX, p.x);
-        b.nMinY = std::min<long long>(b.nMinY, p.y);
-        b.nMaxY = std::max<long long>(b.nMaxY, p.y);
-    }
-    return b;
-}
-
 bool IsInSafeRange(const SGridBox& b)
 {
     return b.nMinX >= -kSafeCoord && b.nMaxX <= kSafeCoord && b.nMinY >= -kSafeCoord &&

@@ -11,6 +11,19 @@ constexpr long long kMaxCellsPerBox = 16;
 constexpr long long kMaxCellsPerQuery = 64;
 } // namespace
 
+SGridBox BoxOfPoints(const std::vector<CPoint>& pts)
+{
+    SGridBox b{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
+    for (const CPoint& p : pts)
+    {
+        b.nMinX = std::min<long long>(b.nMinX, p.x);
+        b.nMaxX = std::max<long long>(b.nMaxX, p.x);
+        b.nMinY = std::min<long long>(b.nMinY, p.y);
+        b.nMaxY = std::max<long long>(b.nMaxY, p.y);
+    }
+    return b;
+}
+
 CBoxGrid::CBoxGrid(std::vector<SGridBox> boxes) : m_boxes(std::move(boxes))
 {
     // Cells about as large as the typical box: most boxes then sit in one to four cells.

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/Types.h"
+
 // A closed box: both minimum and maximum belong to it. 64-bit, so that int coordinates
 // widened by a margin never overflow.
 struct SGridBox
@@ -22,6 +24,9 @@ struct SGridBox
     }
     SGridBox Inflated(long long r) const { return {nMinX - r, nMinY - r, nMaxX + r, nMaxY + r}; }
 };
+
+// The box of a non-empty point list.
+SGridBox BoxOfPoints(const std::vector<CPoint>& pts);
 
 class CBoxGrid
 {

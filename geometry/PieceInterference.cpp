@@ -48,19 +48,6 @@ SGridBox EdgeBox(const CPoint& p, const CPoint& q)
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-SGridBox PointsBox(const CPointArray& pts)
-{
-    SGridBox b = PointBox(pts.front());
-    for (const CPoint& p : pts)
-    {
-        b.nMinX = std::min<long long>(b.nMinX, p.x);
-        b.nMaxX = std::max<long long>(b.nMaxX, p.x);
-        b.nMinY = std::min<long long>(b.nMinY, p.y);
-        b.nMaxY = std::max<long long>(b.nMaxY, p.y);
-    }
-    return b;
-}
-
 BOOL EdgesCross(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
 {
     return SegmentsIntersect(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y);
@@ -72,8 +59,8 @@ bool AnyEdgesCross(const CPointArray& a, const CPointArray& b)
 {
     if (a.size() < 2 || b.size() < 2)
         return false;
-    const SGridBox boxA = PointsBox(a);
-    const SGridBox boxB = PointsBox(b);
+    const SGridBox boxA = BoxOfPoints(a);
+    const SGridBox boxB = BoxOfPoints(b);
     if (!boxA.Overlaps(boxB))
         return false;
 
@@ -135,7 +122,7 @@ bool AnyVertexTooClose(const CPointArray& a, const CPointArray& b)
     // Every failing test puts the vertex closer than d to the edge's box; two more units
     // cover the rounding of the perpendicular distance.
     const long long r = std::max(nD, 0LL) + 2;
-    const SGridBox reach = PointsBox(b).Inflated(r);
+    const SGridBox reach = BoxOfPoints(b).Inflated(r);
 
     std::vector<CPoint> near;
     for (const CPoint& p : a)
