@@ -145,6 +145,18 @@ bool IsFileOpenFailure(int nResult)
     AfxMessageBox(ChooseText(g_Settings.m_nLanguage, "文件打开失败!", "File open failed!"), MB_OK);
     return true;
 }
+
+// The common end of every import: boxes, the optional move to zero, one undo step, redraw.
+void FinishImport(CTAVIDoc& doc)
+{
+    doc.CalcPageBBox();
+    if (g_Settings.m_bImportMoveToXZero)
+        doc.MoveToXZero();
+    if (g_Settings.m_bImportMoveToYZero)
+        doc.MoveToYZero();
+    doc.SaveUndoSnapshot();
+    doc.GetNotify().UpdateAllViews();
+}
 } // namespace
 
 BOOL IsDxfPath(const std::string& strPath)
@@ -294,13 +306,7 @@ BOOL CTAVIDoc::ImportPlotFile(const std::string& strPath, BOOL bPaperCut)
     {
         PointsToDrills();
     }
-    CalcPageBBox();
-    if (g_Settings.m_bImportMoveToXZero)
-        MoveToXZero();
-    if (g_Settings.m_bImportMoveToYZero)
-        MoveToYZero();
-    SaveUndoSnapshot();
-    Notify().UpdateAllViews();
+    FinishImport(*this);
     // A file that cannot be deleted is left without a word.
     if (g_Settings.m_bDeletePltAfterImport)
         std::remove(strPath.c_str());
@@ -324,13 +330,7 @@ BOOL CTAVIDoc::LoadDxf(CDrawing& drawing, const std::string& strPath)
     AddDxfCurves(drawing.Store());
     drawing.DestroyStore();
 
-    CalcPageBBox();
-    if (g_Settings.m_bImportMoveToXZero)
-        MoveToXZero();
-    if (g_Settings.m_bImportMoveToYZero)
-        MoveToYZero();
-    SaveUndoSnapshot();
-    Notify().UpdateAllViews();
+    FinishImport(*this);
     return TRUE;
 }
 
