@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
 
 FrameParamsV1 g_FrameV1;
 FrameParamsV2 g_FrameV2;
@@ -182,12 +181,8 @@ template <class B> bool Decode(std::string_view bytes, B& block)
 // Reads no more than the block's size: bytes beyond it are ignored, whatever the file's size.
 template <class B> bool Load(const std::string& strPath, B& block)
 {
-    std::ifstream file(strPath, std::ios::binary);
-    if (!file)
-        return false;
-    std::string strBytes(B::kFileSize, '\0');
-    file.read(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
-    if (file.gcount() != static_cast<std::streamsize>(strBytes.size()))
+    std::string strBytes;
+    if (!ReadFileHead(strPath, strBytes, B::kFileSize))
         return false;
     return block.FromBytes(strBytes);
 }

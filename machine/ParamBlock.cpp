@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <fstream>
 
 #include "geometry/Settings.h"
 #include "machine/MyCommu.h"
@@ -218,23 +217,17 @@ bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError)
 
 bool LoadMachineParamFile(const std::string& strPath, std::string* pstrError)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-    {
-        if (pstrError)
-            *pstrError = "cannot open " + strPath;
+    std::string strBytes;
+    if (!ReadFileHead(strPath, strBytes, kParamBlockSize, pstrError))
         return false;
-    }
-    ParamBytes bytes{};
-    in.read(reinterpret_cast<char*>(bytes.data()), kParamBlockSize);
-    if (in.gcount() != kParamBlockSize)
+    if (strBytes.size() != static_cast<std::size_t>(kParamBlockSize))
     {
         // Part of a block over the old one would mix two machines' values.
         if (pstrError)
             *pstrError = strPath + " is shorter than a parameter block";
         return false;
     }
-    SetParamBlock(DecodeParamBlock(bytes.data()));
+    SetParamBlock(DecodeParamBlock(reinterpret_cast<const BYTE*>(strBytes.data())));
     UnpackMachineParams();
     return true;
 }

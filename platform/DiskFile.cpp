@@ -1,7 +1,8 @@
 #include "platform/DiskFile.h"
 
+#include "platform/FileUtil.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,20 +14,8 @@ CDiskFile::~CDiskFile()
 bool CDiskFile::OpenRead(const std::string& strPath)
 {
     Close();
-    // Non-blocking so that opening a FIFO does not wait for a writer; it is refused below.
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    return true;
+    m_fd = OpenFileForReading(strPath);
+    return m_fd >= 0;
 }
 
 void CDiskFile::Close()

@@ -19,22 +19,73 @@ void SetError(std::string* pstrError, const std::string& strWhat)
 }
 } // namespace
 
-bool ReadWholeFile(const std::string& strPath, std::string& strBytes, std::size_t nMaxBytes,
-                   std::string* pstrError)
+int OpenFileForReading(const std::string& strPath, std::string* pstrError)
 {
-    strBytes.clear();
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
     {
         SetError(pstrError, "cannot open " + strPath);
-        return false;
+        return -1;
     }
     struct stat st
     {
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
-        SetError(pstrError, "not a regular file: " + strPath);
+        if (pstrError)
+            *pstrError = "not a regular file: " + strPath;
+        ::close(fd);
+        return -1;
+    }
+    const int nFlags = ::fcntl(fd, F_GETFL);
+    if (nFlags < 0 || ::fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK) != 0)
+    {
+        SetError(pstrError, "cannot read " + strPath);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace
+{
+// Reads up to strBytes.size() bytes; shrinks strBytes to what the file held.
+bool ReadInto(int fd, const std::string& strPath, std::string& strBytes, std::string* pstrError)
+{
+    std::size_t nDone = 0;
+    while (nDone < strBytes.size())
+    {
+        const ssize_t n = ::read(fd, strBytes.data() + nDone, strBytes.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            SetError(pstrError, "cannot read " + strPath);
+            strBytes.clear();
+            return false;
+        }
+        if (n == 0)
+            break; // the file shrank while we read it
+        nDone += static_cast<std::size_t>(n);
+    }
+    strBytes.resize(nDone);
+    return true;
+}
+} // namespace
+
+bool ReadWholeFile(const std::string& strPath, std::string& strBytes, std::size_t nMaxBytes,
+                   std::string* pstrError)
+{
+    strBytes.clear();
+    const int fd = OpenFileForReading(strPath, pstrError);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+    {
+        SetError(pstrError, "cannot read " + strPath);
         ::close(fd);
         return false;
     }
@@ -46,26 +97,22 @@ bool ReadWholeFile(const std::string& strPath, std::string& strBytes, std::size_
         return false;
     }
     strBytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t nDone = 0;
-    while (nDone < strBytes.size())
-    {
-        ssize_t n = ::read(fd, strBytes.data() + nDone, strBytes.size() - nDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            SetError(pstrError, "cannot read " + strPath);
-            ::close(fd);
-            strBytes.clear();
-            return false;
-        }
-        if (n == 0)
-            break; // the file shrank while we read it
-        nDone += static_cast<std::size_t>(n);
-    }
-    strBytes.resize(nDone);
+    const bool bRead = ReadInto(fd, strPath, strBytes, pstrError);
     ::close(fd);
-    return true;
+    return bRead;
+}
+
+bool ReadFileHead(const std::string& strPath, std::string& strBytes, std::size_t nMaxBytes,
+                  std::string* pstrError)
+{
+    strBytes.clear();
+    const int fd = OpenFileForReading(strPath, pstrError);
+    if (fd < 0)
+        return false;
+    strBytes.resize(nMaxBytes);
+    const bool bRead = ReadInto(fd, strPath, strBytes, pstrError);
+    ::close(fd);
+    return bRead;
 }
 
 bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::string* pstrError)

@@ -1,5 +1,6 @@
 #include "geometry/FrameParams.h"
 
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,20 @@ TEST(FrameParamsTest, BytesBeyondTheBlockAreIgnored)
     FrameParamsV1 read;
     ASSERT_TRUE(read.LoadFile(dir.File("long.opv1")));
     EXPECT_EQ(read, v1);
+}
+
+// A named pipe chosen as a frame file used to hang the dialog's thread in the open; it
+// reads as an unreadable file, so the block keeps its values.
+TEST(FrameParamsTest, NamedPipeIsRefusedAtOnce)
+{
+    CTempDir dir;
+    CFifo fifo(dir.File("pipe.opv2"));
+    FrameParamsV2 v2;
+    v2.dSlotDepth = 33.0;
+    const FrameParamsV2 before = v2;
+    EXPECT_FALSE(v2.LoadFile(fifo.Path()));
+    EXPECT_FALSE(fifo.ReaderBlocked());
+    EXPECT_EQ(v2, before);
 }
 
 // Regression: a slot behind a free entry was never cut because the builder stops at the

@@ -6,6 +6,7 @@
 
 #include "SimLinkFixture.h"
 #include "machine/ParamBlock.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace
@@ -236,6 +237,21 @@ TEST_F(ParamBlockTest, Mv3FileOfTheWrongSize)
     EXPECT_FALSE(LoadMachineParamFile(dir.File("missing.mv3")));
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
     EXPECT_EQ(g_Settings.m_nMillSpeed, 150);
+}
+
+// A named pipe chosen as a .mv3 file used to hang the dialog's thread in the open.
+TEST_F(ParamBlockTest, Mv3NamedPipeIsRefusedAtOnce)
+{
+    CTempDir dir;
+    CFifo fifo(dir.File("pipe.mv3"));
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes before = EncodeParamBlock(GetParamBlock());
+    std::string strError;
+    EXPECT_FALSE(LoadMachineParamFile(fifo.Path(), &strError));
+    EXPECT_FALSE(strError.empty());
+    EXPECT_FALSE(fifo.ReaderBlocked());
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
 }
 
 TEST_F(ParamBlockTest, RoundTripThroughTheMachine)

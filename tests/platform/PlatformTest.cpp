@@ -1,11 +1,16 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "platform/DiskFile.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileIni.h"
 #include "platform/TextCodec.h"
 #include "platform/Timing.h"
 #include "platform/Types.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 TEST(Types, ColorRefIsBgr)
@@ -148,6 +153,44 @@ TEST(FileUtil, ReadWholeFileRespectsTheCap)
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(ReadWholeFile(dir.File("nope"), bytes, 99, &err));
     EXPECT_FALSE(ReadWholeFile(dir.Path(), bytes, 99, &err)); // a folder is not a file
+}
+
+TEST(FileUtil, ReadFileHeadTakesTheFirstBytesOfAnySize)
+{
+    CTempDir dir;
+    WriteTestFile(dir.File("f"), "abcdef");
+    std::string bytes;
+    EXPECT_TRUE(ReadFileHead(dir.File("f"), bytes, 4));
+    EXPECT_EQ(bytes, "abcd");
+    EXPECT_TRUE(ReadFileHead(dir.File("f"), bytes, 10));
+    EXPECT_EQ(bytes, "abcdef"); // shorter than asked: the caller decides
+    EXPECT_FALSE(ReadFileHead(dir.Path(), bytes, 4));
+}
+
+// Opening a named pipe used to wait for a writer forever (the GUI thread hung on a
+// project, frame or .mv3 file that was a FIFO); every read path refuses it at once.
+TEST(FileUtil, ANamedPipeIsRefusedAtOnce)
+{
+    CTempDir dir;
+    CFifo fifo(dir.File("pipe"));
+    std::string bytes, err;
+    EXPECT_EQ(OpenFileForReading(fifo.Path(), &err), -1);
+    EXPECT_NE(err.find("not a regular file"), std::string::npos);
+    EXPECT_FALSE(ReadWholeFile(fifo.Path(), bytes, 100));
+    EXPECT_FALSE(ReadFileHead(fifo.Path(), bytes, 100));
+    CDiskFile file;
+    EXPECT_FALSE(file.OpenRead(fifo.Path()));
+    EXPECT_FALSE(fifo.ReaderBlocked());
+}
+
+TEST(FileUtil, AnOpenedFileReadsBlocking)
+{
+    CTempDir dir;
+    WriteTestFile(dir.File("f"), "x");
+    const int fd = OpenFileForReading(dir.File("f"));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    ::close(fd);
 }
 
 TEST(FileUtil, UserDataDirFollowsXdgConfigHome)
