@@ -64,6 +64,11 @@ void ReadProjectRecord(CArchive& ar, CProjectRecord& rec)
         ar.ReadObjectArray(rec.arrPieces[p]);
         CheckPieces(rec.arrPieces[p]);
     }
+    // The record ends with the last page's pieces. Bytes after it mean a count inside was
+    // changed: loading would drop the records it no longer counts, and the next save
+    // would make the loss permanent.
+    if (!ar.IsAtEnd())
+        Refuse(std::to_string(ar.BytesLeft()) + " bytes after the last page");
 }
 
 int Language()

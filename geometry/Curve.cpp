@@ -82,6 +82,32 @@ void CCurve::Copy(const CCurve* pSrc)
     UpdateScreenPts();
 }
 
+namespace
+{
+// Only a tag that fits the one-byte length prefix is adopted; a longer one is ignored. A
+// wide tag is converted only when it may fit, and a file that repeats one wide tag on
+// every curve converts it once.
+void AdoptTag(CStoredString& tag)
+{
+    if (tag.MinCodePageBytes() >= 255)
+        return;
+    if (!tag.bWide)
+    {
+        g_strTag = std::move(tag.strBytes);
+        return;
+    }
+    thread_local std::string s_strLastWide;
+    thread_local std::string s_strLastConverted;
+    if (tag.strBytes != s_strLastWide)
+    {
+        s_strLastConverted = tag.ToCodePage();
+        s_strLastWide = std::move(tag.strBytes);
+    }
+    if (s_strLastConverted.size() < 255)
+        g_strTag = s_strLastConverted;
+}
+} // namespace
+
 void CCurve::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -96,15 +122,13 @@ void CCurve::Serialize(CArchive& ar)
     }
     std::int32_t nOutline = 0, nComp = 0, nClosed = 0, nTool = 0;
     std::int32_t nMaxX = 0, nMaxY = 0, nMinX = 0, nMinY = 0;
-    std::string strTag;
+    CStoredString tag;
     CPointArray pts;
-    ar >> nOutline >> strTag >> nComp >> nClosed >> nTool >> nMaxX >> nMaxY >> nMinX >> nMinY;
+    ar >> nOutline >> tag >> nComp >> nClosed >> nTool >> nMaxX >> nMaxY >> nMinX >> nMinY;
     ar.ReadPoints(pts);
     // Nothing changes unless the whole record was read.
     m_bOutline = nOutline;
-    // Only a tag that fits the one-byte length prefix is adopted; a longer one is ignored.
-    if (strTag.size() < 255)
-        g_strTag = std::move(strTag);
+    AdoptTag(tag);
     m_bClosed = nClosed;
     m_nTool = nTool;
     m_nMaxX = nMaxX;

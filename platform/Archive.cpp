@@ -307,7 +307,7 @@ std::size_t CArchive::ReadStringLength(bool bInsideWide, bool& bWide)
     return dw;
 }
 
-CArchive& CArchive::operator>>(std::string& str)
+CArchive& CArchive::operator>>(CStoredString& str)
 {
     CheckLoading();
     bool bWide = false;
@@ -317,17 +317,29 @@ CArchive& CArchive::operator>>(std::string& str)
         throw CArchiveException(CArchiveException::badCount,
                                 "string of " + std::to_string(nLen) + " characters with only " +
                                     std::to_string(BytesLeft()) + " bytes left");
-    if (!bWide)
-    {
-        str.assign(m_data.substr(m_nPos, nLen));
-        m_nPos += nLen;
-        return *this;
-    }
-    std::vector<WORD> aUnits(nLen);
-    for (WORD& u : aUnits)
-        *this >> u;
-    str = Utf8ToGbk(Utf16ToUtf8(aUnits));
+    str.bWide = bWide;
+    str.strBytes.assign(m_data.substr(m_nPos, nLen * nUnit));
+    m_nPos += nLen * nUnit;
     return *this;
+}
+
+CArchive& CArchive::operator>>(std::string& str)
+{
+    CStoredString stored;
+    *this >> stored;
+    str = stored.bWide ? stored.ToCodePage() : std::move(stored.strBytes);
+    return *this;
+}
+
+std::string CStoredString::ToCodePage() const
+{
+    if (!bWide)
+        return strBytes;
+    std::vector<WORD> aUnits(strBytes.size() / 2);
+    for (std::size_t i = 0; i < aUnits.size(); ++i)
+        aUnits[i] = static_cast<WORD>(static_cast<unsigned char>(strBytes[2 * i]) |
+                                      (static_cast<unsigned char>(strBytes[2 * i + 1]) << 8));
+    return Utf8ToGbk(Utf16ToUtf8(aUnits));
 }
 
 void CArchive::WriteCount(std::size_t nCount)

@@ -52,6 +52,22 @@ public:
     Cause m_cause;
 };
 
+// A string as stored, its wide form not yet converted: for a field whose value is often
+// dropped, so that only a value that is kept costs a conversion.
+struct CStoredString
+{
+    std::string strBytes; // code-page bytes, or the UTF-16 units of the wide form, LE
+    bool bWide = false;
+
+    // The fewest code-page bytes the string can turn into (a surrogate pair becomes one).
+    std::size_t MinCodePageBytes() const
+    {
+        return bWide ? (strBytes.size() / 2 + 1) / 2 : strBytes.size();
+    }
+    // The code-page bytes: the wide form converted, the narrow one as it is.
+    std::string ToCodePage() const;
+};
+
 class CArchive
 {
 public:
@@ -112,6 +128,8 @@ public:
     CArchive& operator<<(std::string_view str);
     CArchive& operator<<(const char* psz);
     CArchive& operator>>(std::string& str);
+    // The same string without converting the wide form.
+    CArchive& operator>>(CStoredString& str);
 
     void Write(const void* pData, std::size_t nBytes);
     // Throws endOfFile unless nBytes are left.

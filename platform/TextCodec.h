@@ -2,6 +2,7 @@
 // files and the stroke-font index use.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,6 @@ std::string GbkToUtf8(std::string_view gbk, bool* pbExact = nullptr);
 
 // Characters that GBK cannot hold become '?'.
 std::string Utf8ToGbk(std::string_view utf8, bool* pbExact = nullptr);
+
+// How many conversions have opened a converter so far (for tests that count them).
+std::size_t TextConversionCount();

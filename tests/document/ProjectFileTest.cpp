@@ -7,6 +7,7 @@
 #include "DocTestUtil.h"
 #include "platform/Archive.h"
 #include "platform/FileUtil.h"
+#include "platform/TextCodec.h"
 #include "support/TempDir.h"
 
 #include <sys/stat.h>
@@ -319,6 +320,7 @@ TEST_F(ProjectFileTest, HostileFilesAreRefusedWithANewEmptyProject)
              EmptyPages(4),
          E::badClass},
         {"truncated", EmptyProject(0).substr(0, 29), E::endOfFile},
+        {"one byte after the last page", EmptyProject(0) + std::string(1, '\0'), E::badValue},
     };
     CTempDir dir;
     for (const Case& c : cases)
@@ -352,6 +354,103 @@ TEST_F(ProjectFileTest, HostileFilesAreRefusedWithANewEmptyProject)
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(g_strTag, "KEEP");
     }
+}
+
+// A count lowered by one left the records it no longer counted behind the last page; the
+// file opened "successfully" without them, and the next save made the loss permanent.
+TEST_F(ProjectFileTest, ALoweredCountIsRefusedNotLoadedWithRecordsMissing)
+{
+    const std::vector<CPoint> five = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}};
+    std::string curveWithFour = CurveRecord(0, 0, 1, 3, five, 8, 8, 0, 0);
+    // The point count sits just before the five points (5 × 8 bytes).
+    const std::size_t nCountAt = curveWithFour.size() - 5 * 8 - 2;
+    ASSERT_EQ(curveWithFour.substr(nCountAt, 2), Le16(5));
+    curveWithFour.replace(nCountAt, 2, Le16(4));
+
+    const std::string piece = NewClass("CPiece") + Le32(8) + Le32(8) + Le32(0) + Le32(0) + Le16(1) +
+                              NewClass("CCurve") + CurveRecord(1, 0, 1, 3, five, 8, 8, 0, 0);
+    const std::string head = Le32(4) + Le32(0) + Le16(0);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"page 4's piece count 1 -> 0", head + EmptyPages(4) + Le16(0) + Le16(0) + piece},
+        {"a curve's point count 5 -> 4",
+         head + Le16(1) + NewClass("CCurve") + curveWithFour + Le16(0) + EmptyPages(4)},
+    };
+    CTempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_messages.Clear();
+        const std::string strPath = dir.File("changed.mprj3");
+        WriteTestFile(strPath, c.bytes);
+        CTAVIDoc doc;
+        EXPECT_FALSE(doc.OpenDocumentFile(strPath));
+        EXPECT_THAT(m_messages.Texts(), ElementsAre("意外的文件格式。"));
+        EXPECT_EQ(CountObjects(doc), 0u);
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_EQ(ReadTestFile(strPath), c.bytes); // the file is left as it was
+    }
+    // The unchanged piece project still opens.
+    CTAVIDoc doc;
+    EXPECT_TRUE(OpenBytes(doc, dir, head + EmptyPages(4) + Le16(0) + Le16(1) + piece));
+    EXPECT_EQ(doc.m_arrPieces[4].size(), 1u);
+}
+
+// Each wide tag used to go through a new converter per character; now one conversion per
+// string, none for a tag too long to be adopted, and one for a tag every curve repeats.
+TEST_F(ProjectFileTest, WideTagsAreConvertedOncePerString)
+{
+    auto wide = [](const std::u16string& str)
+    {
+        std::string s = "\xFF" + Le16(0xFFFE);
+        s += str.size() < 255 ? std::string(1, static_cast<char>(str.size()))
+                              : "\xFF" + Le16(static_cast<unsigned>(str.size()));
+        for (char16_t c : str)
+            s += Le16(c);
+        return s;
+    };
+    auto project = [](const std::string& strTagField, int nCurves)
+    {
+        std::string s = Le32(0) + Le32(0) + Le16(0) + Le16(static_cast<unsigned>(nCurves));
+        for (int i = 0; i < nCurves; ++i)
+        {
+            s += i == 0 ? NewClass("CCurve") : Le16(0x8001);
+            s += Le32(0) + strTagField + Le32(0) + Le32(0) + Le32(7) + Le32(0) + Le32(0) + Le32(0) +
+                 Le32(0) + Le16(1) + Le32(0) + Le32(0);
+        }
+        return s + Le16(0) + EmptyPages(4);
+    };
+    CTempDir dir;
+
+    // A long Chinese tag: one conversion, not one per character.
+    const std::u16string strLong(100, u'中');
+    g_strTag = "TKSN";
+    std::size_t nBefore = TextConversionCount();
+    CTAVIDoc doc;
+    ASSERT_TRUE(OpenBytes(doc, dir, project(wide(strLong), 1)));
+    EXPECT_EQ(TextConversionCount() - nBefore, 1u);
+    std::string strExpected;
+    for (int i = 0; i < 100; ++i)
+        strExpected += "\xD6\xD0";
+    EXPECT_EQ(g_strTag, strExpected);
+
+    // 600 units can never fit 254 bytes: dropped without converting.
+    g_strTag = "TKSN";
+    nBefore = TextConversionCount();
+    ASSERT_TRUE(OpenBytes(doc, dir, project(wide(std::u16string(600, u'中')), 3)));
+    EXPECT_EQ(TextConversionCount(), nBefore);
+    EXPECT_EQ(g_strTag, "TKSN");
+
+    // The same wide tag on fifty curves: converted once and adopted.
+    nBefore = TextConversionCount();
+    ASSERT_TRUE(OpenBytes(doc, dir, project(wide(u"中A"), 50)));
+    EXPECT_EQ(TextConversionCount() - nBefore, 1u);
+    EXPECT_EQ(g_strTag, "\xD6\xD0"
+                        "A");
 }
 
 TEST_F(ProjectFileTest, EveryTruncationOfAProjectIsRefused)
