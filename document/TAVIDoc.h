@@ -198,7 +198,9 @@ public:
     BOOL ImportFile(CDrawing& drawing, const std::string& strPath);
     // The steps of the procedures.
     void AddHpglCurves(const CHpglFile* pFile);
-    void AddDxfCurves(const CDxfStore& store);
+    // Adds nothing and returns FALSE when the drawing needs more points than one import
+    // may hold; *pnSkipped (when given) counts the faulty entities left out.
+    BOOL AddDxfCurves(const CDxfStore& store, int* pnSkipped = nullptr);
     void RemoveDegenerateCurves();
     void ToolFromPen();
     void PointsToDrills();

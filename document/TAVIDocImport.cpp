@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <new>
 
 #include "document/TAVIDoc.h"
 #include "geometry/GeomUtil.h"
@@ -198,23 +199,29 @@ void CTAVIDoc::AddHpglCurves(const CHpglFile* pFile)
     builder.Finish();
 }
 
-void CTAVIDoc::AddDxfCurves(const CDxfStore& store)
+BOOL CTAVIDoc::AddDxfCurves(const CDxfStore& store, int* pnSkipped)
 {
     // All curves are made before the page takes any.
-    const std::vector<DxfCurve> aDxfCurves = DxfDrawingToCurves(store, g_Settings.m_nDxfFileUnit);
+    const DxfConversion conv = DxfDrawingToCurves(store, g_Settings.m_nDxfFileUnit);
+    if (pnSkipped)
+        *pnSkipped = conv.nSkipped;
+    if (conv.bTooLarge)
+        return FALSE;
     CCurveList added;
-    added.reserve(aDxfCurves.size());
-    for (const DxfCurve& dxfCurve : aDxfCurves)
+    added.reserve(conv.aCurves.size());
+    for (const DxfCurve& dxfCurve : conv.aCurves)
     {
         auto pCurve = std::make_unique<CCurve>();
         pCurve->m_nTool = dxfCurve.nTool;
         *pCurve->m_pPts = dxfCurve.aPoints;
         added.push_back(std::move(pCurve));
     }
+    // Room first: once it is there, moving the curves in cannot fail half-way.
     CCurveList& curves = PageCurves();
     curves.reserve(curves.size() + added.size());
     for (auto& pCurve : added)
         curves.push_back(std::move(pCurve));
+    return TRUE;
 }
 
 void CTAVIDoc::RemoveDegenerateCurves()
@@ -322,15 +329,46 @@ BOOL CTAVIDoc::LoadDxf(CDrawing& drawing, const std::string& strPath)
         AfxMessageBox("Fatal error on creating CDrawing!", MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    if (!drawing.LoadDxfFile(strPath))
+    const int nLanguage = g_Settings.m_nLanguage;
+    const std::string strTooLarge =
+        ChooseText(nLanguage, "Error while loading dxf file!\n图形太大，无法导入。",
+                   "Error while loading dxf file!\nThe drawing is too large to import.");
+    int nSkipped = 0;
+    BOOL bAdded = FALSE;
+    try
     {
-        AfxMessageBox("Error while loading dxf file!", MB_OK | MB_ICONERROR);
+        if (!drawing.LoadDxfFile(strPath))
+        {
+            const bool bTooLarge = drawing.LoadError() == DXF_LOAD_TOO_LARGE;
+            drawing.DestroyStore();
+            AfxMessageBox(bTooLarge ? strTooLarge : "Error while loading dxf file!",
+                          MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
+        bAdded = AddDxfCurves(drawing.Store(), &nSkipped);
+    }
+    catch (const std::bad_alloc&)
+    {
+        bAdded = FALSE;
+    }
+    drawing.DestroyStore();
+    if (!bAdded)
+    {
+        AfxMessageBox(strTooLarge, MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    AddDxfCurves(drawing.Store());
-    drawing.DestroyStore();
 
     FinishImport(*this);
+    // Told once for the whole import, not once per entity.
+    if (nSkipped > 0)
+    {
+        const std::string strCount = std::to_string(nSkipped);
+        AfxMessageBox(ChooseText(nLanguage,
+                                 "有 " + strCount + " 个图元过大、超出坐标范围或数值无效，已跳过。",
+                                 strCount + " entities were skipped: too large, outside the "
+                                            "coordinate range or with invalid numbers."),
+                      MB_OK | MB_ICONWARNING);
+    }
     return TRUE;
 }
 

@@ -3,6 +3,14 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <new>
+#include <sstream>
+#include <vector>
+
+#include "import/DxfGroups.h"
 #include "platform/FileUtil.h"
 
 namespace
@@ -12,6 +20,11 @@ class CStoreFiller : public DL_CreationAdapter
 {
 public:
     explicit CStoreFiller(CDxfStore& store) : m_store(store) {}
+
+    // Whether the entity the kit hands over next held a number that did not read.
+    void SetNextEntityBad(bool bBad) { m_bNextBad = bBad; }
+    // The entities' points passed the bound of one import; nothing more is stored.
+    bool TooLarge() const { return m_bTooLarge; }
 
     void addLayer(const DL_LayerData& data) override
     {
@@ -50,8 +63,13 @@ public:
     }
     void addVertex(const DL_VertexData& d) override
     {
-        if (!m_bInBlock && m_nOpenPolyline != kNone)
-            m_store.m_aEntities[m_nOpenPolyline].aPoints.push_back({d.x, d.y});
+        if (m_bInBlock || m_nOpenPolyline == kNone || !CountPoints(1))
+            return;
+        DxfEntity& polyline = m_store.m_aEntities[m_nOpenPolyline];
+        polyline.aPoints.push_back({d.x, d.y});
+        // A bad vertex spoils its polyline.
+        if (m_bNextBad)
+            polyline.bBadNumber = TRUE;
     }
 
     // Every other kind is kept as an ignored entity so the walk sees the file's order.
@@ -72,13 +90,25 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+    bool CountPoints(std::size_t n)
+    {
+        if (m_bTooLarge || m_nPoints + n > kMaxDxfImportPoints)
+        {
+            m_bTooLarge = true;
+            return false;
+        }
+        m_nPoints += n;
+        return true;
+    }
+
     DxfEntity* Begin(DxfEntityKind nKind)
     {
         m_nOpenPolyline = kNone;
-        if (m_bInBlock)
+        if (m_bInBlock || !CountPoints(nKind == DXF_LINE ? 2 : 1))
             return nullptr;
         DxfEntity entity;
         entity.nKind = nKind;
+        entity.bBadNumber = m_bNextBad ? TRUE : FALSE;
         entity.nColor = getAttributes().getColor();
         entity.strLayer = getAttributes().getLayer();
         m_store.m_aEntities.push_back(std::move(entity));
@@ -88,7 +118,131 @@ private:
     CDxfStore& m_store;
     bool m_bInBlock = false;
     std::size_t m_nOpenPolyline = kNone;
+    bool m_bNextBad = false;
+    bool m_bTooLarge = false;
+    std::size_t m_nPoints = 0;
 };
+
+// A DXF file larger than this is not read at all.
+constexpr std::uintmax_t kMaxDxfFileBytes = 256u << 20;
+// Longer values are cut: the kit reads lines of at most 1023 characters and falls out of
+// step on a longer one.
+constexpr std::size_t kMaxDxfValue = 1000;
+
+// The entities whose numbers the conversion uses.
+bool IsConvertedKind(std::string_view kind)
+{
+    return kind == "LINE" || kind == "POINT" || kind == "CIRCLE" || kind == "POLYLINE" ||
+           kind == "LWPOLYLINE" || kind == "VERTEX";
+}
+
+// Records the kit gets in full: what the conversion reads, the file's structure, layers.
+bool IsKeptWhole(std::string_view kind)
+{
+    return IsConvertedKind(kind) || kind == "SEQEND" || kind == "SECTION" || kind == "ENDSEC" ||
+           kind == "TABLE" || kind == "ENDTAB" || kind == "LAYER" || kind == "BLOCK" ||
+           kind == "ENDBLK" || kind == "EOF";
+}
+
+// Feeds one record (a 0 group and the groups up to the next one) to the kit, group by
+// group, telling the filler before the 0 group whether the record before it, which that
+// group completes, was bad.
+class CRecordFeeder
+{
+public:
+    CRecordFeeder(DL_Dxf& dxf, CStoreFiller& filler) : m_dxf(dxf), m_filler(filler) {}
+
+    void Feed(const std::vector<DxfGroup>& record)
+    {
+        const std::string_view kind = record.front().nCode == 0 ? record.front().value : "";
+        const bool bWhole = IsKeptWhole(kind);
+        bool bBad = false;
+        std::size_t nVertices = 0;
+        if (IsConvertedKind(kind))
+        {
+            for (const DxfGroup& g : record)
+            {
+                bBad = bBad || !IsDxfNumberValid(g.nCode, g.value);
+                nVertices += g.nCode == 10 ? 1 : 0;
+            }
+        }
+        for (const DxfGroup& g : record)
+        {
+            // Comments and extended data carry nothing we use.
+            if (g.nCode == 999 || g.nCode >= 1000)
+                continue;
+            // Of other records only the names, handles and colour: their counts would make
+            // the kit allocate as much as they claim.
+            if (!bWhole && !(g.nCode < 10 || g.nCode == 62))
+                continue;
+            if (g.nCode == 0)
+                m_filler.SetNextEntityBad(m_bLastBad);
+            if (g.nCode == 90 && kind == "LWPOLYLINE")
+                Send(g.nCode, std::to_string(std::min(VertexCount(g.value), nVertices)));
+            else
+                Send(g.nCode, g.value.substr(0, kMaxDxfValue));
+            if (m_filler.TooLarge())
+                return;
+        }
+        m_bLastBad = bBad;
+    }
+
+private:
+    // The vertex count an LWPOLYLINE declares; the kit allocates it before any vertex.
+    static std::size_t VertexCount(std::string_view value)
+    {
+        long long n = 0;
+        const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        return ec == std::errc() && n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+    void Send(int nCode, std::string_view value)
+    {
+        m_strLine.assign(std::to_string(nCode));
+        m_strLine += '\n';
+        m_strLine += value;
+        m_strLine += '\n';
+        m_stream.clear();
+        m_stream.str(m_strLine);
+        m_dxf.readDxfGroups(m_stream, &m_filler);
+    }
+
+    DL_Dxf& m_dxf;
+    CStoreFiller& m_filler;
+    bool m_bLastBad = false;
+    std::string m_strLine;
+    std::stringstream m_stream;
+};
+
+DxfLoadError ReadDxfText(std::string_view text, CDxfStore& store)
+{
+    if (CheckDxfText(text) != DXF_TEXT_OK)
+        return DXF_LOAD_UNREADABLE;
+    CStoreFiller filler(store);
+    DL_Dxf dxf;
+    // Resets the kit's reading state; an empty stream holds no group.
+    std::istringstream empty;
+    dxf.in(empty, &filler);
+
+    CRecordFeeder feeder(dxf, filler);
+    CDxfGroupReader reader(text);
+    std::vector<DxfGroup> record;
+    DxfGroup group;
+    bool bHave = reader.Next(group);
+    while (bHave)
+    {
+        record.clear();
+        record.push_back(group);
+        while ((bHave = reader.Next(group)) && group.nCode != 0)
+            record.push_back(group);
+        feeder.Feed(record);
+        if (filler.TooLarge())
+            return DXF_LOAD_TOO_LARGE;
+        if (record.front().nCode == 0 && record.front().value == "EOF")
+            break;
+    }
+    return DXF_LOAD_OK;
+}
 } // namespace
 
 CDrawing::CDrawing() = default;
@@ -110,21 +264,33 @@ BOOL CDrawing::CreateStore()
 
 BOOL CDrawing::LoadDxfFile(const std::string& strPath)
 {
-    if (!m_pStore || !FileExists(strPath))
+    m_nLoadError = DXF_LOAD_UNREADABLE;
+    if (!m_pStore)
         return FALSE;
+    std::string strText;
+    if (!ReadWholeFile(strPath, strText, kMaxDxfFileBytes))
+    {
+        std::error_code ec;
+        if (FileExists(strPath) && std::filesystem::file_size(strPath, ec) > kMaxDxfFileBytes)
+            m_nLoadError = DXF_LOAD_TOO_LARGE;
+        return FALSE;
+    }
     // Read into a fresh store so a failed read leaves nothing half-filled.
     CDxfStore store;
-    CStoreFiller filler(store);
-    DL_Dxf dxf;
     try
     {
-        if (!dxf.in(strPath, &filler))
-            return FALSE;
+        m_nLoadError = ReadDxfText(strText, store);
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_nLoadError = DXF_LOAD_TOO_LARGE;
     }
     catch (...)
     {
-        return FALSE;
+        m_nLoadError = DXF_LOAD_UNREADABLE;
     }
+    if (m_nLoadError != DXF_LOAD_OK)
+        return FALSE;
     *m_pStore = std::move(store);
     return TRUE;
 }

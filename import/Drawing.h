@@ -8,6 +8,14 @@
 #include "import/DxfStore.h"
 #include "platform/Types.h"
 
+// Why the last LoadDxfFile failed.
+enum DxfLoadError
+{
+    DXF_LOAD_OK,
+    DXF_LOAD_UNREADABLE, // missing, not a file, not a complete text DXF, binary DXF
+    DXF_LOAD_TOO_LARGE,  // more points than one import may hold, or memory ran out
+};
+
 class CDrawing
 {
 public:
@@ -19,8 +27,10 @@ public:
     BOOL HasStore() const;
     // FALSE when a store exists already.
     BOOL CreateStore();
-    // Reads the file into the store; FALSE without a store or when the file cannot be read.
+    // Reads the file into the store; FALSE without a store or when the file cannot be read
+    // (LoadError tells why), leaving the store as it was.
     BOOL LoadDxfFile(const std::string& strPath);
+    DxfLoadError LoadError() const { return m_nLoadError; }
     BOOL DestroyStore();
 
     // The store's content; only valid while HasStore().
@@ -28,4 +38,5 @@ public:
 
 private:
     std::unique_ptr<CDxfStore> m_pStore;
+    DxfLoadError m_nLoadError = DXF_LOAD_OK;
 };

@@ -19,39 +19,43 @@ bool ToPoint(const DxfPoint& pt, int nUnit, CPoint& out)
     return ToUnits(pt.x, nUnit, out.x) && ToUnits(pt.y, nUnit, out.y);
 }
 
-bool CirclePoints(const DxfEntity& e, int nUnit, std::vector<CPoint>& aPoints)
+DxfEntityResult CirclePoints(const DxfEntity& e, int nUnit, std::size_t nBudget,
+                             std::vector<CPoint>& aPoints)
 {
     const double cx = e.aPoints[0].x, cy = e.aPoints[0].y, r = e.dRadius;
     const double dN = r * 6.283185307 * nUnit / 40.0;
     if (!std::isfinite(dN) || dN > kMaxDxfCirclePoints)
-        return false;
+        return DXF_SKIPPED;
     int n = static_cast<int>(dN);
     if (n < 8)
         n = 8;
+    if (static_cast<std::size_t>(n) + 1 > nBudget)
+        return DXF_OVER_BUDGET;
     aPoints.resize(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i)
     {
         const double a = 2 * i * 3.1415926535 / n;
         if (!ToUnits(cx + r * std::cos(a), nUnit, aPoints[i].x) ||
             !ToUnits(cy + r * std::sin(a), nUnit, aPoints[i].y))
-            return false;
+            return DXF_SKIPPED;
     }
     // The closing point is the first one exactly, so the curve is really closed.
     aPoints[n] = aPoints[0];
-    return true;
+    return DXF_CURVE;
 }
 } // namespace
 
-bool DxfEntityToCurve(const CDxfStore& store, const DxfEntity& e, int nUnit, DxfCurve& curve)
+DxfEntityResult DxfEntityToCurve(const CDxfStore& store, const DxfEntity& e, int nUnit,
+                                 DxfCurve& curve, std::size_t nPointBudget)
 {
     if (e.bDeleted)
-        return false;
+        return DXF_IGNORED;
     const DxfLayer* pLayer = store.FindLayer(e.strLayer);
     // An entity with its own colour on a layer that is off stays hidden; one that takes its
     // colour from the layer or block is converted all the same.
     if (pLayer && e.nColor != DXF_COLOR_BYBLOCK && e.nColor != DXF_COLOR_BYLAYER &&
         pLayer->nColor < 0)
-        return false;
+        return DXF_IGNORED;
 
     curve.aPoints.clear();
     switch (e.nKind)
@@ -60,33 +64,52 @@ bool DxfEntityToCurve(const CDxfStore& store, const DxfEntity& e, int nUnit, Dxf
     case DXF_POINT:
     case DXF_POLYLINE:
         if (e.aPoints.empty())
-            return false;
+            return DXF_IGNORED;
+        if (e.bBadNumber)
+            return DXF_SKIPPED;
+        if (e.aPoints.size() > nPointBudget)
+            return DXF_OVER_BUDGET;
         curve.nTool = e.nKind == DXF_POINT ? 7 : 1;
         curve.aPoints.resize(e.aPoints.size());
         for (std::size_t i = 0; i < e.aPoints.size(); ++i)
         {
             if (!ToPoint(e.aPoints[i], nUnit, curve.aPoints[i]))
-                return false;
+                return DXF_SKIPPED;
         }
-        return true;
+        return DXF_CURVE;
     case DXF_CIRCLE:
         if (e.aPoints.empty())
-            return false;
+            return DXF_IGNORED;
+        if (e.bBadNumber)
+            return DXF_SKIPPED;
         curve.nTool = 3;
-        return CirclePoints(e, nUnit, curve.aPoints);
+        return CirclePoints(e, nUnit, nPointBudget, curve.aPoints);
     default:
-        return false;
+        return DXF_IGNORED;
     }
 }
 
-std::vector<DxfCurve> DxfDrawingToCurves(const CDxfStore& store, int nUnit)
+DxfConversion DxfDrawingToCurves(const CDxfStore& store, int nUnit)
 {
-    std::vector<DxfCurve> aCurves;
+    DxfConversion result;
+    std::size_t nPoints = 0;
     for (const DxfEntity& e : store.m_aEntities)
     {
         DxfCurve curve;
-        if (DxfEntityToCurve(store, e, nUnit, curve))
-            aCurves.push_back(std::move(curve));
+        switch (DxfEntityToCurve(store, e, nUnit, curve, kMaxDxfImportPoints - nPoints))
+        {
+        case DXF_CURVE:
+            nPoints += curve.aPoints.size();
+            result.aCurves.push_back(std::move(curve));
+            break;
+        case DXF_SKIPPED:
+            ++result.nSkipped;
+            break;
+        case DXF_OVER_BUDGET:
+            return DxfConversion{{}, result.nSkipped, true};
+        case DXF_IGNORED:
+            break;
+        }
     }
-    return aCurves;
+    return result;
 }

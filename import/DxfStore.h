@@ -2,6 +2,7 @@
 // entities of its ENTITIES section in file order, as the curve conversion needs them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ enum DxfEntityKind : int
     DXF_POLYLINE, // POLYLINE and LWPOLYLINE alike
     DXF_OTHER,
 };
+
+// Most points one import may hold, in the file's entities and in the curves made of them:
+// a small file can ask for billions of circle points.
+constexpr std::size_t kMaxDxfImportPoints = 8'000'000;
 
 // Colour numbers with a meaning of their own.
 constexpr int DXF_COLOR_BYBLOCK = 0;
@@ -30,6 +35,9 @@ struct DxfEntity
 {
     DxfEntityKind nKind = DXF_OTHER;
     BOOL bDeleted = FALSE;
+    // A number of the entity did not read (nan, inf, out of range, not a number): the
+    // reading kit would have taken it as 0.
+    BOOL bBadNumber = FALSE;
     int nColor = DXF_COLOR_BYLAYER;
     std::string strLayer;
     // LINE: start, end; POINT: position; CIRCLE: centre; POLYLINE: the vertices in order.

@@ -12,6 +12,7 @@
 #include "import/Drawing.h"
 #include "import/HpglFile.h"
 #include "platform/FileUtil.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 using ::testing::ElementsAre;
@@ -498,6 +499,118 @@ TEST_F(ImportTest, FailedDxfImportLeavesEverythingAsItWas)
         EXPECT_EQ(g_arrUndo, undoBefore);
     }
     EXPECT_THAT(m_notify.m_aCalls, IsEmpty());
+}
+
+// These used to import as success with nothing in them (and an undo snapshot), or partly.
+TEST_F(ImportTest, DxfThatIsNotACompleteTextFileLeavesEverythingAsItWas)
+{
+    AddPieceAndCurve();
+    const std::vector<std::string> before = Describe(m_doc);
+    const std::vector<std::string> undoBefore = g_arrUndo;
+    const std::string strLine = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n";
+    std::string strRandom;
+    for (int i = 0; i < 2000; ++i)
+        strRandom.push_back(static_cast<char>((i * 131 + 7) % 256));
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"random bytes", strRandom},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + strLine},
+        {"no end of ENTITIES", "0\nSECTION\n2\nENTITIES\n" + strLine + "0\nEOF\n"},
+        {"no EOF", "0\nSECTION\n2\nENTITIES\n" + strLine + "0\nENDSEC\n"},
+    };
+    CDrawing drawing;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_messages.Clear();
+        EXPECT_FALSE(m_doc.LoadDxf(drawing, WritePlot(c.text, "bad.dxf")));
+        EXPECT_THAT(m_messages.Texts(), ElementsAre("Error while loading dxf file!"));
+        EXPECT_EQ(Describe(m_doc), before);
+        EXPECT_EQ(g_arrUndo, undoBefore);
+        EXPECT_FALSE(drawing.HasStore());
+    }
+    EXPECT_THAT(m_notify.m_aCalls, IsEmpty());
+}
+
+// 300 circles of radius 159 m in 12 KB asked for 300 million points and aborted the
+// program; the import now refuses the drawing as too large.
+TEST_F(ImportTest, DxfDrawingTooLargeIsRefusedInBothLanguages)
+{
+    std::string strBody;
+    for (int i = 0; i < 300; ++i)
+        strBody += "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n159000\n";
+    const std::string strPath =
+        WritePlot("0\nSECTION\n2\nENTITIES\n" + strBody + "0\nENDSEC\n0\nEOF\n", "big.dxf");
+    AddPieceAndCurve();
+    const std::vector<std::string> before = Describe(m_doc);
+    const std::vector<std::string> undoBefore = g_arrUndo;
+    CDrawing drawing;
+    for (int nLanguage : {0, 1})
+    {
+        g_Settings.m_nLanguage = nLanguage;
+        m_messages.Clear();
+        EXPECT_FALSE(m_doc.LoadDxf(drawing, strPath));
+        EXPECT_THAT(m_messages.Texts(),
+                    ElementsAre(nLanguage == 0
+                                    ? "Error while loading dxf file!\n图形太大，无法导入。"
+                                    : "Error while loading dxf file!\nThe drawing is too large "
+                                      "to import."));
+        EXPECT_EQ(Describe(m_doc), before);
+        EXPECT_EQ(g_arrUndo, undoBefore);
+    }
+    g_Settings.m_nLanguage = 0;
+}
+
+// Entities skipped for their size, their range or an unreadable number used to vanish
+// without a word; the import tells how many, once.
+TEST_F(ImportTest, SkippedDxfEntitiesAreReportedOnce)
+{
+    const std::string strBody = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                                "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1e9\n21\n0\n"
+                                "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2e9\n21\n0\n"
+                                "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e7\n"
+                                "0\nPOINT\n8\n0\n10\nnan\n20\n0\n"
+                                "0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n0\n51\n9\n";
+    const std::string strPath =
+        WritePlot("0\nSECTION\n2\nENTITIES\n" + strBody + "0\nENDSEC\n0\nEOF\n", "s.dxf");
+    CDrawing drawing;
+    for (int nLanguage : {0, 1})
+    {
+        g_Settings.m_nLanguage = nLanguage;
+        m_messages.Clear();
+        const std::size_t nUndo = g_arrUndo.size();
+        ASSERT_TRUE(m_doc.LoadDxf(drawing, strPath));
+        EXPECT_EQ(g_arrUndo.size(), nUndo + 1);
+        EXPECT_THAT(m_messages.Texts(),
+                    ElementsAre(nLanguage == 0 ? "有 4 个图元过大、超出坐标范围或数值无效，已跳过。"
+                                               : "4 entities were skipped: too large, outside the "
+                                                 "coordinate range or with invalid numbers."));
+    }
+    g_Settings.m_nLanguage = 0;
+    EXPECT_THAT(Describe(m_doc), ElementsAre("0/1: 0,0 40,0", "0/1: 0,0 40,0"));
+
+    // A drawing without faults says nothing.
+    m_messages.Clear();
+    ASSERT_TRUE(m_doc.LoadDxf(drawing, DataPath("sample.dxf")));
+    EXPECT_THAT(m_messages.Texts(), IsEmpty());
+}
+
+// A named pipe chosen as a DXF or plot file used to block the import for ever.
+TEST_F(ImportTest, NamedPipesAreRefusedAtOnce)
+{
+    CFifo dxf(m_dir.File("pipe.dxf"));
+    CFifo plt(m_dir.File("pipe.plt"));
+    CDrawing drawing;
+    EXPECT_FALSE(m_doc.LoadDxf(drawing, dxf.Path()));
+    EXPECT_FALSE(m_doc.ImportPlt(plt.Path()));
+    EXPECT_THAT(m_messages.Texts(), ElementsAre("Error while loading dxf file!", "文件打开失败!"));
+    EXPECT_FALSE(dxf.ReaderBlocked());
+    EXPECT_FALSE(plt.ReaderBlocked());
 }
 
 TEST_F(ImportTest, CombinedImportChoosesTheReaderByExtension)

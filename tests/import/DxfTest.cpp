@@ -5,6 +5,7 @@
 
 #include "import/Drawing.h"
 #include "import/DxfConvert.h"
+#include "import/DxfGroups.h"
 #include "support/TempDir.h"
 
 namespace
@@ -110,7 +111,9 @@ TEST(DxfConvert, EntitiesBecomeCurves)
     CDrawing drawing;
     ASSERT_TRUE(drawing.CreateStore());
     ASSERT_TRUE(drawing.LoadDxfFile(dir.File("a.dxf")));
-    const std::vector<DxfCurve> curves = DxfDrawingToCurves(drawing.Store(), 40);
+    const DxfConversion conv = DxfDrawingToCurves(drawing.Store(), 40);
+    EXPECT_EQ(conv.nSkipped, 0);
+    const std::vector<DxfCurve>& curves = conv.aCurves;
 
     // LINE on, LINE by layer on an off layer, POINT, CIRCLE, LWPOLYLINE, POLYLINE; the
     // skipped LINE, the ARC and the empty POLYLINE give nothing.
@@ -143,7 +146,7 @@ TEST(DxfConvert, CirclePointCounts)
         e.aPoints = {{5, 5}};
         e.dRadius = c.r;
         DxfCurve curve;
-        ASSERT_TRUE(DxfEntityToCurve(store, e, c.nUnit, curve));
+        ASSERT_EQ(DxfEntityToCurve(store, e, c.nUnit, curve), DXF_CURVE);
         ASSERT_EQ(curve.aPoints.size(), c.nPoints);
         EXPECT_EQ(curve.aPoints.front(), curve.aPoints.back()); // really closed
         EXPECT_EQ(curve.aPoints.front(),
@@ -158,23 +161,23 @@ TEST(DxfConvert, OutOfRangeInputIsSkipped)
     line.nKind = DXF_LINE;
     line.aPoints = {{0, 0}, {1e9, 0}}; // 4e10 units does not fit 32 bits
     DxfCurve curve;
-    EXPECT_FALSE(DxfEntityToCurve(store, line, 40, curve));
+    EXPECT_EQ(DxfEntityToCurve(store, line, 40, curve), DXF_SKIPPED);
 
     DxfEntity circle;
     circle.nKind = DXF_CIRCLE;
     circle.aPoints = {{0, 0}};
     circle.dRadius = 1e7; // would need hundreds of millions of points
-    EXPECT_FALSE(DxfEntityToCurve(store, circle, 40, curve));
+    EXPECT_EQ(DxfEntityToCurve(store, circle, 40, curve), DXF_SKIPPED);
 
     DxfEntity nan;
     nan.nKind = DXF_POINT;
     nan.aPoints = {{std::nan(""), 0}};
-    EXPECT_FALSE(DxfEntityToCurve(store, nan, 40, curve));
+    EXPECT_EQ(DxfEntityToCurve(store, nan, 40, curve), DXF_SKIPPED);
 
     DxfEntity deleted = line;
     deleted.aPoints = {{0, 0}, {1, 1}};
     deleted.bDeleted = TRUE;
-    EXPECT_FALSE(DxfEntityToCurve(store, deleted, 40, curve));
+    EXPECT_EQ(DxfEntityToCurve(store, deleted, 40, curve), DXF_IGNORED);
 }
 
 TEST(DxfConvert, LayerNamesMatchWithoutRegardToCase)
@@ -188,5 +191,154 @@ TEST(DxfConvert, LayerNamesMatchWithoutRegardToCase)
     onHidden.strLayer = "HIDDEN";
     onHidden.aPoints = {{0, 0}, {1, 1}};
     DxfCurve curve;
-    EXPECT_FALSE(DxfEntityToCurve(layered, onHidden, 40, curve));
+    EXPECT_EQ(DxfEntityToCurve(layered, onHidden, 40, curve), DXF_IGNORED);
+}
+
+namespace
+{
+// The text of a complete DXF file whose ENTITIES section holds body.
+std::string EntitiesFile(const std::string& strBody)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + strBody + "0\nENDSEC\n0\nEOF\n";
+}
+
+BOOL LoadText(CDrawing& drawing, const CTempDir& dir, const std::string& strText)
+{
+    WriteTestFile(dir.File("t.dxf"), strText);
+    if (!drawing.HasStore())
+        drawing.CreateStore();
+    return drawing.LoadDxfFile(dir.File("t.dxf"));
+}
+} // namespace
+
+// dxflib reads whatever file it can open as success: these imported as empty drawings.
+TEST(DxfText, WhatIsNotACompleteTextDxfIsRefused)
+{
+    std::string strRandom;
+    for (int i = 0; i < 4096; ++i)
+        strRandom.push_back(static_cast<char>((i * 7919 + 13) % 251));
+    const std::string strLine = DxfText().Line("0", 256, 0, 0, 1, 1).Str();
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        DxfTextCheck check;
+    };
+    const Case cases[] = {
+        {"empty", "", DXF_TEXT_NOT_DXF},
+        {"random bytes", strRandom, DXF_TEXT_NOT_DXF},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + "\0\0SECTION",
+         DXF_TEXT_BINARY},
+        {"code without value", "0\nSECTION\n2", DXF_TEXT_TRUNCATED},
+        {"code 1072", "1072\nx\n0\nEOF\n", DXF_TEXT_NOT_DXF},
+        {"no EOF", "0\nSECTION\n2\nENTITIES\n" + strLine + "0\nENDSEC\n", DXF_TEXT_TRUNCATED},
+        {"ENTITIES not ended", "0\nSECTION\n2\nENTITIES\n" + strLine + "0\nEOF\n",
+         DXF_TEXT_TRUNCATED},
+        {"cut inside an entity", EntitiesFile(strLine).substr(0, 40), DXF_TEXT_TRUNCATED},
+        {"complete", EntitiesFile(strLine), DXF_TEXT_OK},
+        {"CRLF, blanks, no final line end",
+         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF", DXF_TEXT_OK},
+    };
+    CTempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckDxfText(c.text), c.check);
+        CDrawing drawing;
+        EXPECT_EQ(LoadText(drawing, dir, c.text), c.check == DXF_TEXT_OK ? TRUE : FALSE);
+        if (c.check != DXF_TEXT_OK)
+        {
+            EXPECT_EQ(drawing.LoadError(), DXF_LOAD_UNREADABLE);
+            EXPECT_TRUE(drawing.Store().m_aEntities.empty());
+        }
+    }
+}
+
+TEST(DxfText, NumbersThatDoNotRead)
+{
+    struct Case
+    {
+        int nCode;
+        const char* value;
+        bool bValid;
+    };
+    for (const Case c : {Case{10, "1.5", true}, Case{10, " -2e3 ", true}, Case{20, "+7", true},
+                         Case{40, "2,5", true}, Case{10, "nan", false}, Case{10, "NaN", false},
+                         Case{20, "inf", false}, Case{20, "-Infinity", false},
+                         Case{40, "1e999", false}, Case{10, "", false}, Case{10, "1.5x", false},
+                         Case{10, "abc", false}, Case{62, "256", true}, Case{62, "1.0", false},
+                         Case{90, "x", false}, Case{8, "nan", true}, Case{1, "", true}})
+    {
+        SCOPED_TRACE(std::to_string(c.nCode) + " " + c.value);
+        EXPECT_EQ(IsDxfNumberValid(c.nCode, c.value), c.bValid);
+    }
+}
+
+// dxflib turned "nan", "inf" and unreadable numbers into 0, so the entity arrived at the
+// origin; the reader marks it and the conversion skips and counts it.
+TEST(DxfText, EntitiesWithUnreadableNumbersAreSkippedAndCounted)
+{
+    DxfText t;
+    t.Line("0", 256, 0, 0, 1, 1);
+    t(0, "LINE")(8, "0")(10, "nan")(20, "0")(11, "1")(21, "1");
+    t(0, "CIRCLE")(8, "0")(10, "0")(20, "0")(40, "inf");
+    t(0, "POINT")(8, "0")(10, "1e999")(20, "3");
+    t(0, "LWPOLYLINE")(8, "0")(90, "2")(10, "0")(20, "zero")(10, "1")(20, "1");
+    t(0, "POLYLINE")(8, "0")(66, "1")(0, "VERTEX")(8, "0")(10, "1")(20, "1")(0, "VERTEX")(8, "0")(
+        10, "2")(20, "-nan")(0, "SEQEND");
+    t(0, "POLYLINE")(8, "0")(66, "1")(0, "VERTEX")(8, "0")(10, "5")(20, "6")(0, "VERTEX")(8, "0")(
+        10, "7")(20, "8")(0, "SEQEND");
+    t(0, "ARC")(8, "0")(10, "nan")(20, "0")(40, "1")(50, "0")(51, "90"); // ignored anyway
+    t.Line("0", 256, 2, 2, 3, 3);
+    CTempDir dir;
+    CDrawing drawing;
+    ASSERT_TRUE(LoadText(drawing, dir, EntitiesFile(t.Str())));
+    std::vector<int> bad;
+    for (const DxfEntity& e : drawing.Store().m_aEntities)
+        bad.push_back(e.bBadNumber);
+    EXPECT_EQ(bad, (std::vector<int>{0, 1, 1, 1, 1, 1, 0, 0, 0}));
+
+    const DxfConversion conv = DxfDrawingToCurves(drawing.Store(), 40);
+    EXPECT_EQ(conv.nSkipped, 5);
+    ASSERT_EQ(conv.aCurves.size(), 3u);
+    EXPECT_EQ(conv.aCurves[0].aPoints, (std::vector<CPoint>{{0, 0}, {40, 40}}));
+    EXPECT_EQ(conv.aCurves[1].aPoints, (std::vector<CPoint>{{200, 240}, {280, 320}}));
+    EXPECT_EQ(conv.aCurves[2].aPoints, (std::vector<CPoint>{{80, 80}, {120, 120}}));
+}
+
+// An LWPOLYLINE claiming two billion vertices made the kit allocate for all of them.
+TEST(DxfText, VertexCountsAreBoundedByTheVerticesPresent)
+{
+    DxfText t;
+    t(0, "LWPOLYLINE")(8, "0")(90, "2000000000")(10, "0")(20, "0")(10, "1")(20, "2");
+    t(0, "LWPOLYLINE")(8, "0")(90, "1")(10, "0")(20, "0")(10, "9")(20, "9"); // kit keeps 1
+    CTempDir dir;
+    CDrawing drawing;
+    ASSERT_TRUE(LoadText(drawing, dir, EntitiesFile(t.Str())));
+    ASSERT_EQ(drawing.Store().m_aEntities.size(), 2u);
+    EXPECT_EQ(drawing.Store().m_aEntities[0].aPoints.size(), 2u);
+    EXPECT_EQ(drawing.Store().m_aEntities[1].aPoints.size(), 1u);
+}
+
+// 300 circles of radius 159 m each ask for 999,000 points: 12 KB of text that used to
+// exhaust memory. The import as a whole is bounded.
+TEST(DxfConvert, TheWholeImportIsBoundedInPoints)
+{
+    CDxfStore store;
+    for (int i = 0; i < 300; ++i)
+    {
+        DxfEntity e;
+        e.nKind = DXF_CIRCLE;
+        e.aPoints = {{0, 0}};
+        e.dRadius = 159000;
+        store.m_aEntities.push_back(e);
+    }
+    const DxfConversion conv = DxfDrawingToCurves(store, 40);
+    EXPECT_TRUE(conv.bTooLarge);
+    EXPECT_TRUE(conv.aCurves.empty());
+
+    store.m_aEntities.resize(3); // 3 × 999,001 points fit
+    const DxfConversion fits = DxfDrawingToCurves(store, 40);
+    EXPECT_FALSE(fits.bTooLarge);
+    EXPECT_EQ(fits.aCurves.size(), 3u);
 }
