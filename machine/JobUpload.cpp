@@ -15,8 +15,9 @@ int SendMachineData(std::span<const JobRecord> aRecords)
         return -1;
     const int n = static_cast<int>(aRecords.size());
 
-    // A poll between header, block and run would be taken for part of the job.
-    const auto session = g_MyCommu.LockSession();
+    // One session on one connection: a poll between header, block and run would be taken
+    // for part of the job, and so would job bytes arriving on a new connection.
+    CMyCommu::CUpload upload = g_MyCommu.BeginUpload();
 
     // The header always goes out five times; only the last answer counts.
     BYTE abyCount[4];
@@ -25,7 +26,7 @@ int SendMachineData(std::span<const JobRecord> aRecords)
     for (int nTry = 0; nTry < 5; ++nTry)
     {
         BYTE abyReply[1];
-        nResult = g_MyCommu.Transact(CMD_JOB_HEADER, 4, abyCount, 1, abyReply);
+        nResult = upload.Transact(CMD_JOB_HEADER, 4, abyCount, 1, abyReply);
         Sleep(1);
     }
     if (nResult != 0)
@@ -38,10 +39,10 @@ int SendMachineData(std::span<const JobRecord> aRecords)
         EncodeJobRecord(aRecords[static_cast<std::size_t>(i)],
                         g_aJobRecords.data() + static_cast<std::size_t>(i) * kJobRecordSize);
     const int nBytes = n * kJobRecordSize;
-    if (g_MyCommu.SendBlock(g_aJobRecords.data(), nBytes) != nBytes)
+    if (upload.SendBlock(g_aJobRecords.data(), nBytes) != nBytes)
         return -1;
 
-    g_MyCommu.SendCmd(CMD_RUN);
+    upload.SendCmd(CMD_RUN);
     return 0;
 }
 

@@ -117,6 +117,7 @@ int CMyEth::ConnectLocked()
     }
     m_socket = fd;
     m_bConnected = TRUE;
+    ++m_nConnection;
     return 0;
 }
 
@@ -157,22 +158,40 @@ void CMyEth::SetPortForTest(std::uint16_t nPort)
     m_nPort = nPort;
 }
 
-int CMyEth::SendCmd(BYTE nCmd)
-{
-    std::lock_guard lock(m_cs);
-    return SendCmdLocked(nCmd);
-}
-
-int CMyEth::Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
-{
-    std::lock_guard lock(m_cs);
-    return TransactLocked(nCmd, nLen, pData, nReplyLen, pReply);
-}
-
 int CMyEth::SendBlock(const void* pBuf, int nLen)
 {
     std::lock_guard lock(m_cs);
     return SendBlockLocked(static_cast<const BYTE*>(pBuf), nLen);
+}
+
+bool CMyEth::BeginUpload()
+{
+    std::lock_guard lock(m_cs);
+    m_bInUpload = false;
+    m_bDropAfterUpload = false;
+    if (OpenForTransfer() != 0)
+        return false;
+    m_bInUpload = true;
+    m_nUploadConnection = m_nConnection;
+    return true;
+}
+
+void CMyEth::EndUpload()
+{
+    std::lock_guard lock(m_cs);
+    m_bInUpload = false;
+    if (m_bDropAfterUpload)
+        CloseSocketLocked();
+    m_bDropAfterUpload = false;
+}
+
+void CMyEth::DropAfterBadReply()
+{
+    // Mid-upload the connection stays: a new one would see job bytes without their header.
+    if (m_bInUpload)
+        m_bDropAfterUpload = true;
+    else
+        CloseSocketLocked();
 }
 
 bool CMyEth::DiscardStaleBytes()
@@ -190,6 +209,16 @@ bool CMyEth::DiscardStaleBytes()
 
 int CMyEth::OpenForTransfer()
 {
+    if (m_bInUpload)
+    {
+        // The upload's connection broke: nothing more of it goes out.
+        if (!m_bConnected || m_nConnection != m_nUploadConnection)
+            return -1;
+        if (DiscardStaleBytes())
+            return 0;
+        CloseSocketLocked();
+        return -1;
+    }
     if (ConnectLocked() != 0)
         return -1;
     if (DiscardStaleBytes())
@@ -220,7 +249,7 @@ bool CMyEth::SendAll(const BYTE* pBuf, int nLen)
     return true;
 }
 
-int CMyEth::ReceiveReply(int nWant)
+int CMyEth::ReceiveReply(int nWant, BYTE* pReply)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLinkTimeoutMs);
     int nGot = 0;
@@ -233,8 +262,8 @@ int CMyEth::ReceiveReply(int nWant)
         if (rc <= 0)
             break;
         // Ask for everything the buffer holds, so a reply longer than expected is seen.
-        const ssize_t n = ::recv(m_socket, m_abyReply.data() + nGot,
-                                 m_abyReply.size() - static_cast<std::size_t>(nGot), MSG_DONTWAIT);
+        const ssize_t n = ::recv(m_socket, pReply + nGot,
+                                 static_cast<std::size_t>(kReplyBufferSize - nGot), MSG_DONTWAIT);
         if (n > 0)
             nGot += static_cast<int>(n);
         else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
@@ -247,37 +276,16 @@ int CMyEth::ReceiveReply(int nWant)
     return nGot;
 }
 
-int CMyEth::SendCmdLocked(BYTE nCmd)
+int CMyEth::Exchange(const BYTE* pPacket, int nPacket, ReplyKind, int nWant, BYTE* pReply)
 {
     if (OpenForTransfer() != 0)
         return -1;
-    const BYTE abyPacket[2] = {2, nCmd};
-    if (!SendAll(abyPacket, 2))
+    if (!SendAll(pPacket, nPacket))
         return -1;
-    if (ReceiveReply(1) != 1)
-        return -2;
-    g_nMachineState = m_abyReply[0];
-    return 0;
-}
-
-int CMyEth::TransactLocked(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
-{
-    if (nReplyLen < 1 || nReplyLen > kMaxReply || !pReply)
-        return -1;
-    BYTE abyPacket[kMaxPacket];
-    const int nPacket = BuildCmdPacket(nCmd, pData, nLen, abyPacket);
-    if (nPacket < 0)
-        return -1;
-    if (OpenForTransfer() != 0)
-        return -1;
-    if (!SendAll(abyPacket, nPacket))
-        return -1;
-    if (ReceiveReply(nReplyLen) != nReplyLen)
-        return -1;
-    std::memcpy(pReply, m_abyReply.data(), static_cast<std::size_t>(nReplyLen));
-    if (nReplyLen == 1)
-        g_nMachineState = m_abyReply[0];
-    return 0;
+    const int nGot = ReceiveReply(nWant, pReply);
+    if (nGot != nWant && m_bConnected)
+        DropAfterBadReply();
+    return nGot;
 }
 
 int CMyEth::SendBlockLocked(const BYTE* pBuf, int nLen)
@@ -293,9 +301,13 @@ int CMyEth::SendBlockLocked(const BYTE* pBuf, int nLen)
         std::memset(m_abyChunk.data() + nData, 0, static_cast<std::size_t>(kEthChunkSize - nData));
         if (!SendAll(m_abyChunk.data(), kEthChunkSize))
             return -1;
-        if (ReceiveReply(1) != 1)
+        if (ReceiveReply(1, m_abyAck.data()) != 1)
+        {
+            if (m_bConnected)
+                DropAfterBadReply();
             return -1;
-        g_nMachineState = m_abyReply[0];
+        }
+        g_nMachineState = m_abyAck[0];
     }
     return nLen;
 }

@@ -1,22 +1,25 @@
 // The TCP link to the machine controller: one client connection, opened on demand and
-// kept across transfers, over which every transfer runs whole under the link's lock.
+// kept across transfers, over which every transfer runs whole under the link's lock. A
+// connection whose reply came late or with the wrong length is dropped, so that no late
+// byte is taken as part of a later answer; during an upload only when it ends.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <mutex>
 
+#include "machine/Link.h"
 #include "machine/Protocol.h"
 #include "platform/Types.h"
 
 constexpr int kEthChunkSize = 1400;
 
-class CMyEth
+class CMyEth : public CLink
 {
 public:
     // The port is the machine's; tests may give another one.
     explicit CMyEth(std::uint16_t nPort = kMachinePort);
-    ~CMyEth();
+    ~CMyEth() override;
 
     CMyEth(const CMyEth&) = delete;
     CMyEth& operator=(const CMyEth&) = delete;
@@ -25,35 +28,45 @@ public:
     int Disconnect();
     int Close();
 
-    int SendCmd(BYTE nCmd);
-    int Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply);
-    int SendBlock(const void* pBuf, int nLen);
+    int SendBlock(const void* pBuf, int nLen) override;
+    // Connects (or finds the connection still good) and ties the upload to it.
+    bool BeginUpload() override;
+    void EndUpload() override;
 
     bool IsConnected();
     // Test seam: drops the connection and talks to another port of the same address.
     void SetPortForTest(std::uint16_t nPort);
 
 private:
+    int Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant,
+                 BYTE* pReply) override;
     int ConnectLocked();
     void CloseSocketLocked();
-    int SendCmdLocked(BYTE nCmd);
-    int TransactLocked(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply);
     int SendBlockLocked(const BYTE* pBuf, int nLen);
 
-    // Connects when needed and drops what an earlier reply left behind.
+    // Connects when needed and drops what an earlier reply left behind. During an upload
+    // it never connects: only the upload's own connection will do.
     int OpenForTransfer();
+    // After a reply that was late or of the wrong length: the connection cannot be trusted
+    // to be in step any more.
+    void DropAfterBadReply();
     // False when the machine has closed the connection.
     bool DiscardStaleBytes();
     bool SendAll(const BYTE* pBuf, int nLen);
-    // Collects a reply of nWant bytes into m_abyReply within the time-out; returns the
-    // bytes collected, which exceed nWant when the machine sent more at once.
-    int ReceiveReply(int nWant);
+    // Collects a reply of nWant bytes into pReply (kReplyBufferSize bytes) within the
+    // time-out; returns the bytes collected, which exceed nWant when the machine sent more
+    // at once.
+    int ReceiveReply(int nWant, BYTE* pReply);
 
-    std::mutex m_cs;
     int m_socket = -1;
     BOOL m_bConnected = FALSE;
     std::uint16_t m_nPort;
-    std::array<BYTE, 64> m_abyReply{};
+    // Counts connections, so an upload knows its own.
+    unsigned m_nConnection = 0;
+    bool m_bInUpload = false;
+    unsigned m_nUploadConnection = 0;
+    bool m_bDropAfterUpload = false;
+    std::array<BYTE, kReplyBufferSize> m_abyAck{};
     std::array<BYTE, kEthChunkSize> m_abyChunk{};
 };
 

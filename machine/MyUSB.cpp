@@ -1,7 +1,5 @@
 #include "machine/MyUSB.h"
 
-#include <cstring>
-
 #include <usb.h>
 
 #include "geometry/GeomUtil.h"
@@ -114,47 +112,16 @@ int CMyUSB::ReadReply(BYTE* pBuf, int nLen)
     return nResult;
 }
 
-int CMyUSB::SendCmd(BYTE nCmd)
+int CMyUSB::Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant, BYTE* pReply)
 {
-    std::lock_guard lock(m_cs);
-    return SendCmdLocked(nCmd);
-}
-
-int CMyUSB::Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
-{
-    std::lock_guard lock(m_cs);
-    return TransactLocked(nCmd, nLen, pData, nReplyLen, pReply);
-}
-
-int CMyUSB::SendCmdLocked(BYTE nCmd)
-{
-    const BYTE abyPacket[2] = {2, nCmd};
-    if (WriteCmd(abyPacket, 2) != 2)
+    if (WriteCmd(pPacket, nPacket) != nPacket)
         return -1;
-    if (ReadReply(m_abyReply.data(), static_cast<int>(m_abyReply.size())) != 1)
-        return -2;
-    g_nMachineState = m_abyReply[0];
-    return 0;
-}
-
-int CMyUSB::TransactLocked(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
-{
-    if (nReplyLen < 1 || nReplyLen > kMaxReply || !pReply)
-        return -1;
-    BYTE abyPacket[kMaxPacket];
-    const int nPacket = BuildCmdPacket(nCmd, pData, nLen, abyPacket);
-    if (nPacket < 0)
-        return -1;
-    if (WriteCmd(abyPacket, nPacket) != nPacket)
-        return -1;
-    DelayMicroseconds(10);
-    // Read into the link's own buffer so a failed read leaves the caller's untouched.
-    if (ReadReply(m_abyReply.data(), nReplyLen) != nReplyLen)
-        return -1;
-    std::memcpy(pReply, m_abyReply.data(), static_cast<std::size_t>(nReplyLen));
-    if (nReplyLen == 1)
-        g_nMachineState = m_abyReply[0];
-    return 0;
+    // A bare command reads whatever comes, so that a longer reply shows; a data read asks
+    // for exactly its length.
+    if (eKind == REPLY_DATA)
+        DelayMicroseconds(10);
+    const int nRead = ReadReply(pReply, eKind == REPLY_STATE ? kReplyBufferSize : nWant);
+    return nRead < 0 ? 0 : nRead;
 }
 
 int CMyUSB::SendBlock(const void* pBuf, int nLen)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "machine/Link.h"
 #include "machine/Protocol.h"
 #include "machine/UsbBackend.h"
 #include "platform/Types.h"
@@ -20,20 +21,18 @@ constexpr int kUsbCmdWriteTimeoutMs = 50;
 constexpr int kUsbReplyTimeoutMs = 1000;
 constexpr int kUsbBlockTimeoutMs = 1000;
 
-class CMyUSB
+class CMyUSB : public CLink
 {
 public:
     CMyUSB();
     // Test seam: runs on the given calls instead of libusb's.
     explicit CMyUSB(std::unique_ptr<IUsbBackend> pBackend);
-    ~CMyUSB();
+    ~CMyUSB() override;
 
     CMyUSB(const CMyUSB&) = delete;
     CMyUSB& operator=(const CMyUSB&) = delete;
 
-    int SendCmd(BYTE nCmd);
-    int Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply);
-    int SendBlock(const void* pBuf, int nLen);
+    int SendBlock(const void* pBuf, int nLen) override;
 
     // Test seam: closes the device, starts over on another backend and returns the old.
     std::unique_ptr<IUsbBackend> ReplaceBackendForTest(std::unique_ptr<IUsbBackend> pBackend);
@@ -48,14 +47,12 @@ private:
     int ReadReply(BYTE* pBuf, int nLen);
 
     void StartBackend();
-    int SendCmdLocked(BYTE nCmd);
-    int TransactLocked(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply);
+    int Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant,
+                 BYTE* pReply) override;
 
-    std::mutex m_cs;
     usb_dev_handle* m_hDev = nullptr;
     int m_nLastFind = 0;
     std::unique_ptr<IUsbBackend> m_pBackend;
-    std::array<BYTE, 64> m_abyReply{};
 };
 
 extern CMyUSB g_MyUSB;

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "SimLinkFixture.h"
@@ -120,6 +123,89 @@ TEST_F(JobUploadTest, FailedBlockStopsSilentlyBeforeTheRunCommand)
     EXPECT_EQ(SendMachineData(MakeJob(1000)), -1);
     EXPECT_EQ(m_sim.CommandCount(), 5u);
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// Connections that commands of an upload came on, in order.
+std::vector<int> CommandConnections(const CControllerSim& sim)
+{
+    std::vector<int> an;
+    for (const auto& cmd : sim.Commands())
+        an.push_back(cmd.nConnection);
+    return an;
+}
+
+// The controller closing the connection mid-upload used to make the link reconnect and
+// send the rest on a new connection: headers split over two connections, or job bytes as
+// the first bytes of a connection. Now the upload fails and sends nothing more, and the
+// next one starts afresh.
+TEST_F(JobUploadTest, ConnectionClosedMidUploadEndsTheUpload)
+{
+    const std::vector<JobRecord> job = MakeJob(1000); // 9 chunks
+    struct Case
+    {
+        const char* name;
+        Fault eFault;
+        int nCmd;
+        int nSkip;
+        std::size_t nCommands; // headers that reached the machine
+        int nChunks;
+        bool bMessage;
+    };
+    const Case cases[] = {
+        {"closed after the second header", Fault::CloseAfterReply, CMD_JOB_HEADER, 1, 2, 0, true},
+        {"closed after the fifth header", Fault::CloseAfterReply, CMD_JOB_HEADER, 4, 5, 0, false},
+        {"closed instead of acknowledging chunk 4", Fault::Drop, CControllerSim::kChunk, 3, 5, 4,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_MyEth.Disconnect();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_sim.ClearLog();
+        const int nConnection = m_sim.Connections() + 1;
+        CMessageBoxRecorder messages;
+        m_sim.SetFault(c.eFault, c.nCmd, c.nSkip, 1);
+        EXPECT_EQ(SendMachineData(job), -1);
+        EXPECT_EQ(messages.Texts().size(), c.bMessage ? 1u : 0u);
+        // Everything went over the one connection, and no run command followed.
+        EXPECT_EQ(m_sim.Connections(), nConnection);
+        EXPECT_EQ(CommandConnections(m_sim), std::vector<int>(c.nCommands, nConnection));
+        EXPECT_EQ(m_sim.ChunkCount(), c.nChunks);
+
+        // The next upload starts afresh on a new connection and goes through.
+        m_sim.ClearFault();
+        m_sim.ClearLog();
+        ASSERT_EQ(SendMachineData(job), 0);
+        EXPECT_EQ(CommandConnections(m_sim), std::vector<int>(6, nConnection + 1));
+        EXPECT_EQ(m_sim.ChunkConnections(), std::vector<int>(9, nConnection + 1));
+        EXPECT_EQ(m_sim.JobBytes(), ExpectedBytes(job));
+    }
+}
+
+// A late header answer is a time-out like any other, but the upload keeps its connection:
+// the connection is dropped only after the upload, so no late byte outlives it.
+TEST_F(JobUploadTest, ALateAnswerDoesNotSplitTheUpload)
+{
+    const std::vector<JobRecord> job = MakeJob(200);
+    m_sim.SetFault(Fault::LateReply, CMD_JOB_HEADER, 0, 1);
+    ASSERT_EQ(SendMachineData(job), 0);
+    EXPECT_EQ(m_sim.Connections(), 1);
+    EXPECT_EQ(CommandConnections(m_sim), std::vector<int>(6, 1));
+    EXPECT_EQ(m_sim.JobBytes(), ExpectedBytes(job));
+    EXPECT_FALSE(g_MyEth.IsConnected());
+    EXPECT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+    EXPECT_EQ(m_sim.Connections(), 2);
+}
+
+// An upload that cannot reach the machine fails at its start and sends nothing.
+TEST_F(JobUploadTest, MachineThatCannotBeReachedIsTriedOnce)
+{
+    g_Settings.m_dwMachineIP = 0; // never connected to
+    CMessageBoxRecorder messages;
+    EXPECT_EQ(SendMachineData(MakeJob(10)), -1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"发送命令失败"});
+    EXPECT_EQ(m_sim.Connections(), 0);
 }
 
 // The upload holds the link session, so a running poller cannot slip a poll between the

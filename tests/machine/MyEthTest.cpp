@@ -151,6 +151,40 @@ TEST_F(MyEthTest, ReplyMissingAfterTheTimeoutFails)
     EXPECT_EQ(g_nMachineState, MS_READY);
 }
 
+// A reply that came after the time-out used to be glued onto the next request's reply and
+// returned as its answer: a status read then showed the late state byte followed by the
+// first 19 bytes of the real report (Z = 62,220 mm). The late connection is dropped now.
+TEST_F(MyEthTest, ALateReplyIsNeverTakenForTheNextAnswer)
+{
+    m_sim.SetState(MS_READY);
+    m_sim.SetPosition(1000, 2000, 3000);
+    m_sim.SetFault(Fault::LateReply, CMD_POLL, 0, 1);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(g_MyEth.SendCmd(CMD_POLL), -2);
+    EXPECT_GE(ElapsedMs(start), 950);
+    EXPECT_FALSE(g_MyEth.IsConnected());
+
+    const BYTE abyLen[1] = {kStatusReportSize};
+    BYTE abyReply[kStatusReportSize];
+    ASSERT_EQ(g_MyEth.Transact(CMD_READ_STATUS, 1, abyLen, kStatusReportSize, abyReply), 0);
+    const StatusReport report = DecodeStatusReport(abyReply);
+    EXPECT_EQ(report.nPosX, 1000);
+    EXPECT_EQ(report.nPosY, 2000);
+    EXPECT_EQ(report.nPosZ, 3000);
+    EXPECT_EQ(m_sim.Connections(), 2);
+}
+
+// A reply of the wrong length leaves the connection out of step: it is dropped too.
+TEST_F(MyEthTest, AWrongLengthReplyDropsTheConnection)
+{
+    m_sim.SetFault(Fault::LongReply, CMD_POLL, 0, 1);
+    EXPECT_EQ(g_MyEth.SendCmd(CMD_POLL), -2);
+    EXPECT_FALSE(g_MyEth.IsConnected());
+    EXPECT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+    EXPECT_TRUE(g_MyEth.IsConnected());
+    EXPECT_EQ(m_sim.Connections(), 2);
+}
+
 TEST_F(MyEthTest, BlockGoesOutInZeroPaddedChunksEachAcknowledged)
 {
     // The simulator takes chunks only after a job header, as a machine does.

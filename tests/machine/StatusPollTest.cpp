@@ -157,7 +157,8 @@ TEST_F(StatusPollTest, TwoFailedPollsDoNotLoseTheMachine)
     watcher.join();
     EXPECT_FALSE(bLost);
     EXPECT_EQ(g_nPollFails, 0);
-    EXPECT_EQ(m_sim.Connections(), 1);
+    // Each wrong-length reply drops the connection; the next poll connects again.
+    EXPECT_EQ(m_sim.Connections(), 3);
 }
 
 TEST_F(StatusPollTest, PollingDisabledLeavesTheLinkAlone)

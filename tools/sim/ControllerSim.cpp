@@ -21,6 +21,8 @@ constexpr int kRecordSize = 12;
 // More records than any upload buffer holds; a larger header is taken as no job.
 constexpr int kMaxRecords = 1'000'000;
 constexpr auto kReplyPause = std::chrono::milliseconds(30);
+// Longer than the workstation's 1000 ms wait for a reply.
+constexpr auto kLateReplyPause = std::chrono::milliseconds(1200);
 
 void Put32(Byte* p, std::uint32_t v)
 {
@@ -226,6 +228,12 @@ std::vector<Byte> CControllerSim::ChunkBytes() const
     return m_abyChunks;
 }
 
+std::vector<int> CControllerSim::ChunkConnections() const
+{
+    std::lock_guard lock(m_mtx);
+    return m_anChunkConnections;
+}
+
 int CControllerSim::ChunkCount() const
 {
     std::lock_guard lock(m_mtx);
@@ -243,6 +251,7 @@ void CControllerSim::ClearLog()
     std::lock_guard lock(m_mtx);
     m_aCommands.clear();
     m_abyChunks.clear();
+    m_anChunkConnections.clear();
     m_nChunks = 0;
 }
 
@@ -363,7 +372,7 @@ bool CControllerSim::ProcessInput()
                 const Byte byCmd = m_abyInput[1];
                 std::vector<Byte> payload(m_abyInput.begin() + 2,
                                           m_abyInput.begin() + static_cast<long>(nPacket));
-                m_aCommands.push_back(Command{byCmd, payload});
+                m_aCommands.push_back(Command{byCmd, payload, m_nConnections});
                 m_cvLog.notify_all();
                 reply = HandleCommand(byCmd, payload);
                 nUsed = nPacket;
@@ -479,6 +488,7 @@ std::vector<Byte> CControllerSim::HandleCommand(Byte byCmd, const std::vector<By
 std::vector<Byte> CControllerSim::HandleChunk(const Byte* pChunk)
 {
     m_abyChunks.insert(m_abyChunks.end(), pChunk, pChunk + kChunkSize);
+    m_anChunkConnections.push_back(m_nConnections);
     m_abyBlock.insert(m_abyBlock.end(), pChunk, pChunk + kChunkSize);
     ++m_nChunks;
     if (--m_nChunksLeft == 0)
@@ -540,6 +550,12 @@ bool CControllerSim::SendReply(const std::vector<Byte>& abyReply, Fault eFault)
         return SendRaw(&byStray, 1);
     }
     case Fault::Drop:
+        return false;
+    case Fault::LateReply:
+        std::this_thread::sleep_for(kLateReplyPause);
+        return SendRaw(abyReply.data(), abyReply.size());
+    case Fault::CloseAfterReply:
+        SendRaw(abyReply.data(), abyReply.size());
         return false;
     }
     return false;

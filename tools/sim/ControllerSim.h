@@ -20,12 +20,14 @@ public:
     enum class Fault
     {
         None,
-        Silent,       // reads the command, answers nothing
-        ShortReply,   // one byte less than expected
-        LongReply,    // one byte more, in the same send
-        SplitReply,   // the reply in two sends with a pause between
-        TrailingByte, // the right reply, then a stray byte a little later
-        Drop,         // closes the connection instead of answering
+        Silent,          // reads the command, answers nothing
+        ShortReply,      // one byte less than expected
+        LongReply,       // one byte more, in the same send
+        SplitReply,      // the reply in two sends with a pause between
+        TrailingByte,    // the right reply, then a stray byte a little later
+        Drop,            // closes the connection instead of answering
+        LateReply,       // answers after the link's time-out has passed
+        CloseAfterReply, // answers, then closes the connection
     };
 
     // Stands for the block chunks in a fault's command filter.
@@ -36,6 +38,7 @@ public:
     {
         Byte byCmd = 0;
         std::vector<Byte> abyPayload;
+        int nConnection = 0; // which connection it came on, counting from 1
     };
 
     CControllerSim();
@@ -72,6 +75,8 @@ public:
     std::vector<Byte> JobBytes() const;
     // Every chunk byte received, padding included.
     std::vector<Byte> ChunkBytes() const;
+    // The connection each chunk came on, in order.
+    std::vector<int> ChunkConnections() const;
     int ChunkCount() const;
     int Connections() const;
     void ClearLog();
@@ -135,6 +140,7 @@ private:
     // What was received, guarded by m_mtx.
     std::vector<Command> m_aCommands;
     std::vector<Byte> m_abyChunks;
+    std::vector<int> m_anChunkConnections;
     int m_nChunks = 0;
     int m_nConnections = 0;
 };

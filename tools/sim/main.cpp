@@ -1,6 +1,7 @@
 // Runs the controller simulator as a program: listens on 127.0.0.1 until interrupted.
 //   controller_sim [--port N] [--state N] [--fault KIND[:CMD]]
-// KIND is one of silent, short, long, split, trailing, drop; CMD limits it to one code.
+// KIND is one of silent, short, long, split, trailing, drop, late, close-after; CMD limits
+// it to one code.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +36,8 @@ bool ParseFault(const std::string& strArg, CControllerSim& sim)
         {"split", CControllerSim::Fault::SplitReply},
         {"trailing", CControllerSim::Fault::TrailingByte},
         {"drop", CControllerSim::Fault::Drop},
+        {"late", CControllerSim::Fault::LateReply},
+        {"close-after", CControllerSim::Fault::CloseAfterReply},
     };
     for (const auto& kind : aKinds)
     {
@@ -49,8 +52,9 @@ bool ParseFault(const std::string& strArg, CControllerSim& sim)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: controller_sim [--port N] [--state N] "
-                         "[--fault silent|short|long|split|trailing|drop[:CMD|:chunk]]\n");
+    std::fprintf(stderr,
+                 "usage: controller_sim [--port N] [--state N] "
+                 "[--fault silent|short|long|split|trailing|drop|late|close-after[:CMD|:chunk]]\n");
     return 2;
 }
 } // namespace
