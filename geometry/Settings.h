@@ -92,7 +92,7 @@ public:
     double m_dSlotWidth = 8.0;
 
     // Machine working values: mirror the parameter block of the machine.
-    std::mutex m_mtxMachine;
+    std::recursive_mutex m_mtxMachine;
     std::atomic<double> m_dXPulsePerMm{160.0};
     std::atomic<double> m_dYPulsePerMm{160.0};
     std::atomic<double> m_dZPulsePerMm{2530.0};

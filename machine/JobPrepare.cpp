@@ -149,54 +149,96 @@ void BuildMachineSegments(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachin
     g_arrSegments.push_back(park);
 }
 
-int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
+namespace
 {
-    ClearMotionList();
-    const int nLanguage = g_Settings.m_nLanguage;
-    // Steps per mm, output per metre and acceleration length scale or divide every
-    // position; a machine that reported nonsense for them gets no job, and the page is
-    // left alone.
-    if (!MachineScalesUsable())
-    {
-        AfxMessageBox(ChooseText(nLanguage, "机器参数无效，无法生成加工数据!",
-                                 "Invalid machine parameters: cannot prepare the job!"));
-        return JOB_NO_DATA;
-    }
+// What the part of the preparation that reads the machine values found.
+enum MachineJobResult
+{
+    MACHINE_JOB_READY,
+    MACHINE_JOB_BAD_SCALES,
+    MACHINE_JOB_NO_DATA,
+    MACHINE_JOB_TOO_MANY,
+    MACHINE_JOB_BEYOND_X,
+    MACHINE_JOB_BEYOND_Y,
+};
 
-    PrepareOutputCurves(doc);
-    SmoothOutputCurves(doc);
+// Every step that reads machine values, run while the caller holds the lock under which a
+// parameter read replaces them: the whole job is built from one set of values.
+MachineJobResult BuildMachineJobLocked(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
+{
+    if (!MachineScalesUsable())
+        return MACHINE_JOB_BAD_SCALES;
     ApplySquareness(doc);
     BuildMachineSegments(doc, nBaseX, nBaseY, bForMachine);
     if (g_arrSegments.empty())
-    {
-        AfxMessageBox("Error:No data！");
-        return JOB_NO_DATA;
-    }
+        return MACHINE_JOB_NO_DATA;
 
     RunMotionPlanning();
     if (g_arrSegments.size() >= static_cast<std::size_t>(kMaxJobSegments))
-    {
-        if (bForMachine)
-            AfxMessageBox("Our of memory！");
-        return JOB_TOO_MANY_SEGMENTS;
-    }
+        return MACHINE_JOB_TOO_MANY;
 
     CalcMotionMaxXY();
     // A position that did not fit 32 bits was clamped: the job lies beyond the travel on
     // that axis whatever the clamped value says.
     const double dTravelX = g_Settings.m_nXTravel * g_Settings.m_dXPulsePerMm;
     if (g_bJobOverflowX || g_nJobMaxX > dTravelX)
+        return MACHINE_JOB_BEYOND_X;
+    const double dTravelY = g_Settings.m_nYTravel * g_Settings.m_dYPulsePerMm;
+    if (g_bJobOverflowY || g_nJobMaxY > dTravelY)
+        return MACHINE_JOB_BEYOND_Y;
+    return MACHINE_JOB_READY;
+}
+} // namespace
+
+int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
+{
+    ClearMotionList();
+    const int nLanguage = g_Settings.m_nLanguage;
+    const std::string strBadScales =
+        ChooseText(nLanguage, "机器参数无效，无法生成加工数据!",
+                   "Invalid machine parameters: cannot prepare the job!");
+    // Steps per mm, output per metre and acceleration length scale or divide every
+    // position; a machine that reported nonsense for them gets no job, and the page is
+    // left alone.
+    if (!MachineScalesUsable())
     {
+        AfxMessageBox(strBadScales);
+        return JOB_NO_DATA;
+    }
+
+    PrepareOutputCurves(doc);
+    SmoothOutputCurves(doc);
+    MachineJobResult nResult;
+    {
+        // The poll thread may unpack a new parameter block at any moment; reading the values
+        // one by one could mix two blocks in one job. Nothing in here shows a message or
+        // calls the main window.
+        std::lock_guard machineValues(g_Settings.m_mtxMachine);
+        nResult = BuildMachineJobLocked(doc, nBaseX, nBaseY, bForMachine);
+    }
+
+    switch (nResult)
+    {
+    case MACHINE_JOB_READY:
+        return JOB_READY;
+    case MACHINE_JOB_BAD_SCALES:
+        AfxMessageBox(strBadScales);
+        return JOB_NO_DATA;
+    case MACHINE_JOB_NO_DATA:
+        AfxMessageBox("Error:No data！");
+        return JOB_NO_DATA;
+    case MACHINE_JOB_TOO_MANY:
+        if (bForMachine)
+            AfxMessageBox("Our of memory！");
+        return JOB_TOO_MANY_SEGMENTS;
+    case MACHINE_JOB_BEYOND_X:
         if (bForMachine)
             AfxMessageBox(ChooseText(nLanguage, "加工数据X向超出机械幅面！", "X Out of Size"));
         return JOB_BEYOND_X_TRAVEL;
-    }
-    const double dTravelY = g_Settings.m_nYTravel * g_Settings.m_dYPulsePerMm;
-    if (g_bJobOverflowY || g_nJobMaxY > dTravelY)
-    {
+    case MACHINE_JOB_BEYOND_Y:
         if (bForMachine)
             AfxMessageBox(ChooseText(nLanguage, "加工数据Y向超出机械幅面！", "Y Out of Size"));
         return JOB_BEYOND_Y_TRAVEL;
     }
-    return JOB_READY;
+    return JOB_NO_DATA;
 }

@@ -1,7 +1,10 @@
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "geometry/Settings.h"
 #include "machine/JobPrepare.h"
 #include "machine/JobUpload.h"
+#include "machine/ParamBlock.h"
 #include "platform/MessageBox.h"
 #include "support/MachineSettingsScope.h"
 
@@ -587,4 +591,45 @@ TEST_F(JobPrepareUploadTest, JobBeyondTheUploadBufferSendsNothing)
     EXPECT_EQ(SendMachineData(), -1);
     EXPECT_EQ(m_sim.Connections(), 0);
     EXPECT_EQ(g_arrSegments.size(), static_cast<std::size_t>(kMaxJobRecords) + 1);
+}
+
+// The output read the steps per mm once per curve while the poll thread could be unpacking
+// a new parameter block, so one job could mix two machines' scales. The machine values are
+// now read as one set under the lock the poll thread writes them with.
+TEST_F(JobPrepareTest, AJobNeverMixesTwoParameterBlocks)
+{
+    for (int i = 0; i < 40; ++i)
+        Add(TOOL_PEN, {{0, i * 40}, {4000, i * 40}});
+    const ParamBlock before = GetParamBlock();
+    PackMachineParams();
+    ParamBlock slow = GetParamBlock();
+    slow.dXPulsePerMm = 160.0;
+    ParamBlock fast = slow;
+    fast.dXPulsePerMm = 320.0;
+    std::atomic<bool> bStop{false};
+    std::thread poller(
+        [&]
+        {
+            for (int i = 0; !bStop; ++i)
+            {
+                SetParamBlock(i % 2 ? fast : slow);
+                UnpackMachineParams();
+            }
+        });
+    int nMixed = 0;
+    for (int nJob = 0; nJob < 60; ++nJob)
+    {
+        EXPECT_EQ(PrepareMachineData(m_doc, 0, 0, FALSE), JOB_READY);
+        std::set<std::int32_t> ends;
+        for (const MachineSegment& seg : g_arrSegments)
+        {
+            if (seg.nX != 0)
+                ends.insert(seg.nX);
+        }
+        nMixed += ends.size() != 1;
+    }
+    bStop = true;
+    poller.join();
+    SetParamBlock(before);
+    EXPECT_EQ(nMixed, 0);
 }
