@@ -8,6 +8,7 @@
 #include "platform/Archive.h"
 #include "platform/FileUtil.h"
 #include "platform/TextCodec.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 #include <sys/stat.h>
@@ -482,6 +483,19 @@ TEST_F(ProjectFileTest, MissingFileIsReported)
     EXPECT_FALSE(doc.OpenDocumentFile(dir.File("bad.mprj3")));
     EXPECT_THAT(m_messages.Texts(), ElementsAre("Unexpected file format."));
     EXPECT_THAT(doc.GetTitle(), ::testing::StartsWith("MillPrj"));
+}
+
+// A named pipe given as a project (from the command line or the open dialog) used to hang
+// the user-interface thread in the open; it is reported like a file that cannot be read.
+TEST_F(ProjectFileTest, NamedPipeIsReportedAtOnce)
+{
+    CTempDir dir;
+    CFifo fifo(dir.File("pipe.mprj3"));
+    CTAVIDoc doc;
+    EXPECT_FALSE(doc.OpenDocumentFile(fifo.Path()));
+    EXPECT_THAT(m_messages.Texts(), ElementsAre("打开文档失败。"));
+    EXPECT_FALSE(fifo.ReaderBlocked());
+    EXPECT_EQ(doc.GetPathName(), "");
 }
 
 TEST_F(ProjectFileTest, SaveAsAsksForAPathAndAdoptsIt)

@@ -10,6 +10,7 @@
 
 #include "geometry/Settings.h"
 #include "import/HpglFile.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace
@@ -203,4 +204,24 @@ TEST_F(FontFiles, HanziAreUprightAfterALatinAdvance)
             EXPECT_GE(pt.x, nLeft);
     EXPECT_GT(upper.front().y, lower.front().y);
     EXPECT_LT(span(upper), span(lower));
+}
+
+// A named pipe in place of a font file reads as a missing font, at once.
+TEST(FontFilesAsPipes, ReadAsMissingWithoutWaiting)
+{
+    CTempDir dir;
+    CFifo en(dir.File("fon_en.bin"));
+    CFifo hz(dir.File("fon_hz.bin"));
+    const std::string strOldEn = g_Settings.m_strFontEnPath;
+    const std::string strOldHz = g_Settings.m_strFontHzPath;
+    g_Settings.m_strFontEnPath = en.Path();
+    g_Settings.m_strFontHzPath = hz.Path();
+    CHpglFile file;
+    file.LoadFonts();
+    g_Settings.m_strFontEnPath = strOldEn;
+    g_Settings.m_strFontHzPath = strOldHz;
+    EXPECT_TRUE(file.m_arrEnFont.empty());
+    EXPECT_TRUE(file.m_arrHzFont.empty());
+    EXPECT_FALSE(en.ReaderBlocked());
+    EXPECT_FALSE(hz.ReaderBlocked());
 }
