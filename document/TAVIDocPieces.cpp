@@ -3,40 +3,20 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/PolygonBox.h"
 #include "document/TAVIDoc.h"
 #include "geometry/BoxGrid.h"
 #include "geometry/PieceInterference.h"
 #include "geometry/Settings.h"
 
 // Containment and spacing compare every curve or piece with every other in their straight
-// form. Here a box test decides first which pairs can matter at all, and a grid lists those
-// neighbours, so the work follows the number of neighbours instead of the number of pairs.
-// Only pairs whose test cannot succeed are left out, and the others run in the original
-// order, so the results are the same.
-//
-// Why a box is enough for containment: CCurve::PointInPolygon counts signed crossings of
-// the ray to the right of the point. A point right of, above or below every vertex crosses
-// no edge; a point left of every vertex crosses each edge in its row, which sums to zero on
-// a closed chain (last point = first point). With coordinates within ±2^23 units the
-// products of the test stay below 2^48, so its rounding cannot flip the sign of a crossing
-// and the count is exact. Curves outside that range or open ones are always tested.
+// form. Here a box test decides first which pairs can matter at all (PolygonBox.h says why a
+// box is enough for containment), and a grid lists those neighbours, so the work follows the
+// number of neighbours instead of the number of pairs. Only pairs whose test cannot succeed
+// are left out, and the others run in the original order, so the results are the same.
 
 namespace
 {
-constexpr long long kSafeCoord = 1LL << 23;
-
-bool IsInSafeRange(const SGridBox& b)
-{
-    return b.nMinX >= -kSafeCoord && b.nMaxX <= kSafeCoord && b.nMinY >= -kSafeCoord &&
-           b.nMaxY <= kSafeCoord;
-}
-
-// A polygon whose inside lies within its point box, exactly as PointInPolygon decides it.
-bool IsBoxedPolygon(const CPointArray& pts)
-{
-    return pts.size() >= 2 && pts.front() == pts.back() && IsInSafeRange(BoxOfPoints(pts));
-}
-
 // Whether the first three points of pCurve all lie inside pPolygon. A curve with fewer
 // points is never found inside.
 bool FirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)

@@ -381,11 +381,8 @@ void CCurve::ClearBreaks()
     m_nBreak = 0;
 }
 
-bool CCurve::AddBreak(int nIndex)
+void CCurve::AddBreak(int nIndex)
 {
-    if (m_nBreak >= kMaxBreak)
-        return false;
     m_anBreak.push_back(nIndex);
     ++m_nBreak;
-    return true;
 }

@@ -44,9 +44,6 @@ class CCurve : public CObject
     DECLARE_SERIAL(CCurve)
 
 public:
-    // The break-at-intersections operation records at most this many break points.
-    static constexpr int kMaxBreak = 2000;
-
     CCurve();
     ~CCurve() override;
 
@@ -69,9 +66,9 @@ public:
     void UpdateScreenPts();
     static CPoint OffsetCornerPoint(const CPoint pts[3], double d, BOOL bRight);
 
-    // Break list of the curve-network operations; AddBreak refuses beyond kMaxBreak.
+    // Break list of the curve-network operations; it grows with every break added.
     void ClearBreaks();
-    bool AddBreak(int nIndex);
+    void AddBreak(int nIndex);
 
     // Tool-radius compensation (CurveCompensation.cpp).
     void CalcOutsideCompensation();

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 #include "document/Undo.h"
 #include "geometry/Settings.h"
 #include "platform/MessageBox.h"
+
+inline std::ostream& operator<<(std::ostream& os, const CPoint& pt)
+{
+    return os << '(' << pt.x << ',' << pt.y << ')';
+}
 
 inline std::string Le16(unsigned v)
 {

@@ -349,14 +349,17 @@ TEST_F(CurveRecordTest, UpdateScreenPtsFollowsCompensationMode)
     EXPECT_THAT(*pCurve->m_pScrCompPts, ElementsAre(CPoint(70, 560)));
 }
 
-TEST_F(CurveRecordTest, BreakListStopsAtLimit)
+// A curve crossed more than 2,000 times in all keeps every break: the cap applies to the
+// crossings of one segment, not to the curve.
+TEST_F(CurveRecordTest, BreakListGrowsPastTwoThousand)
 {
     CCurve curve;
-    for (int i = 0; i < CCurve::kMaxBreak; ++i)
-        ASSERT_TRUE(curve.AddBreak(i));
-    EXPECT_FALSE(curve.AddBreak(7));
-    EXPECT_EQ(curve.m_nBreak, CCurve::kMaxBreak);
-    EXPECT_EQ(curve.m_anBreak.size(), static_cast<size_t>(CCurve::kMaxBreak));
+    for (int i = 0; i < 5000; ++i)
+        curve.AddBreak(i);
+    EXPECT_EQ(curve.m_nBreak, 5000);
+    ASSERT_EQ(curve.m_anBreak.size(), 5000u);
+    EXPECT_EQ(curve.m_anBreak[2000], 2000);
+    EXPECT_EQ(curve.m_anBreak.back(), 4999);
     curve.ClearBreaks();
     EXPECT_EQ(curve.m_nBreak, 0);
     EXPECT_TRUE(curve.m_anBreak.empty());
