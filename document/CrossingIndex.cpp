@@ -15,7 +15,7 @@ namespace
 constexpr double kMargin = 1.0;
 // The smallest cell: smaller cells only add margins.
 constexpr double kMinCell = 8.0;
-// A query beyond this leaves the grid's key range and reads every segment instead.
+// A query beyond this would leave the grid's key range.
 constexpr double kMaxQueryCoord = 4294967296.0;
 
 long long MakeKey(long long cx, long long cy)
@@ -120,7 +120,12 @@ void CCrossingIndex::Query(double x1, double y1, double x2, double y2, int nSkip
     const int nSkipFirst = bInCurves ? m_anFirstOfCurve[static_cast<std::size_t>(nSkip)] : 0;
     const int nSkipEnd = bInCurves ? m_anFirstOfCurve[static_cast<std::size_t>(nSkip) + 1] : 0;
 
-    if (!IsUsable(x1) || !IsUsable(y1) || !IsUsable(x2) || !IsUsable(y2))
+    // A query that would walk more cells than the grid lists (far beyond the indexed
+    // curves, or not a number) reads every segment instead.
+    const bool bUsable = IsUsable(x1) && IsUsable(y1) && IsUsable(x2) && IsUsable(y2);
+    if (!bUsable || CellOf(std::max(x1, x2)) - CellOf(std::min(x1, x2)) + CellOf(std::max(y1, y2)) -
+                            CellOf(std::min(y1, y2)) >
+                        static_cast<long long>(m_anCellIds.size()) + 64)
     {
         for (int i = 0; i < GetCount(); ++i)
         {

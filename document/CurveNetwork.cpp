@@ -44,6 +44,7 @@ void CCurveNetwork::ClearWorkLists()
     m_arrCrossCurves.clear();
     m_arrMarkedCurves.clear();
     m_arrSplitCurves.clear();
+    m_cutPoints.clear();
 }
 
 void CCurveNetwork::BreakAtIntersections(CTAVIDoc& doc)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/TAVIDoc.h"
@@ -66,7 +67,8 @@ public:
     // Joins the parts end to end, drops what stays open and what lies inside another.
     void MergeToOuterContours();
     // One pass of break along the reference curve (the first source curve) over the page.
-    // TRUE when it cut a curve.
+    // TRUE when it cut a curve. The crossing points it makes are remembered until the work
+    // lists are cleared: a later pass does not cut the same crossing again.
     BOOL BreakAlongRefCurveOnce(CTAVIDoc& doc);
     // Deletes the curves of the four lists and leaves them empty.
     void ClearWorkLists();
@@ -102,4 +104,25 @@ private:
     const CCrossingIndex* m_pCrossIndex = nullptr;
     std::vector<int> m_anCandidates;
     std::vector<SCrossing> m_aCrossings;
+
+    // A crossing point made by break along a reference curve, with the reference segment
+    // that made it.
+    struct SCutPoint
+    {
+        int nSegment;
+        CPoint pt;
+        bool operator==(const SCutPoint&) const = default;
+    };
+    struct SCutPointHash
+    {
+        std::size_t operator()(const SCutPoint& c) const
+        {
+            const unsigned long long v =
+                (static_cast<unsigned long long>(static_cast<unsigned>(c.pt.x)) << 32) ^
+                static_cast<unsigned>(c.pt.y) ^
+                (static_cast<unsigned long long>(static_cast<unsigned>(c.nSegment)) << 17);
+            return std::hash<unsigned long long>()(v);
+        }
+    };
+    std::unordered_set<SCutPoint, SCutPointHash> m_cutPoints;
 };

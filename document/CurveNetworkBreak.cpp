@@ -106,6 +106,7 @@ BOOL CCurveNetwork::BreakAlongCurve(CTAVIDoc& doc)
                 break;
         }
     }
+    m_cutPoints.clear();
     // Taken with the reference back on the page, so that undo and redo keep it.
     doc.SaveUndoSnapshot();
     return TRUE;
@@ -151,6 +152,13 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
                     continue;
                 if (!SegmentsCrossTrimmed(r1.x, r1.y, r2.x, r2.y, p1.x, p1.y, p2.x, p2.y))
                     continue;
+                // A segment running from or to a crossing point this reference segment made
+                // crosses it there and nowhere else. The truncated point may lie a unit
+                // beside the reference, and at a shallow angle the trimmed test would cut
+                // that same crossing again a little further on, pass after pass.
+                const int nSegment = static_cast<int>(k);
+                if (m_cutPoints.contains({nSegment, p1}) || m_cutPoints.contains({nSegment, p2}))
+                    continue;
                 const DPoint dpt = LineIntersection(r1.x, r1.y, r2.x, r2.y, p1.x, p1.y, p2.x, p2.y);
                 const CPoint x(TruncToInt(dpt.x), TruncToInt(dpt.y));
                 auto pTail = std::make_unique<CCurve>();
@@ -164,6 +172,7 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
                 pTail->CalcLength();
                 if (pTail->m_dLength >= kMinCutLength)
                 {
+                    m_cutPoints.insert({nSegment, x});
                     pts.push_back(x);
                     pTail->CalcBoundingBox();
                     ranges.push_back(XRangeOf(*pTail->m_pPts));

@@ -328,7 +328,15 @@ void RefOptimizeMillPath(CTAVIDoc& doc)
     }
 }
 
-void RefBreakAlongOnce(const CCurve& ref, CCurveList& page)
+// The crossing points made so far, with the reference segment that made them.
+using CutPoints = std::vector<std::pair<std::size_t, CPoint>>;
+
+bool IsCutPoint(const CutPoints& cuts, std::size_t k, const CPoint& pt)
+{
+    return std::find(cuts.begin(), cuts.end(), std::make_pair(k, pt)) != cuts.end();
+}
+
+void RefBreakAlongOnce(const CCurve& ref, CCurveList& page, CutPoints& cuts)
 {
     const Points& r = *ref.m_pPts;
     for (std::size_t k = 0; k + 1 < r.size(); ++k)
@@ -345,6 +353,8 @@ void RefBreakAlongOnce(const CCurve& ref, CCurveList& page)
                 if (!SegmentsCrossTrimmed(r[k].x, r[k].y, r[k + 1].x, r[k + 1].y, p[s].x, p[s].y,
                                           p[s + 1].x, p[s + 1].y))
                     continue;
+                if (IsCutPoint(cuts, k, p[s]) || IsCutPoint(cuts, k, p[s + 1]))
+                    continue;
                 const DPoint d = LineIntersection(r[k].x, r[k].y, r[k + 1].x, r[k + 1].y, p[s].x,
                                                   p[s].y, p[s + 1].x, p[s + 1].y);
                 const CPoint x(TruncToInt(d.x), TruncToInt(d.y));
@@ -359,6 +369,7 @@ void RefBreakAlongOnce(const CCurve& ref, CCurveList& page)
                 RefDropComp(c);
                 if (t->m_dLength >= 10.0)
                 {
+                    cuts.emplace_back(k, x);
                     p.push_back(x);
                     page.push_back(std::move(t));
                 }
@@ -376,8 +387,9 @@ void RefBreakAlongCurve(CTAVIDoc& doc)
         ++nRef;
     std::unique_ptr<CCurve> pRef = std::move(page[nRef]);
     page.erase(page.begin() + static_cast<std::ptrdiff_t>(nRef));
+    CutPoints cuts;
     for (int pass = 0; pass < 50; ++pass)
-        RefBreakAlongOnce(*pRef, page);
+        RefBreakAlongOnce(*pRef, page, cuts);
     page.push_back(std::move(pRef));
 }
 

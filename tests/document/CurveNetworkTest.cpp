@@ -337,6 +337,18 @@ TEST_F(CurveNetworkTest, BreakAlongCurveNetworks)
          {{0, -500}, {0, 500}},
          {{{0, 0}, {0, 1000}}},
          {{{0, 0}, {0, 1000}}, {{0, -500}, {0, 500}}}},
+        // The crossing at (3000, 0.3) truncates to (3000, 0), below the reference; at this
+        // shallow angle the tail's first segment still crosses the reference 288 units on,
+        // yet it is the same crossing and is not cut again (else every pass would chop off
+        // another piece).
+        {"a shallow crossing is cut once",
+         {{0, 0}, {10000, 1}},
+         {{{0, -3}, {10000, 8}}},
+         {{{0, -3}, {3000, 0}}, {{3000, 0}, {10000, 8}}, {{0, 0}, {10000, 1}}}},
+        {"a shallow crossing just past a vertex is cut once",
+         {{0, 0}, {10000, 1}},
+         {{{-500, -3}, {3000, 0}, {10000, 8}}},
+         {{{-500, -3}, {3000, 0}, {3287, 0}}, {{3287, 0}, {10000, 8}}, {{0, 0}, {10000, 1}}}},
         // X = (-11.6, -2.4) is truncated toward zero.
         {"crossing point truncated toward zero",
          {{-1030, -340}, {1000, 333}},
@@ -715,6 +727,10 @@ TEST_F(CurveNetworkTest, StepsFillTheWorkListsInOrder)
     m_net.AddSegmentIntersections(2, 300, -100, 300, 100, &other);
     EXPECT_EQ(*other.m_pPts, (Points{{300, 0}, {300, 100}}));
     EXPECT_EQ(other.m_anBreak, (std::vector<int>{0}));
+    // A segment reaching far beyond the indexed curves finds the same crossings.
+    CCurve far;
+    m_net.AddSegmentIntersections(0, -1.0e9, 50, 1.0e9, 50, &far);
+    EXPECT_EQ(*far.m_pPts, (Points{{300, 50}, {700, 50}, {1000000000, 50}}));
 
     for (const auto& pCurve : m_net.m_arrCrossCurves)
     {
