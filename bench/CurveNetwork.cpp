@@ -292,12 +292,12 @@ template <bool bPlain> void BM_BreakAlongCurve(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 // The diamond slots of a template: nBars slot outlines 200 units wide at +45 degrees and as
-// many at -45, 1500 units apart. Their union is one lattice with a diamond hole in every
-// mesh.
+// many at -45, 1500 units apart, each crossing every bar of the other family. Their union is
+// one lattice with a diamond hole in every mesh, whose outlines the de-nesting drops.
 void FillLattice(CTAVIDoc& doc, int nBars)
 {
     doc.DeleteContents();
-    const double dLength = nBars * 1500.0 + 3000.0;
+    const double dLength = nBars * 3000.0 + 3000.0;
     for (int dir = 0; dir < 2; ++dir)
     {
         const double a = dir == 0 ? 0.785398163 : -0.785398163;
