@@ -82,9 +82,9 @@ void BM_HpglLoadFile(benchmark::State& state)
         if (file.LoadFile() != 0)
             state.SkipWithError("load failed");
         nPoints = 0;
-        for (const auto& pRec : file.m_arrInstructions)
-            if (pRec->nType == HI_POINTS)
-                nPoints += pRec->arrParams.size() / 2;
+        for (const HpglInstruction rec : file.m_arrInstructions)
+            if (rec.nType == HI_POINTS)
+                nPoints += rec.arrParams.size() / 2;
         benchmark::DoNotOptimize(nPoints);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * nBytes));

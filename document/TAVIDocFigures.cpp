@@ -274,17 +274,17 @@ void CTAVIDoc::AddHpglText(const CHpglFile* pFile, double cx, double cy, int nSi
     // The strokes are collected first so that a refused text adds nothing.
     CCurveList added;
     auto pCurve = std::make_unique<CCurve>();
-    for (const auto& pRec : pFile->m_arrInstructions)
+    for (const HpglInstruction rec : pFile->m_arrInstructions)
     {
-        const std::vector<int>& p = pRec->arrParams;
+        const std::span<const int> p = rec.arrParams;
         if (p.size() < 2)
             continue;
-        if (pRec->nType == HI_POINTS)
+        if (rec.nType == HI_POINTS)
         {
             for (std::size_t i = 0; i + 1 < p.size(); i += 2)
                 pCurve->m_pPts->push_back(scale(p[i], p[i + 1]));
         }
-        else if (pRec->nType == HI_MOVE)
+        else if (rec.nType == HI_MOVE)
         {
             const CPoint pt = scale(p[0], p[1]);
             CPointArray& pts = *pCurve->m_pPts;

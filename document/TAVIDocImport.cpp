@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <new>
+#include <span>
 
 #include "document/TAVIDoc.h"
 #include "geometry/GeomUtil.h"
@@ -16,7 +17,17 @@
 namespace
 {
 // Pen-up moves up to this long continue the curve.
-constexpr double kJoinMoveDistance = 4.0;
+constexpr int kJoinMoveDistance = 4;
+
+// DistanceInt(a, b) <= kJoinMoveDistance, decided in integers: whenever the distance can be
+// that small its square is summed exactly, and the square root is correctly rounded.
+bool IsJoinMove(const CPoint& a, const CPoint& b)
+{
+    const long long dx = static_cast<long long>(a.x) - b.x;
+    const long long dy = static_cast<long long>(a.y) - b.y;
+    return dx >= -kJoinMoveDistance && dx <= kJoinMoveDistance && dy >= -kJoinMoveDistance &&
+           dy <= kJoinMoveDistance && dx * dx + dy * dy <= kJoinMoveDistance * kJoinMoveDistance;
+}
 
 // x plus the page shift; plots far out saturate instead of overflowing.
 int ShiftX(int x, int nShift)
@@ -25,48 +36,46 @@ int ShiftX(int x, int nShift)
         std::clamp<long long>(static_cast<long long>(x) + nShift, INT_MIN, INT_MAX));
 }
 
-// The converter's working state: the curve being drawn, the pen and the page shift.
+// The converter's working state: the points of the curve being drawn, the pen and the page
+// shift. The points gather in one reused array and each finished curve takes an exact copy,
+// so a plot of many short strokes costs one allocation per curve for its points.
 class CHpglCurveBuilder
 {
 public:
     explicit CHpglCurveBuilder(CCurveList& curves) : m_curves(curves)
     {
         for (const auto& pCurve : m_curves)
-            AddToMaxX(*pCurve);
-        StartCurve();
+            AddToMaxX(*pCurve->m_pPts);
     }
 
-    void Points(const std::vector<int>& p)
+    void Points(std::span<const int> p)
     {
         if (p.size() < 2)
             return;
-        CPointArray& pts = *m_pCurve->m_pPts;
         const CPoint first(ShiftX(p[0], m_nShift), p[1]);
-        if (pts.empty() || pts.back() != first)
-            pts.push_back(first);
+        if (m_aPts.empty() || m_aPts.back() != first)
+            m_aPts.push_back(first);
         for (std::size_t i = 2; i + 1 < p.size(); i += 2)
-            pts.push_back(CPoint(ShiftX(p[i], m_nShift), p[i + 1]));
+            m_aPts.push_back(CPoint(ShiftX(p[i], m_nShift), p[i + 1]));
     }
 
-    void Move(const std::vector<int>& p)
+    void Move(std::span<const int> p)
     {
         if (p.size() < 2)
             return;
         const CPoint pt(ShiftX(p[0], m_nShift), p[1]);
-        CPointArray& pts = *m_pCurve->m_pPts;
-        if (pts.empty())
+        if (m_aPts.empty())
         {
-            pts.push_back(pt);
+            m_aPts.push_back(pt);
         }
-        else if (DistanceInt(pts.back().x, pts.back().y, pt.x, pt.y) <= kJoinMoveDistance)
+        else if (IsJoinMove(m_aPts.back(), pt))
         {
-            pts.back() = pt;
+            m_aPts.back() = pt;
         }
         else
         {
             FinishCurve();
-            StartCurve();
-            m_pCurve->m_pPts->push_back(pt);
+            m_aPts.push_back(pt);
         }
     }
 
@@ -78,46 +87,38 @@ public:
         if (!m_curves.empty())
             m_nShift = m_nMaxX;
         m_nPen = 1;
-        StartCurve();
     }
 
-    void Pen(const std::vector<int>& p)
+    void Pen(std::span<const int> p)
     {
         int nPen = 1;
         if (!p.empty())
             nPen = p[0] < 1 ? 1 : (p[0] > 7 ? 2 : p[0]);
         if (nPen != m_nPen)
-        {
             FinishCurve();
-            StartCurve();
-        }
         m_nPen = nPen;
-        m_pCurve->m_nPen = nPen;
     }
 
     void Finish() { FinishCurve(); }
 
 private:
-    void StartCurve()
-    {
-        if (!m_pCurve)
-            m_pCurve = std::make_unique<CCurve>();
-        m_pCurve->m_nPen = m_nPen;
-    }
-
-    // A curve with points goes to the page; an empty one is reused.
+    // A curve with points goes to the page with the pen in effect; the pen of the curve
+    // being drawn always follows the current pen.
     void FinishCurve()
     {
-        if (!m_pCurve || m_pCurve->m_pPts->empty())
+        if (m_aPts.empty())
             return;
-        AddToMaxX(*m_pCurve);
-        m_curves.push_back(std::move(m_pCurve));
+        auto pCurve = std::make_unique<CCurve>();
+        pCurve->m_nPen = m_nPen;
+        pCurve->m_pPts->assign(m_aPts.begin(), m_aPts.end());
+        AddToMaxX(m_aPts);
+        m_curves.push_back(std::move(pCurve));
+        m_aPts.clear();
     }
 
     // As the page box counts it: a curve without points has the box of the origin.
-    void AddToMaxX(const CCurve& curve)
+    void AddToMaxX(const CPointArray& pts)
     {
-        const CPointArray& pts = *curve.m_pPts;
         if (pts.empty())
             AddX(0);
         for (const CPoint& pt : pts)
@@ -132,7 +133,7 @@ private:
     }
 
     CCurveList& m_curves;
-    std::unique_ptr<CCurve> m_pCurve;
+    CPointArray m_aPts;
     int m_nPen = 1;
     int m_nShift = 0;
     int m_nMaxX = 0;
@@ -176,21 +177,21 @@ BOOL IsDxfPath(const std::string& strPath)
 void CTAVIDoc::AddHpglCurves(const CHpglFile* pFile)
 {
     CHpglCurveBuilder builder(PageCurves());
-    for (const auto& pRec : pFile->m_arrInstructions)
+    for (const HpglInstruction rec : pFile->m_arrInstructions)
     {
-        switch (pRec->nType)
+        switch (rec.nType)
         {
         case HI_POINTS:
-            builder.Points(pRec->arrParams);
+            builder.Points(rec.arrParams);
             break;
         case HI_MOVE:
-            builder.Move(pRec->arrParams);
+            builder.Move(rec.arrParams);
             break;
         case HI_PAGE:
             builder.Page();
             break;
         case HI_PEN:
-            builder.Pen(pRec->arrParams);
+            builder.Pen(rec.arrParams);
             break;
         default:
             break;

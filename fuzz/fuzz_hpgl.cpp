@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the plot reader the way the text tool does (a memory file),
-// with a tiny stroke font so that labels are stroked too; the same bytes are also run as
-// one glyph's shape program.
+// with a tiny stroke font so that labels are stroked too; the same bytes are read again
+// in tiny chunks, which must give the same records, and are also run as one glyph's shape
+// program.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,6 +76,23 @@ void WriteTinyFonts(const std::string& strDir)
     WriteFile(strDir + "fon_hz.bin", hz);
 }
 
+bool SameRecords(const CHpglFile& a, const CHpglFile& b)
+{
+    const CHpglInstructionList& ra = a.m_arrInstructions;
+    const CHpglInstructionList& rb = b.m_arrInstructions;
+    if (ra.size() != rb.size())
+        return false;
+    for (std::size_t i = 0; i < ra.size(); ++i)
+    {
+        const HpglInstruction x = ra[i];
+        const HpglInstruction y = rb[i];
+        if (x.nType != y.nType || !std::equal(x.arrParams.begin(), x.arrParams.end(),
+                                              y.arrParams.begin(), y.arrParams.end()))
+            return false;
+    }
+    return true;
+}
+
 void RemoveFonts()
 {
     std::error_code ec;
@@ -96,9 +115,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
-    CMemFile file(std::string_view(reinterpret_cast<const char*>(pData), nSize));
+    const std::string_view bytes(reinterpret_cast<const char*>(pData), nSize);
+    CMemFile file(bytes);
     CHpglFile reader;
-    reader.LoadFromStream(&file);
+    const int nResult = reader.LoadFromStream(&file);
+
+    CMemFile again(bytes);
+    CHpglFile cut;
+    cut.m_nReadChunk = 1 + nSize % 7;
+    if (cut.LoadFromStream(&again) != nResult || !SameRecords(reader, cut) ||
+        cut.m_strLabel != reader.m_strLabel)
+        std::abort();
 
     const WORD nLen = static_cast<WORD>(nSize > 0xFFFF ? 0xFFFF : nSize);
     reader.DrawGlyph(100, 100, pData, nLen, 0, 0, nSize > 0 ? pData[0] : 16, 30.0);

@@ -18,6 +18,48 @@ int ClampToInt(long long v)
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
+// SegmentAngle(a0, a1) == SegmentAngle(b0, b1) as doubles, with atan2 only where integers
+// cannot tell. Equal difference vectors give equal angles; a zero vector has the angle 0 of
+// atan2(0, 0), which only the direction +x shares; opposite directions lie π apart; two
+// directions more than 1e-9 radians apart give results much further apart than atan2's
+// rounding; the axes give atan2's exact constants. What is left, the same direction off
+// the axes and directions within a hair of each other, goes to atan2 itself, since its
+// rounding may treat two multiples of one vector differently.
+bool SameSegmentAngle(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
+{
+    const long long ux = static_cast<long long>(a1.x) - a0.x;
+    const long long uy = static_cast<long long>(a1.y) - a0.y;
+    const long long vx = static_cast<long long>(b1.x) - b0.x;
+    const long long vy = static_cast<long long>(b1.y) - b0.y;
+    if (ux == vx && uy == vy)
+        return true;
+    const bool bZeroU = ux == 0 && uy == 0;
+    if (bZeroU || (vx == 0 && vy == 0))
+    {
+        const long long x = bZeroU ? vx : ux;
+        const long long y = bZeroU ? vy : uy;
+        return y == 0 && x > 0;
+    }
+    const __int128 cross = static_cast<__int128>(ux) * vy - static_cast<__int128>(uy) * vx;
+    if (cross == 0)
+    {
+        if (static_cast<__int128>(ux) * vx + static_cast<__int128>(uy) * vy < 0)
+            return false;
+        if (ux == 0 || uy == 0)
+            return true;
+    }
+    else
+    {
+        // The squared sine of the angle between them against (1e-9)^2.
+        const double c = static_cast<double>(cross);
+        const double nu = static_cast<double>(ux) * ux + static_cast<double>(uy) * uy;
+        const double nv = static_cast<double>(vx) * vx + static_cast<double>(vy) * vy;
+        if (c * c > 1e-18 * nu * nv)
+            return false;
+    }
+    return SegmentAngle(a0, a1) == SegmentAngle(b0, b1);
+}
+
 CPoint MirrorPoint(const CPoint& pt, int axis)
 {
     return CPoint(ClampToInt(2LL * axis - pt.x), pt.y);
@@ -178,7 +220,7 @@ void CCurve::RemoveCollinear()
     size_t w = 1;
     for (size_t r = 1; r + 1 < n; ++r)
     {
-        if (SegmentAngle(pts[r], pts[r + 1]) != SegmentAngle(pts[w - 1], pts[r]))
+        if (!SameSegmentAngle(pts[r], pts[r + 1], pts[w - 1], pts[r]))
             pts[w++] = pts[r];
     }
     pts[w++] = pts[n - 1];

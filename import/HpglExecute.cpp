@@ -12,11 +12,17 @@ constexpr int Mnemonic(char a, char b)
     return (a << 8) | b;
 }
 
-std::unique_ptr<HpglInstruction> NewRecord(UINT nType)
+// Plotter coordinates are nearly always whole numbers, which round to themselves; the
+// shared rounding handles the rest.
+inline int RoundParam(double v)
 {
-    auto pRec = std::make_unique<HpglInstruction>();
-    pRec->nType = nType;
-    return pRec;
+    if (v > -2147483648.0 && v < 2147483648.0)
+    {
+        const int n = static_cast<int>(v);
+        if (n == v)
+            return n;
+    }
+    return RoundHalfUp(v);
 }
 } // namespace
 
@@ -38,18 +44,14 @@ HpglCmdClass CHpglFile::ClassifyCommand(const char* szMnemonic)
 
 void CHpglFile::AppendPenDownRun(const std::vector<double>& arrParams)
 {
-    const std::size_t nPairs = arrParams.size() / 2;
-    auto pMove = NewRecord(HI_MOVE);
-    pMove->arrParams = {m_nPenX, m_nPenY};
-    auto pPoints = NewRecord(HI_POINTS);
-    pPoints->arrParams.resize(nPairs * 2);
-    for (std::size_t i = 0; i < nPairs * 2; ++i)
-        pPoints->arrParams[i] = RoundHalfUp(arrParams[i]);
-    m_nPenX = pPoints->arrParams[nPairs * 2 - 2];
-    m_nPenY = pPoints->arrParams[nPairs * 2 - 1];
-    m_nPointValues += nPairs * 2;
-    m_arrInstructions.push_back(std::move(pMove));
-    m_arrInstructions.push_back(std::move(pPoints));
+    const std::size_t nValues = arrParams.size() / 2 * 2;
+    m_arrInstructions.Append(HI_MOVE, {m_nPenX, m_nPenY});
+    int* pPoints = m_arrInstructions.AppendUninitialized(HI_POINTS, nValues);
+    for (std::size_t i = 0; i < nValues; ++i)
+        pPoints[i] = RoundParam(arrParams[i]);
+    m_nPenX = pPoints[nValues - 2];
+    m_nPenY = pPoints[nValues - 1];
+    m_nPointValues += nValues;
 }
 
 void CHpglFile::ExecuteCommand(HpglCommand& cmd)
@@ -67,8 +69,8 @@ void CHpglFile::ExecuteCommand(HpglCommand& cmd)
     case Mnemonic('P', 'U'):
         if (n >= 2)
         {
-            m_nPenX = RoundHalfUp(p[n - 2]);
-            m_nPenY = RoundHalfUp(p[n - 1]);
+            m_nPenX = RoundParam(p[n - 2]);
+            m_nPenY = RoundParam(p[n - 1]);
         }
         m_bPenDown = FALSE;
         break;
@@ -82,35 +84,27 @@ void CHpglFile::ExecuteCommand(HpglCommand& cmd)
         }
         else
         {
-            m_nPenX = RoundHalfUp(p[n - 2]);
-            m_nPenY = RoundHalfUp(p[n - 1]);
+            m_nPenX = RoundParam(p[n - 2]);
+            m_nPenY = RoundParam(p[n - 1]);
         }
         break;
 
     case Mnemonic('P', 'G'):
     case Mnemonic('F', 'R'):
-        m_arrInstructions.push_back(NewRecord(HI_PAGE));
+        m_arrInstructions.Append(HI_PAGE);
         break;
 
     case Mnemonic('L', 'T'):
-    {
-        auto pRec = NewRecord(HI_LINETYPE);
-        pRec->arrParams.push_back(n > 0 && RoundHalfUp(p[n - 1]) != 0 ? 1 : 0);
-        m_arrInstructions.push_back(std::move(pRec));
+        m_arrInstructions.Append(HI_LINETYPE, {n > 0 && RoundParam(p[n - 1]) != 0 ? 1 : 0});
         break;
-    }
 
     case Mnemonic('S', 'P'):
-    {
-        auto pRec = NewRecord(HI_PEN);
-        pRec->arrParams.push_back(n > 0 ? RoundHalfUp(p[0]) : 0);
-        m_arrInstructions.push_back(std::move(pRec));
+        m_arrInstructions.Append(HI_PEN, {n > 0 ? RoundParam(p[0]) : 0});
         break;
-    }
 
     case Mnemonic('L', 'O'):
     {
-        const int nOrigin = n > 0 ? RoundHalfUp(p[0]) : 1;
+        const int nOrigin = n > 0 ? RoundParam(p[0]) : 1;
         m_nLabelOrigin = (nOrigin < 1 || nOrigin > 19 || nOrigin == 10) ? 1 : nOrigin;
         break;
     }
@@ -156,7 +150,7 @@ void CHpglFile::ExecuteCommand(HpglCommand& cmd)
     case Mnemonic('D', 'F'):
         ResetLabelSettings();
         if (!m_arrInstructions.empty())
-            m_arrInstructions.push_back(NewRecord(HI_LINETYPE));
+            m_arrInstructions.Append(HI_LINETYPE);
         break;
 
     default:

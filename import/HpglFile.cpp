@@ -31,25 +31,10 @@ int CHpglFile::Load(CFile& file)
     if (nLength < kMinFileBytes || nLength > kMaxFileBytes)
         return -2;
 
-    // One read of the whole input; the tokenizer then walks it once. Numbers are never
-    // split, which is all the chunked reading of old had to take care of.
-    const std::size_t nSize = static_cast<std::size_t>(nLength);
-    auto pBuf = std::make_unique_for_overwrite<BYTE[]>(nSize);
-    std::size_t nRead = 0;
-    file.SeekToBegin();
-    while (nRead < nSize)
-    {
-        const std::int64_t n = file.Read(pBuf.get() + nRead, nSize - nRead);
-        if (n < 0)
-            return 1;
-        if (n == 0)
-            break; // the file shrank after its size was taken
-        nRead += static_cast<std::size_t>(n);
-    }
-
     SetDefaults();
     LoadFonts();
-    return Tokenize(pBuf.get(), nRead);
+    file.SeekToBegin();
+    return Tokenize(file, nLength);
 }
 
 void CHpglFile::ResetLabelSettings()

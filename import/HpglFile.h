@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "import/Charactor.h"
-#include "import/HpglInstruction.h"
+#include "import/HpglInstructionList.h"
 #include "platform/File.h"
 #include "platform/Types.h"
 
@@ -37,6 +37,8 @@ public:
     static constexpr std::uint64_t kMaxFileBytes = 8000000;
     // A longer run of number characters is refused (-3): no plotter writes one.
     static constexpr std::size_t kMaxNumberChars = 1000;
+    // The input is read in chunks of this size.
+    static constexpr std::size_t kReadChunkBytes = 65536;
     // Only this much of a label is laid out; it bounds the strokes one label makes.
     static constexpr std::size_t kMaxLabelBytes = 512;
     // Font files above this size are refused (the shipped ones are below 1 MB).
@@ -79,7 +81,7 @@ public:
     void AddStrokePoint(BOOL bNew, int x, int y);
 
     std::string m_strPathName;
-    std::vector<std::unique_ptr<HpglInstruction>> m_arrInstructions;
+    CHpglInstructionList m_arrInstructions;
     int m_nPenX = 0;
     int m_nPenY = 0;
     BYTE m_cTerminator = 3;
@@ -101,10 +103,13 @@ public:
     // Output limits for label strokes (tests lower them).
     std::size_t m_nMaxRecords = kMaxRecords;
     std::size_t m_nMaxPointValues = kMaxPointValues;
+    // The read chunk size (tests lower it to cut the input everywhere).
+    std::size_t m_nReadChunk = kReadChunkBytes;
 
 private:
     int Load(CFile& file);
-    int Tokenize(const BYTE* pInput, std::size_t nSize);
+    // Reads nLength bytes of the file from its current position and interprets them.
+    int Tokenize(CFile& file, std::uint64_t nLength);
     void AppendPenDownRun(const std::vector<double>& arrParams);
     void ResetLabelSettings();
     void DrawLabel();

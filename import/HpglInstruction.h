@@ -2,7 +2,7 @@
 // changes and pen selections, in plotter units.
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "platform/Types.h"
 
@@ -15,8 +15,10 @@ enum HpglInstrType : UINT
     HI_PEN = 24,      // the pen number, 0 when none was given
 };
 
+// One record as the list hands it out: its type and its parameters, which stay valid
+// until the list changes.
 struct HpglInstruction
 {
     UINT nType = 0; // HpglInstrType
-    std::vector<int> arrParams;
+    std::span<const int> arrParams;
 };

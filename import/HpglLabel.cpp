@@ -461,17 +461,11 @@ void CHpglFile::AddStrokePoint(BOOL bNew, int x, int y)
     // Without an open polyline the point starts one.
     if (bStart)
     {
-        auto pMove = std::make_unique<HpglInstruction>();
-        pMove->nType = HI_MOVE;
-        pMove->arrParams = {x, y};
-        m_arrInstructions.push_back(std::move(pMove));
+        m_arrInstructions.Append(HI_MOVE, {x, y});
         m_nPointValues += 2;
-        auto pPoints = std::make_unique<HpglInstruction>();
-        pPoints->nType = HI_POINTS;
-        m_arrInstructions.push_back(std::move(pPoints));
+        m_arrInstructions.Append(HI_POINTS);
         return;
     }
-    m_arrInstructions.back()->arrParams.push_back(x);
-    m_arrInstructions.back()->arrParams.push_back(y);
+    m_arrInstructions.AppendPairToBack(x, y);
     m_nPointValues += 2;
 }

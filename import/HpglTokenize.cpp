@@ -4,19 +4,25 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 
 #include "geometry/GeomUtil.h"
 #include "import/HpglFile.h"
 
 namespace
 {
+constexpr BYTE kEsc = 27;
+constexpr int kEscapeSkip = 4;
+
 enum : BYTE
 {
     kLetter = 1,
     kNumber = 2,
+    kEndsParams = 4, // ';', ESC and letters end a command's parameters
 };
 
 // Byte classes taken from the shared helpers once, so the hot loop needs no calls.
@@ -26,8 +32,9 @@ const std::array<BYTE, 256> g_aClass = []
     for (int c = 0; c < 256; ++c)
     {
         const char ch = static_cast<char>(c);
-        a[c] =
-            static_cast<BYTE>((IsAsciiLetter(ch) ? kLetter : 0) | (IsNumberChar(ch) ? kNumber : 0));
+        const bool bLetter = IsAsciiLetter(ch);
+        a[c] = static_cast<BYTE>((bLetter ? kLetter : 0) | (IsNumberChar(ch) ? kNumber : 0) |
+                                 (bLetter || c == ';' || c == kEsc ? kEndsParams : 0));
     }
     return a;
 }();
@@ -44,9 +51,6 @@ inline char Upper(BYTE c)
 {
     return static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
 }
-
-constexpr BYTE kEsc = 27;
-constexpr int kEscapeSkip = 4;
 
 double StrtodC(const char* pFirst, std::size_t nLen)
 {
@@ -109,13 +113,22 @@ enum class TokState
 };
 } // namespace
 
-int CHpglFile::Tokenize(const BYTE* p, std::size_t n)
+int CHpglFile::Tokenize(CFile& file, std::uint64_t nLength)
 {
+    // The input is read in chunks into one small buffer, so a plot file of megabytes is
+    // never held whole. Bytes that cannot be judged before the next chunk (a number that
+    // may go on, a label terminator that may be followed by "LB") move to the front of
+    // the buffer and the next chunk is read behind them; every other state carries over.
+    const std::size_t nChunk = std::max<std::size_t>(m_nReadChunk, 1);
+    std::vector<BYTE> aBuf(kMaxNumberChars + 3 + nChunk);
+    BYTE* const p = aBuf.data();
+    std::uint64_t nLeft = nLength;
+    std::size_t nCarried = 0;
+
     HpglCommand cmd;
     TokState st = TokState::Between;
     char cFirst = 0;
     int nSkip = 0;
-    std::size_t i = 0;
 
     auto execute = [&]
     {
@@ -124,187 +137,251 @@ int CHpglFile::Tokenize(const BYTE* p, std::size_t n)
         return !m_bOutputFull;
     };
 
-    while (i < n)
+    for (;;)
     {
-        const BYTE c = p[i];
-        switch (st)
+        // A file that ends early (it shrank after its size was taken) ends the input there.
+        std::size_t n = nCarried;
+        const std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(nChunk, nLeft));
+        while (n < nCarried + nWant)
         {
-        case TokState::Between:
-            ++i;
-            if (IsLetter(c))
+            const std::int64_t nRead = file.Read(p + n, nCarried + nWant - n);
+            if (nRead < 0)
+                return 1;
+            if (nRead == 0)
             {
-                cFirst = Upper(c);
-                st = TokState::Letter;
-            }
-            else if (c == kEsc)
-            {
-                nSkip = kEscapeSkip;
-                st = TokState::Escape;
-            }
-            break;
-
-        case TokState::Letter:
-            ++i;
-            if (!IsLetter(c))
-            {
-                st = TokState::Between;
+                nLeft = 0;
                 break;
             }
-            cmd.szMnemonic[0] = cFirst;
-            cmd.szMnemonic[1] = Upper(c);
-            cmd.szMnemonic[2] = 0;
-            cmd.arrParams.clear();
-            switch (ClassifyCommand(cmd.szMnemonic))
-            {
-            case HC_DEFAULTS:
-                st = TokState::Defaults;
-                break;
-            case HC_LABEL:
-                st = TokState::Label;
-                break;
-            case HC_TERMINATOR:
-                st = TokState::TermFirst;
-                break;
-            default:
-                st = TokState::Params;
-                break;
-            }
-            break;
-
-        case TokState::Params:
-            if (IsNumber(c))
-            {
-                std::size_t j = i + 1;
-                while (j < n && IsNumber(p[j]))
-                    ++j;
-                if (j - i > kMaxNumberChars)
-                    return -3;
-                cmd.arrParams.push_back(ParseNumber(p + i, j - i));
-                i = j;
-                break;
-            }
-            ++i;
-            if (c == ';')
-            {
-                if (!execute())
-                    return -3;
-                st = TokState::Between;
-            }
-            else if (IsLetter(c))
-            {
-                if (!execute())
-                    return -3;
-                cFirst = Upper(c);
-                st = TokState::Letter;
-            }
-            else if (c == kEsc)
-            {
-                if (!execute())
-                    return -3;
-                nSkip = kEscapeSkip;
-                st = TokState::Escape;
-            }
-            break;
-
-        case TokState::Defaults:
-            ++i;
-            if (c == ';')
-            {
-                if (!execute())
-                    return -3;
-                st = TokState::Between;
-            }
-            else if (IsLetter(c))
-            {
-                if (!execute())
-                    return -3;
-                cFirst = Upper(c);
-                st = TokState::Letter;
-            }
-            else if (IsNumber(c))
-            {
-                return -3;
-            }
-            break;
-
-        case TokState::Label:
-        {
-            const void* pTerm = std::memchr(p + i, m_cTerminator, n - i);
-            const std::size_t nEnd =
-                pTerm ? static_cast<std::size_t>(static_cast<const BYTE*>(pTerm) - p) : n;
-            m_strLabel.append(reinterpret_cast<const char*>(p + i), nEnd - i);
-            i = nEnd;
-            if (i == n)
-                break;
-            ++i; // the terminator
-            if (n - i >= 2 && p[i] == 'L' && p[i + 1] == 'B')
-            {
-                i += 2; // "LB" right after the terminator continues the same label
-                break;
-            }
-            if (m_cTermMode == 0)
-                m_strLabel.push_back(static_cast<char>(m_cTerminator));
-            if (!execute())
-                return -3;
-            st = TokState::Between;
-            break;
+            n += static_cast<std::size_t>(nRead);
         }
+        if (nLeft > 0)
+            nLeft -= n - nCarried;
+        const bool bLast = nLeft == 0;
 
-        case TokState::Escape:
+        std::size_t i = 0;
+        bool bNeedMore = false; // the bytes from i on wait for the next chunk
+        while (i < n && !bNeedMore)
         {
-            const std::size_t nStep = std::min<std::size_t>(static_cast<std::size_t>(nSkip), n - i);
-            i += nStep;
-            nSkip -= static_cast<int>(nStep);
-            if (nSkip == 0)
-                st = TokState::Between;
-            break;
-        }
-
-        case TokState::TermFirst:
-            ++i;
-            if (c == ';')
+            BYTE c = p[i];
+            switch (st)
             {
-                m_cTerminator = 3;
-                m_cTermMode = 1;
-                st = TokState::Between;
-            }
-            else if (c == 0 || c == 5 || c == kEsc)
-            {
-                st = TokState::Between;
-            }
-            else
-            {
-                m_cTerminator = c;
-                st = TokState::TermAfter;
-            }
-            break;
-
-        case TokState::TermAfter:
-            if (c == ',')
-            {
+            case TokState::Between:
                 ++i;
-                st = TokState::TermMode;
-            }
-            else
-            {
-                m_cTermMode = 1;
-                st = TokState::Between; // the byte is read again
-            }
-            break;
+                if (IsLetter(c))
+                {
+                    cFirst = Upper(c);
+                    st = TokState::Letter;
+                }
+                else if (c == kEsc)
+                {
+                    nSkip = kEscapeSkip;
+                    st = TokState::Escape;
+                }
+                break;
 
-        case TokState::TermMode:
-            if (c == '0' || c == '1')
-            {
+            case TokState::Letter:
                 ++i;
-                m_cTermMode = static_cast<BYTE>(c - '0');
-            }
-            else
+                if (!IsLetter(c))
+                {
+                    st = TokState::Between;
+                    break;
+                }
+                cmd.szMnemonic[0] = cFirst;
+                cmd.szMnemonic[1] = Upper(c);
+                cmd.szMnemonic[2] = 0;
+                cmd.arrParams.clear();
+                switch (ClassifyCommand(cmd.szMnemonic))
+                {
+                case HC_DEFAULTS:
+                    st = TokState::Defaults;
+                    break;
+                case HC_LABEL:
+                    st = TokState::Label;
+                    break;
+                case HC_TERMINATOR:
+                    st = TokState::TermFirst;
+                    break;
+                default:
+                    st = TokState::Params;
+                    break;
+                }
+                break;
+
+            case TokState::Params:
+                // Numbers and the separators between them, up to the byte that ends the
+                // command.
+                while (i < n && !(g_aClass[p[i]] & kEndsParams))
+                {
+                    if (!(g_aClass[p[i]] & kNumber))
+                    {
+                        ++i; // any other byte only separates numbers
+                        continue;
+                    }
+                    // Most plot numbers are whole, with up to 15 digits after an optional
+                    // minus: exact in a double, read as the digits are found.
+                    std::size_t j = i + (p[i] == '-' ? 1 : 0);
+                    const std::size_t nDigits = j;
+                    std::uint64_t nValue = 0;
+                    while (j < n && j - nDigits < 16 && p[j] >= '0' && p[j] <= '9')
+                        nValue = nValue * 10 + static_cast<std::uint64_t>(p[j++] - '0');
+                    if (j - nDigits == 0 || j - nDigits > 15 || (j < n && IsNumber(p[j])) ||
+                        (j == n && !bLast))
+                    {
+                        // Anything else is read as its whole run by the general rule.
+                        while (j < n && IsNumber(p[j]))
+                            ++j;
+                        if (j - i > kMaxNumberChars)
+                            return -3;
+                        if (j == n && !bLast)
+                        {
+                            bNeedMore = true; // the number may go on in the next chunk
+                            break;
+                        }
+                        cmd.arrParams.push_back(ParseNumber(p + i, j - i));
+                    }
+                    else
+                    {
+                        const double d = static_cast<double>(nValue);
+                        cmd.arrParams.push_back(p[i] == '-' ? -d : d);
+                    }
+                    i = j;
+                }
+                if (i == n || bNeedMore)
+                    break;
+                c = p[i++];
+                if (c == ';')
+                {
+                    if (!execute())
+                        return -3;
+                    st = TokState::Between;
+                }
+                else if (c == kEsc)
+                {
+                    if (!execute())
+                        return -3;
+                    nSkip = kEscapeSkip;
+                    st = TokState::Escape;
+                }
+                else
+                {
+                    if (!execute())
+                        return -3;
+                    cFirst = Upper(c);
+                    st = TokState::Letter;
+                }
+                break;
+
+            case TokState::Defaults:
+                ++i;
+                if (c == ';')
+                {
+                    if (!execute())
+                        return -3;
+                    st = TokState::Between;
+                }
+                else if (IsLetter(c))
+                {
+                    if (!execute())
+                        return -3;
+                    cFirst = Upper(c);
+                    st = TokState::Letter;
+                }
+                else if (IsNumber(c))
+                {
+                    return -3;
+                }
+                break;
+
+            case TokState::Label:
             {
-                m_cTermMode = 1; // the byte is read again
+                const void* pTerm = std::memchr(p + i, m_cTerminator, n - i);
+                const std::size_t nEnd =
+                    pTerm ? static_cast<std::size_t>(static_cast<const BYTE*>(pTerm) - p) : n;
+                m_strLabel.append(reinterpret_cast<const char*>(p + i), nEnd - i);
+                i = nEnd;
+                if (i == n)
+                    break;
+                if (n - i < 3 && !bLast)
+                {
+                    bNeedMore = true; // the two bytes after the terminator are still to come
+                    break;
+                }
+                ++i; // the terminator
+                if (n - i >= 2 && p[i] == 'L' && p[i + 1] == 'B')
+                {
+                    i += 2; // "LB" right after the terminator continues the same label
+                    break;
+                }
+                if (m_cTermMode == 0)
+                    m_strLabel.push_back(static_cast<char>(m_cTerminator));
+                if (!execute())
+                    return -3;
+                st = TokState::Between;
+                break;
             }
-            st = TokState::Between;
-            break;
+
+            case TokState::Escape:
+            {
+                const std::size_t nStep =
+                    std::min<std::size_t>(static_cast<std::size_t>(nSkip), n - i);
+                i += nStep;
+                nSkip -= static_cast<int>(nStep);
+                if (nSkip == 0)
+                    st = TokState::Between;
+                break;
+            }
+
+            case TokState::TermFirst:
+                ++i;
+                if (c == ';')
+                {
+                    m_cTerminator = 3;
+                    m_cTermMode = 1;
+                    st = TokState::Between;
+                }
+                else if (c == 0 || c == 5 || c == kEsc)
+                {
+                    st = TokState::Between;
+                }
+                else
+                {
+                    m_cTerminator = c;
+                    st = TokState::TermAfter;
+                }
+                break;
+
+            case TokState::TermAfter:
+                if (c == ',')
+                {
+                    ++i;
+                    st = TokState::TermMode;
+                }
+                else
+                {
+                    m_cTermMode = 1;
+                    st = TokState::Between; // the byte is read again
+                }
+                break;
+
+            case TokState::TermMode:
+                if (c == '0' || c == '1')
+                {
+                    ++i;
+                    m_cTermMode = static_cast<BYTE>(c - '0');
+                }
+                else
+                {
+                    m_cTermMode = 1; // the byte is read again
+                }
+                st = TokState::Between;
+                break;
+            }
         }
+
+        if (bLast)
+            break;
+        nCarried = n - i;
+        std::memmove(p, p + i, nCarried);
     }
 
     // A command still open at the end runs once, with its last number.

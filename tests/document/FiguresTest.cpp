@@ -377,12 +377,7 @@ TEST_F(FiguresTest, HpglTextJoinsShortMovesAndScalesWithTruncation)
 {
     CHpglFile file;
     auto add = [&](UINT nType, std::vector<int> params)
-    {
-        auto pRec = std::make_unique<HpglInstruction>();
-        pRec->nType = nType;
-        pRec->arrParams = std::move(params);
-        file.m_arrInstructions.push_back(std::move(pRec));
-    };
+    { file.m_arrInstructions.Append(nType, params); };
     add(HI_PEN, {1});
     add(HI_MOVE, {0, 0});
     add(HI_POINTS, {10, 0, 10, 10});

@@ -102,12 +102,7 @@ protected:
     {
         CHpglFile file;
         for (const auto& [nType, params] : records)
-        {
-            auto pRec = std::make_unique<HpglInstruction>();
-            pRec->nType = nType;
-            pRec->arrParams = params;
-            file.m_arrInstructions.push_back(std::move(pRec));
-        }
+            file.m_arrInstructions.Append(nType, params);
         m_doc.AddHpglCurves(&file);
     }
 

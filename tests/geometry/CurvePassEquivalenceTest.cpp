@@ -272,4 +272,112 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
     for (int i = 0; i < 6; ++i)
         EXPECT_GT(nChanged[i], 100) << "pass " << i;
 }
+// RemoveCollinear decides most direction comparisons in integers; these polylines hold the
+// cases where only atan2 itself can: multiples of one vector off the axes, and long
+// segments whose directions differ by less than atan2 can tell apart. The reference
+// compares the atan2 results as the plain rule says.
+TEST_F(CurvePassEquivalenceTest, RemoveCollinearMatchesAtan2OnHardDirections)
+{
+    auto refRemove = [](CPointArray& p)
+    {
+        if (p.size() < 2)
+            return;
+        if (p.size() == 2)
+        {
+            if (p[0] == p[1])
+                p.pop_back();
+            return;
+        }
+        for (size_t i = 1; i + 1 < p.size();)
+        {
+            if (SegmentAngle(p[i], p[i + 1]) == SegmentAngle(p[i - 1], p[i]))
+                p.erase(p.begin() + i);
+            else
+                ++i;
+        }
+        if (p.size() == 2 && p[0] == p[1])
+            p.pop_back();
+    };
+
+    std::mt19937 rng(7351);
+    std::uniform_int_distribution<int> kind(0, 6);
+    std::uniform_int_distribution<int> dir(-40, 40);
+    std::uniform_int_distribution<int> mul(1, 1000);
+    std::uniform_int_distribution<int> wobble(-2, 2);
+    std::uniform_int_distribution<int> start(-500000000, 500000000);
+    int nRemovedSkew = 0; // points dropped between directions that are not exactly parallel
+    int nRemoved = 0;
+    for (int iter = 0; iter < 20000; ++iter)
+    {
+        int a = dir(rng), b = dir(rng);
+        if (a == 0 && b == 0)
+            a = 1;
+        const int nBig = 200000000 / (std::abs(a) + std::abs(b));
+        CPointArray in{CPoint(start(rng), start(rng))};
+        const int n = 2 + static_cast<int>(rng() % 10);
+        for (int i = 1; i < n; ++i)
+        {
+            long long dx = 0, dy = 0;
+            switch (kind(rng))
+            {
+            case 0: // the same direction, a multiple of it
+                dx = static_cast<long long>(a) * mul(rng);
+                dy = static_cast<long long>(b) * (dx / a);
+                if (a == 0)
+                {
+                    const int k = mul(rng);
+                    dx = 0;
+                    dy = static_cast<long long>(b) * k;
+                }
+                break;
+            case 1: // the opposite direction
+                dx = -static_cast<long long>(a) * 3;
+                dy = -static_cast<long long>(b) * 3;
+                break;
+            case 2: // along an axis
+                (rng() % 2 ? dx : dy) = (rng() % 2 ? 1 : -1) * mul(rng);
+                break;
+            case 3: // no step
+                break;
+            case 4: // long and nearly parallel
+            case 5:
+                dx = static_cast<long long>(a) * nBig + wobble(rng);
+                dy = static_cast<long long>(b) * nBig + wobble(rng);
+                break;
+            default:
+                dx = dir(rng) * 37;
+                dy = dir(rng) * 37;
+                break;
+            }
+            const CPoint& last = in.back();
+            long long x = last.x + dx, y = last.y + dy;
+            if (x < -2000000000 || x > 2000000000 || y < -2000000000 || y > 2000000000)
+            {
+                x = last.x - dx;
+                y = last.y - dy;
+            }
+            in.push_back(CPoint(static_cast<int>(x), static_cast<int>(y)));
+        }
+
+        CPointArray ref = in;
+        refRemove(ref);
+        nRemoved += ref != in;
+        // A dropped point between segments with a nonzero cross product.
+        for (size_t i = 1; i + 1 < in.size(); ++i)
+        {
+            const long long ux = static_cast<long long>(in[i].x) - in[i - 1].x;
+            const long long uy = static_cast<long long>(in[i].y) - in[i - 1].y;
+            const long long vx = static_cast<long long>(in[i + 1].x) - in[i].x;
+            const long long vy = static_cast<long long>(in[i + 1].y) - in[i].y;
+            if (static_cast<__int128>(ux) * vy != static_cast<__int128>(uy) * vx &&
+                SegmentAngle(in[i - 1], in[i]) == SegmentAngle(in[i], in[i + 1]))
+                ++nRemovedSkew;
+        }
+        auto pCurve = MakeCurve(in);
+        pCurve->RemoveCollinear();
+        ASSERT_EQ(*pCurve->m_pPts, ref) << "iteration " << iter;
+    }
+    EXPECT_GT(nRemoved, 1000);
+    EXPECT_GT(nRemovedSkew, 10);
+}
 } // namespace

@@ -55,12 +55,12 @@ protected:
         const int nH = static_cast<int>(m_file.m_dCharHeight * 400.0 + 0.5);
         m_file.DrawLabelText(0, nH, strText.data(), static_cast<int>(strText.size()));
         std::vector<Polyline> arrLines;
-        for (const auto& pInstr : m_file.m_arrInstructions)
+        for (const HpglInstruction instr : m_file.m_arrInstructions)
         {
-            const std::vector<int>& p = pInstr->arrParams;
-            if (pInstr->nType == HI_MOVE && p.size() == 2)
+            const std::span<const int> p = instr.arrParams;
+            if (instr.nType == HI_MOVE && p.size() == 2)
                 arrLines.push_back({CPoint(p[0], p[1])});
-            else if (pInstr->nType == HI_POINTS && !arrLines.empty())
+            else if (instr.nType == HI_POINTS && !arrLines.empty())
                 for (std::size_t i = 0; i + 1 < p.size(); i += 2)
                     arrLines.back().push_back(CPoint(p[i], p[i + 1]));
         }

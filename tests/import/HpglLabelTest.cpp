@@ -379,14 +379,14 @@ TEST(HpglShippedFonts, LoadAndDrawInsideTheCell)
         CHpglFile file;
         ASSERT_EQ(LoadText(file, "IN;SI1,1.04;PU1000,2000;LB"s + c.szText), 0);
         ASSERT_GE(file.m_arrInstructions.size(), 2u);
-        for (const auto& pRec : file.m_arrInstructions)
+        for (const HpglInstruction rec : file.m_arrInstructions)
         {
-            for (std::size_t i = 0; i + 1 < pRec->arrParams.size(); i += 2)
+            for (std::size_t i = 0; i + 1 < rec.arrParams.size(); i += 2)
             {
-                EXPECT_GE(pRec->arrParams[i], 1000);
-                EXPECT_LE(pRec->arrParams[i], c.nRight);
-                EXPECT_GE(pRec->arrParams[i + 1], 2000);
-                EXPECT_LE(pRec->arrParams[i + 1], 2416);
+                EXPECT_GE(rec.arrParams[i], 1000);
+                EXPECT_LE(rec.arrParams[i], c.nRight);
+                EXPECT_GE(rec.arrParams[i + 1], 2000);
+                EXPECT_LE(rec.arrParams[i + 1], 2416);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, HpglRead, ::testing::ValuesIn(kReadCases),
                              return s;
                          });
 } // namespace
+
+// The input is read in chunks; cutting it anywhere, down to every single byte, must give
+// what one chunk gives: records, result, label text and the state left behind.
+TEST(HpglReader, ChunkEdgesChangeNothing)
+{
+    std::vector<std::string> aInputs;
+    for (const ReadCase& c : kReadCases)
+        aInputs.push_back(c.strInput);
+    aInputs.push_back("DT*;LBAB*LBCD*PD1,1;");
+    aInputs.push_back("LBAB\x03LBCD\x03PU5,5;");
+    aInputs.push_back("DT*,0;LBABC*SP2;");
+    aInputs.push_back("DT*,1;LBAB\r\nC*LB");
+    aInputs.push_back("DT*;LBA*L");
+    aInputs.push_back("LBno terminator at all");
+    aInputs.push_back("\x1b.(;;PD1,1;\x1b.");
+    aInputs.push_back("PD" + std::string(999, '2') + "," + std::string(1000, '3') + ";");
+    aInputs.push_back("PD1,1," + std::string(1001, '4'));
+    aInputs.push_back("DF;SI0.5,1;DI0,1;LO5;PA1,1;PD;PA2,2,3,3;PU;PA9,9;DF7");
+    for (const std::string& strInput : aInputs)
+    {
+        CHpglFile whole;
+        const int nWhole = LoadText(whole, strInput);
+        for (std::size_t nChunk : {1, 2, 3, 4, 7, 64})
+        {
+            SCOPED_TRACE(::testing::Message() << strInput.substr(0, 40) << ", chunk " << nChunk);
+            CHpglFile cut;
+            cut.m_nReadChunk = nChunk;
+            EXPECT_EQ(LoadText(cut, strInput), nWhole);
+            EXPECT_EQ(DumpRecords(cut), DumpRecords(whole));
+            EXPECT_EQ(cut.m_strLabel, whole.m_strLabel);
+            EXPECT_EQ(cut.m_nPenX, whole.m_nPenX);
+            EXPECT_EQ(cut.m_nPenY, whole.m_nPenY);
+            EXPECT_EQ(cut.m_bPenDown, whole.m_bPenDown);
+            EXPECT_EQ(cut.m_cTerminator, whole.m_cTerminator);
+            EXPECT_EQ(cut.m_cTermMode, whole.m_cTermMode);
+            EXPECT_EQ(cut.m_dDirection, whole.m_dDirection);
+            EXPECT_EQ(cut.m_nLabelOrigin, whole.m_nLabelOrigin);
+        }
+    }
+}
 
 TEST(HpglReader, PenStateAfterLoad)
 {
@@ -251,5 +292,5 @@ TEST(HpglReader, LongPenDownRunStaysOneRecord)
     CHpglFile file;
     ASSERT_EQ(LoadText(file, strInput), 0);
     ASSERT_EQ(file.m_arrInstructions.size(), 2u);
-    EXPECT_EQ(file.m_arrInstructions[1]->arrParams.size(), 1000000u);
+    EXPECT_EQ(file.m_arrInstructions[1].arrParams.size(), 1000000u);
 }

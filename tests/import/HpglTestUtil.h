@@ -18,11 +18,11 @@ inline int LoadText(CHpglFile& file, std::string_view text)
 inline std::string DumpRecords(const CHpglFile& file)
 {
     std::string s;
-    for (const auto& pRec : file.m_arrInstructions)
+    for (const HpglInstruction rec : file.m_arrInstructions)
     {
         if (!s.empty())
             s += ' ';
-        switch (pRec->nType)
+        switch (rec.nType)
         {
         case HI_MOVE:
             s += 'M';
@@ -43,8 +43,8 @@ inline std::string DumpRecords(const CHpglFile& file)
             s += '?';
             break;
         }
-        for (std::size_t i = 0; i < pRec->arrParams.size(); ++i)
-            s += (i ? "," : "") + std::to_string(pRec->arrParams[i]);
+        for (std::size_t i = 0; i < rec.arrParams.size(); ++i)
+            s += (i ? "," : "") + std::to_string(rec.arrParams[i]);
     }
     return s;
 }
