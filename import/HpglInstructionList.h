@@ -19,7 +19,17 @@
 // snapshot once the reader is done.
 class CHpglInstructionList
 {
+    static constexpr std::size_t kRecordsPerBlock = 8192;
+    static constexpr std::size_t kValuesPerBlock = 16384;
+
+    struct Record
+    {
+        std::uint32_t nTypeBlock; // the type in the low byte, the values' block above it
+        std::uint32_t nEnd;       // one past the record's last value in that block
+    };
+
 public:
+    // Walks the records in order, keeping its place in the blocks; jumps look it up again.
     class const_iterator
     {
     public:
@@ -30,42 +40,59 @@ public:
         using reference = HpglInstruction;
 
         const_iterator() = default;
-        const_iterator(const CHpglInstructionList* pList, std::size_t i) : m_pList(pList), m_i(i) {}
-        HpglInstruction operator*() const { return (*m_pList)[m_i]; }
+        const_iterator(const CHpglInstructionList* pList, std::size_t i) : m_pList(pList)
+        {
+            Seek(i);
+        }
+        HpglInstruction operator*() const
+        {
+            return {m_pRec->nTypeBlock & 0xFF,
+                    std::span<const int>(m_pList->m_aValueBlocks[m_pRec->nTypeBlock >> 8].get() +
+                                             m_nBegin,
+                                         m_pRec->nEnd - m_nBegin)};
+        }
         HpglInstruction operator[](difference_type n) const
         {
             return (*m_pList)[m_i + static_cast<std::size_t>(n)];
         }
         const_iterator& operator++()
         {
-            ++m_i;
+            const std::uint32_t nBlock = m_pRec->nTypeBlock >> 8;
+            const std::uint32_t nEnd = m_pRec->nEnd;
+            if (++m_i < m_pList->m_nRecords)
+            {
+                m_pRec = m_i % kRecordsPerBlock == 0
+                             ? m_pList->m_aRecordBlocks[m_i / kRecordsPerBlock].get()
+                             : m_pRec + 1;
+                m_nBegin = m_pRec->nTypeBlock >> 8 == nBlock ? nEnd : 0;
+            }
             return *this;
         }
         const_iterator operator++(int)
         {
             const_iterator it = *this;
-            ++m_i;
+            ++*this;
             return it;
         }
         const_iterator& operator--()
         {
-            --m_i;
+            Seek(m_i - 1);
             return *this;
         }
         const_iterator operator--(int)
         {
             const_iterator it = *this;
-            --m_i;
+            Seek(m_i - 1);
             return it;
         }
         const_iterator& operator+=(difference_type n)
         {
-            m_i += static_cast<std::size_t>(n);
+            Seek(m_i + static_cast<std::size_t>(n));
             return *this;
         }
         const_iterator& operator-=(difference_type n)
         {
-            m_i -= static_cast<std::size_t>(n);
+            Seek(m_i - static_cast<std::size_t>(n));
             return *this;
         }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
@@ -85,8 +112,20 @@ public:
         }
 
     private:
+        void Seek(std::size_t i)
+        {
+            m_i = i;
+            if (i < m_pList->m_nRecords)
+            {
+                m_pRec = &m_pList->RecordAt(i);
+                m_nBegin = m_pList->BeginOf(i);
+            }
+        }
+
         const CHpglInstructionList* m_pList = nullptr;
         std::size_t m_i = 0;
+        const Record* m_pRec = nullptr;
+        std::uint32_t m_nBegin = 0;
     };
 
     std::size_t size() const { return m_nRecords; }
@@ -94,16 +133,10 @@ public:
     HpglInstruction operator[](std::size_t i) const
     {
         const Record& rec = RecordAt(i);
-        const std::uint32_t nBlock = rec.nTypeBlock >> 8;
-        std::uint32_t nBegin = 0;
-        if (i > 0)
-        {
-            const Record& prev = RecordAt(i - 1);
-            if (prev.nTypeBlock >> 8 == nBlock)
-                nBegin = prev.nEnd;
-        }
+        const std::uint32_t nBegin = BeginOf(i);
         return {rec.nTypeBlock & 0xFF,
-                std::span<const int>(m_aValueBlocks[nBlock].get() + nBegin, rec.nEnd - nBegin)};
+                std::span<const int>(m_aValueBlocks[rec.nTypeBlock >> 8].get() + nBegin,
+                                     rec.nEnd - nBegin)};
     }
     HpglInstruction front() const { return (*this)[0]; }
     HpglInstruction back() const { return (*this)[m_nRecords - 1]; }
@@ -114,42 +147,65 @@ public:
     std::size_t ParamCount() const { return m_nValues; }
 
     // Record types are HpglInstrType values, which fit a byte.
-    void Append(UINT nType, std::span<const int> params);
+    void Append(UINT nType, std::span<const int> params)
+    {
+        int* pValues = AppendUninitialized(nType, params.size());
+        for (std::size_t i = 0; i < params.size(); ++i)
+            pValues[i] = params[i];
+    }
     void Append(UINT nType, std::initializer_list<int> params = {})
     {
         Append(nType, std::span<const int>(params.begin(), params.size()));
     }
     // Appends a record of nCount parameters and returns them for the caller to fill in.
-    int* AppendUninitialized(UINT nType, std::size_t nCount);
+    int* AppendUninitialized(UINT nType, std::size_t nCount)
+    {
+        if (m_nBlockCapacity - m_nBlockUsed < nCount || !m_pBlock)
+            NewValueBlock(nCount, 0);
+        int* pValues = m_pBlock + m_nBlockUsed;
+        m_nBlockUsed += nCount;
+        m_nValues += nCount;
+        if (m_nRecords == m_nRecordCapacity)
+            NewRecordBlock();
+        Record& rec = m_pRecords[m_nRecords % kRecordsPerBlock];
+        ++m_nRecords;
+        rec.nTypeBlock = m_nBlockTag | (nType & 0xFF);
+        rec.nEnd = static_cast<std::uint32_t>(m_nBlockUsed);
+        return pValues;
+    }
     // Adds an x, y pair to the last record (label strokes grow their open polyline).
     void AppendPairToBack(int x, int y);
 
     void clear();
 
 private:
-    static constexpr std::size_t kRecordsPerBlock = 8192;
-    static constexpr std::size_t kValuesPerBlock = 16384;
-
-    struct Record
-    {
-        std::uint32_t nTypeBlock; // the type in the low byte, the values' block above it
-        std::uint32_t nEnd;       // one past the record's last value in that block
-    };
-
     const Record& RecordAt(std::size_t i) const
     {
         return m_aRecordBlocks[i / kRecordsPerBlock][i % kRecordsPerBlock];
     }
-    Record& NewRecord();
-    // Room for nCount more values that follow the values in use without a gap; with
-    // nKeep > 0 the last nKeep values in use move along into a new block when needed.
-    int* ReserveValues(std::size_t nCount, std::size_t nKeep);
+    // Where record i's values start in their block: after the previous record's, unless
+    // that one lies in another block.
+    std::uint32_t BeginOf(std::size_t i) const
+    {
+        if (i == 0)
+            return 0;
+        const Record& prev = RecordAt(i - 1);
+        return prev.nTypeBlock >> 8 == RecordAt(i).nTypeBlock >> 8 ? prev.nEnd : 0;
+    }
+    void NewRecordBlock();
+    // Starts a value block with room for nCount more values; the last nKeep values in use
+    // move along into it.
+    void NewValueBlock(std::size_t nCount, std::size_t nKeep);
 
     std::vector<std::unique_ptr<Record[]>> m_aRecordBlocks;
     // The values are written once by whoever appends them, so blocks are not cleared.
     std::vector<std::unique_ptr<int[]>> m_aValueBlocks;
     std::size_t m_nRecords = 0;
     std::size_t m_nValues = 0;
-    std::size_t m_nBlockUsed = 0;     // values in use in the last value block
-    std::size_t m_nBlockCapacity = 0; // size of the last value block
+    std::size_t m_nRecordCapacity = 0; // records that the record blocks hold
+    Record* m_pRecords = nullptr;      // the last record block
+    int* m_pBlock = nullptr;           // the last value block
+    std::uint32_t m_nBlockTag = 0;     // its index, shifted into place for a record
+    std::size_t m_nBlockUsed = 0;      // values in use in the last value block
+    std::size_t m_nBlockCapacity = 0;  // size of the last value block
 };
