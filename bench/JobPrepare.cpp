@@ -1,6 +1,12 @@
 // Preparing a whole page as a machine job: the regrouping into pieces and back, the copies,
-// smoothing, conversion in tool order, planning and the checks. Run at 1,000 and 2,000
-// curves (about 30,000 and 60,000 records) to show that the time grows about linearly.
+// smoothing, conversion in tool order, planning and the checks, at about 6,000, 60,000 and
+// 600,000 records to show that the time grows linearly.
+//
+// A machine takes fewer than 65,520 records, so the only pages of 600,000 records that make
+// a job are those whose planning merges most records away: pen lines drawn at plotter
+// resolution. Every page here is built from the same tile and prepares to a ready job at
+// every size (anything else is an error), so the sizes do the same work per record.
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -8,74 +14,106 @@
 
 #include "document/TAVIDoc.h"
 #include "geometry/MachineSegment.h"
-#include "geometry/Settings.h"
 #include "machine/JobPrepare.h"
+#include "platform/MessageBox.h"
 
 namespace
 {
-constexpr int kColumns = 50;
-constexpr int kCellW = 900;
-constexpr int kCellH = 850;
-constexpr int kPoints = 30;
+constexpr int kTileSize = 1000;
+constexpr int kTilesPerRow = 40;
+constexpr int kPenLines = 20;
+constexpr int kPenPoints = 300;
 
-// One curve of kPoints points per cell of a grid over the table, points at least 40 units
-// apart so that smoothing keeps them, with bends too gentle for a knife corner over-cut: closed SP3
-// outlines (each becomes a piece), knife waves, pen waves and open SP4 slots.
-void FillPage(CTAVIDoc& doc, int nCurves)
+std::unique_ptr<CCurve> NewCurve(int nTool)
+{
+    auto pCurve = std::make_unique<CCurve>();
+    pCurve->m_nTool = nTool;
+    return pCurve;
+}
+
+// One 25 mm tile, 6,090 points: a milled outline (it becomes a piece) around a knife
+// zigzag with corners for the over-cut, a milled slot, and 20 pen lines of 300 points one
+// unit apart, gently curved, which the planning merges.
+void AddTile(CCurveList& page, int x0, int y0)
+{
+    auto pOutline = NewCurve(TOOL_MILL3);
+    for (int k = 0; k < 29; ++k)
+    {
+        const double a = 6.283185307 * k / 29;
+        pOutline->m_pPts->push_back(CPoint(x0 + 500 + static_cast<int>(480 * std::cos(a)),
+                                           y0 + 500 + static_cast<int>(480 * std::sin(a))));
+    }
+    pOutline->m_pPts->push_back(pOutline->m_pPts->front());
+    page.push_back(std::move(pOutline));
+
+    auto pKnife = NewCurve(TOOL_KNIFE);
+    for (int k = 0; k < 30; ++k)
+        pKnife->m_pPts->push_back(CPoint(x0 + 260 + k * 16, y0 + (k % 4 < 2 ? 150 : 190)));
+    page.push_back(std::move(pKnife));
+
+    auto pSlot = NewCurve(TOOL_MILL4);
+    for (int k = 0; k < 30; ++k)
+        pSlot->m_pPts->push_back(CPoint(x0 + 200 + k * 20, y0 + 850 + (k % 2 == 0 ? 0 : 10)));
+    page.push_back(std::move(pSlot));
+
+    for (int nLine = 0; nLine < kPenLines; ++nLine)
+    {
+        auto pPen = NewCurve(TOOL_PEN);
+        const int y = y0 + 220 + nLine * 30;
+        for (int k = 0; k < kPenPoints; ++k)
+            pPen->m_pPts->push_back(CPoint(
+                x0 + 300 + k, y + static_cast<int>(6 * std::sin(k * (0.05 + nLine * 0.01)))));
+        page.push_back(std::move(pPen));
+    }
+}
+
+void FillPage(CTAVIDoc& doc, int nTiles)
 {
     doc.ClearPageCurves();
     CCurveList& page = doc.PageCurves();
-    page.reserve(static_cast<std::size_t>(nCurves));
-    for (int c = 0; c < nCurves; ++c)
-    {
-        auto pCurve = std::make_unique<CCurve>();
-        const int x0 = (c % kColumns) * kCellW;
-        const int y0 = (c / kColumns) * kCellH;
-        const int nKind = c % 4;
-        CPointArray& pts = *pCurve->m_pPts;
-        if (nKind == 0)
-        {
-            pCurve->m_nTool = TOOL_MILL3;
-            for (int k = 0; k < kPoints - 1; ++k)
-            {
-                const double a = 6.283185307 * k / (kPoints - 1);
-                pts.push_back(CPoint(x0 + 440 + static_cast<int>(430 * std::cos(a)),
-                                     y0 + 420 + static_cast<int>(405 * std::sin(a))));
-            }
-            pts.push_back(pts.front());
-        }
-        else
-        {
-            pCurve->m_nTool = nKind == 1 ? TOOL_KNIFE : nKind == 2 ? TOOL_PEN : TOOL_MILL4;
-            for (int k = 0; k < kPoints; ++k)
-                pts.push_back(CPoint(x0 + 10 + k * 30, y0 + 400 + (k % 2 == 0 ? 0 : 10)));
-        }
-        page.push_back(std::move(pCurve));
-    }
+    for (int t = 0; t < nTiles; ++t)
+        AddTile(page, (t % kTilesPerRow) * kTileSize, (t / kTilesPerRow) * kTileSize);
 }
 
 void BM_PrepareMachineData(benchmark::State& state)
 {
-    const int nCurves = static_cast<int>(state.range(0));
+    const int nTiles = static_cast<int>(state.range(0));
+    CMessageBoxRecorder messages;
     CTAVIDoc doc;
-    int nResult = 0;
+    int nResult = JOB_READY;
+    std::size_t nRecordsIn = 0;
+    double dSeconds = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        FillPage(doc, nCurves);
+        FillPage(doc, nTiles);
+        nRecordsIn = 1;
+        for (const auto& pCurve : doc.PageCurves())
+            nRecordsIn += pCurve->m_pPts->size();
         state.ResumeTiming();
+        const auto tStart = std::chrono::steady_clock::now();
         nResult = PrepareMachineData(doc, 0, 0, FALSE);
+        dSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         benchmark::DoNotOptimize(g_arrSegments.data());
+        if (nResult != JOB_READY)
+            break;
     }
     if (nResult != JOB_READY)
-        state.SkipWithError("the page did not prepare");
-    state.SetComplexityN(state.range(0));
+        state.SkipWithError("the page did not prepare to a ready job");
+    state.SetComplexityN(static_cast<std::int64_t>(nRecordsIn));
+    state.counters["records_in"] = static_cast<double>(nRecordsIn);
     state.counters["records"] = static_cast<double>(g_arrSegments.size());
+    if (state.iterations() > 0 && nRecordsIn > 0)
+        state.counters["ns_per_record_in"] = dSeconds * 1e9 /
+                                             static_cast<double>(state.iterations()) /
+                                             static_cast<double>(nRecordsIn);
 }
 } // namespace
 
 BENCHMARK(BM_PrepareMachineData)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

@@ -1,6 +1,7 @@
 // Preparing a page's machine records: every curve converted to steps, then all planning
-// passes. Run at 1,000 and 2,000 curves (about 30,000 and 60,000 records) to show that
-// the time grows about linearly; the over-cut and the merges must not shift the list.
+// passes. Run at 1,000 to 20,000 curves (about 30,000 to 600,000 records) to show that the
+// time grows linearly, also where the list no longer fits the cache; the over-cut and the
+// merges must not shift the list.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -114,11 +115,13 @@ BENCHMARK(BM_PlanPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_PlanningPasses)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

@@ -1,7 +1,9 @@
 #include "machine/JobPrepare.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "document/TAVIDoc.h"
 #include "geometry/Curve.h"
@@ -20,30 +22,40 @@ bool IsLongEnough(const CCurve& curve)
     return curve.m_dLength > kMinOutputLength;
 }
 
-// Milling of one depth: inner cuts before the outer contours, so that a piece stays held
-// by the sheet until its own outline is cut; optionally open slots before closed holes.
-void OutputMillTool(const CCurveList& curves, int nTool, int nBaseX, int nBaseY, BOOL bForMachine)
+// The job's curves in the order of their output: pen, knife, drill holes, then each milling
+// depth from SP6 down to SP3, and within a depth the inner cuts before the outer contours,
+// so that a piece stays held by the sheet until its own outline is cut (optionally open
+// slots before closed holes). Within a group the curves keep their list order.
+enum OutputGroup : int
 {
-    for (const auto& pCurve : curves)
-        pCurve->CalcLength();
-    auto output = [&](auto pick)
+    GROUP_PEN,
+    GROUP_KNIFE,
+    GROUP_DRILL,
+    GROUP_MILL_FIRST, // three groups per depth: inner cuts (the open ones first when asked
+                      // for), inner closed cuts, outer contours
+    GROUP_COUNT = GROUP_MILL_FIRST + 3 * 4,
+};
+
+int MillGroup(const CCurve& curve, bool bOpenFirst)
+{
+    const int nPart = curve.m_bOutline ? 2 : (bOpenFirst && curve.m_bClosed ? 1 : 0);
+    return GROUP_MILL_FIRST + (TOOL_MILL6 - curve.m_nTool) * 3 + nPart;
+}
+
+// The curves a walk over a long list will reach next, and their points, are asked for
+// ahead of time: each sits in its own heap blocks, which the processor cannot guess.
+void PrefetchCurve(const CCurveList& curves, std::size_t i)
+{
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < curves.size())
+        __builtin_prefetch(curves[i + 2 * kAhead].get());
+    if (i + kAhead < curves.size())
     {
-        for (const auto& pCurve : curves)
-        {
-            if (IsLongEnough(*pCurve) && pCurve->m_nTool == nTool && pick(*pCurve))
-                pCurve->OutputMill(nBaseX, nBaseY, bForMachine);
-        }
-    };
-    if (g_Settings.m_bNoCloseCurveFirst)
-    {
-        output([](const CCurve& c) { return !c.m_bClosed && !c.m_bOutline; });
-        output([](const CCurve& c) { return c.m_bClosed && !c.m_bOutline; });
+        const CPointArray* pPts = curves[i + kAhead]->m_pPts.get();
+        __builtin_prefetch(pPts);
+        if (i + kAhead / 2 < curves.size())
+            __builtin_prefetch(curves[i + kAhead / 2]->m_pPts->data());
     }
-    else
-    {
-        output([](const CCurve& c) { return !c.m_bOutline; });
-    }
-    output([](const CCurve& c) { return c.m_bOutline != FALSE; });
 }
 } // namespace
 
@@ -67,14 +79,17 @@ void PrepareOutputCurves(CTAVIDoc& doc)
     doc.GetNotify().UpdateAllViews();
 
     CCurveList& out = doc.m_arrOutCurves;
-    out.reserve(doc.PageCurves().size());
-    for (auto& pCurve : doc.PageCurves())
+    const CCurveList& page = doc.PageCurves();
+    out.reserve(page.size());
+    for (std::size_t i = 0; i < page.size(); ++i)
     {
+        PrefetchCurve(page, i);
+        CCurve* pCurve = page[i].get();
         pCurve->CalcBoundingBox();
         pCurve->CheckClosed();
         pCurve->AutoClose();
         auto pCopy = std::make_unique<CCurve>();
-        pCopy->Copy(pCurve.get());
+        pCopy->Copy(pCurve);
         out.push_back(std::move(pCopy));
     }
 }
@@ -113,30 +128,59 @@ void BuildMachineSegments(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachin
     if (curves.empty())
         return;
 
-    for (const auto& pCurve : curves)
+    // One walk sorts the curves into their groups and measures them, as the tool-by-tool
+    // walks would: pen, knife and milling curves are measured before their output (which
+    // also drops repeated points); drill holes are output before any measuring touches
+    // their points, and measured afterwards, as the milling walks measure every curve.
+    const bool bOpenFirst = g_Settings.m_bNoCloseCurveFirst;
+    std::array<std::vector<const CCurve*>, GROUP_COUNT> aGroups;
+    std::size_t nRecords = 1; // the park move
+    for (std::size_t i = 0; i < curves.size(); ++i)
     {
-        if (pCurve->m_nTool != TOOL_PEN)
+        PrefetchCurve(curves, i);
+        CCurve& curve = *curves[i];
+        if (curve.m_nTool == TOOL_DRILL)
+        {
+            aGroups[GROUP_DRILL].push_back(&curve);
+            nRecords += 2;
             continue;
-        pCurve->CalcLength();
-        if (IsLongEnough(*pCurve))
-            pCurve->OutputPen(nBaseX, nBaseY, bForMachine);
-    }
-    for (const auto& pCurve : curves)
-    {
-        if (pCurve->m_nTool != TOOL_KNIFE)
+        }
+        curve.CalcLength();
+        if (!IsLongEnough(curve))
             continue;
-        pCurve->CalcLength();
-        if (IsLongEnough(*pCurve))
-            pCurve->OutputKnife(nBaseX, nBaseY, bForMachine);
+        int nGroup = -1;
+        if (curve.m_nTool == TOOL_PEN)
+            nGroup = GROUP_PEN;
+        else if (curve.m_nTool == TOOL_KNIFE)
+            nGroup = GROUP_KNIFE;
+        else if (curve.m_nTool >= TOOL_MILL3 && curve.m_nTool <= TOOL_MILL6)
+            nGroup = MillGroup(curve, bOpenFirst);
+        if (nGroup < 0)
+            continue;
+        aGroups[static_cast<std::size_t>(nGroup)].push_back(&curve);
+        nRecords += nGroup >= GROUP_MILL_FIRST && curve.m_nComp != COMP_NONE
+                        ? curve.m_pCompPts->size()
+                        : curve.m_pPts->size();
     }
+    // The list is sized once instead of being copied as it grows.
+    g_arrSegments.reserve(g_arrSegments.size() + nRecords);
+
+    for (const CCurve* pCurve : aGroups[GROUP_PEN])
+        pCurve->OutputPen(nBaseX, nBaseY, bForMachine);
+    for (const CCurve* pCurve : aGroups[GROUP_KNIFE])
+        pCurve->OutputKnife(nBaseX, nBaseY, bForMachine);
+    for (const CCurve* pCurve : aGroups[GROUP_DRILL])
+        pCurve->OutputDrill(nBaseX, nBaseY, bForMachine);
     for (const auto& pCurve : curves)
     {
         if (pCurve->m_nTool == TOOL_DRILL)
-            pCurve->OutputDrill(nBaseX, nBaseY, bForMachine);
+            pCurve->CalcLength();
     }
-    // The shallowest depth first.
-    for (int nTool = TOOL_MILL6; nTool >= TOOL_MILL3; --nTool)
-        OutputMillTool(curves, nTool, nBaseX, nBaseY, bForMachine);
+    for (std::size_t nGroup = GROUP_MILL_FIRST; nGroup < GROUP_COUNT; ++nGroup)
+    {
+        for (const CCurve* pCurve : aGroups[nGroup])
+            pCurve->OutputMill(nBaseX, nBaseY, bForMachine);
+    }
 
     // The park move: back to y 0 without going left of the origin.
     std::int32_t nParkX = 0;

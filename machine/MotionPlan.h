@@ -3,6 +3,7 @@
 // look-ahead for the records of g_arrSegments, each in place over the whole list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Each pass does nothing on an empty list and reads the machine values of g_Settings when
@@ -21,6 +22,9 @@ void SmoothLookAhead();
 
 // Every pass above in the order the machine expects its job to be prepared.
 void RunMotionPlanning();
+// The same, with the planning taking the list nStride records at a time instead of its
+// own choice (tests cut the list everywhere with small values).
+void RunMotionPlanning(std::size_t nStride);
 
 // The job's largest positions in steps, for the travel check.
 extern std::int32_t g_nJobMaxX;

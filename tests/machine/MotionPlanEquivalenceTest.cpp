@@ -180,4 +180,99 @@ TEST(MotionPlanEquivalenceTest, SweepsMatchOneAtATimeInsertAndErase)
     EXPECT_GT(nMerged, 500);
     ClearMotionList();
 }
+// RunMotionPlanning runs the passes in fewer walks over the list; it must give what
+// calling every pass on its own, in the stated order, gives.
+void PlanPassByPass()
+{
+    CalcMotionAngles();
+    if (g_Settings.m_nOverCutLen > 0)
+    {
+        ApplyOverCut();
+        CalcMotionAngles();
+    }
+    for (int nPass = 0; nPass < 4; ++nPass)
+    {
+        CalcMotionLengths();
+        MergeShortSegments();
+        CalcMotionAngles();
+    }
+    CalcMotionLengths();
+    ClassifyCorners();
+    AssignSpeeds();
+    SmoothSegmentSpeed();
+    CalcMotionSteps();
+    CalcLookAhead();
+    SmoothLookAhead();
+}
+
+TEST(MotionPlanEquivalenceTest, PlanningMatchesThePassesOneByOne)
+{
+    CMachineSettingsScope scope;
+    std::mt19937 rng(20240613);
+    for (int iter = 0; iter < 3000; ++iter)
+    {
+        // Several blocks in a row, as a page gives them, under varied machine values.
+        SegList aJob;
+        const int nParts = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < nParts; ++k)
+        {
+            const SegList aPart = RandomJob(rng);
+            aJob.insert(aJob.end(), aPart.begin(), aPart.end());
+        }
+        g_Settings.m_nOverCutLen = static_cast<int>(rng() % 12) - 1;
+        g_Settings.m_nMillSpeed = rng() % 3 == 0 ? 200 : 5 + static_cast<int>(rng() % 10);
+        g_Settings.m_nAccLen = static_cast<int>(rng() % 120);
+        // Coarse scales give over-cut offsets of a step or none, down to lead-in records
+        // on the very point before them.
+        const double kXPulses[] = {160.0, 10.0, 15.0, 80.0 + static_cast<double>(rng() % 200)};
+        g_Settings.m_dXPulsePerMm = kXPulses[rng() % 4];
+        g_Settings.m_dYPulsePerMm = rng() % 2 ? 160.0 : 80.0 + static_cast<double>(rng() % 200);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iter << ", " << aJob.size()
+                                          << " records, over-cut " << g_Settings.m_nOverCutLen);
+
+        g_arrSegments = aJob;
+        PlanPassByPass();
+        const SegList aRef = g_arrSegments;
+        const bool bOverflowX = g_bJobOverflowX;
+        const bool bOverflowY = g_bJobOverflowY;
+
+        // The planning's own stride, and small ones that cut the list everywhere.
+        for (std::size_t nStride : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                    std::size_t{7}, std::size_t{64}})
+        {
+            SCOPED_TRACE(::testing::Message() << "stride " << nStride);
+            ClearMotionList();
+            g_arrSegments = aJob;
+            if (nStride == 0)
+                RunMotionPlanning();
+            else
+                RunMotionPlanning(nStride);
+            ExpectSameList(g_arrSegments, aRef, "planning");
+            EXPECT_EQ(g_bJobOverflowX, bOverflowX);
+            EXPECT_EQ(g_bJobOverflowY, bOverflowY);
+        }
+        ClearMotionList();
+    }
+}
+
+// A long job, many times the planning's stride, planned in one go.
+TEST(MotionPlanEquivalenceTest, LongJobMatchesThePassesOneByOne)
+{
+    CMachineSettingsScope scope;
+    std::mt19937 rng(20240614);
+    SegList aJob;
+    while (aJob.size() < 60000)
+    {
+        const SegList aPart = RandomJob(rng);
+        aJob.insert(aJob.end(), aPart.begin(), aPart.end());
+    }
+    g_arrSegments = aJob;
+    PlanPassByPass();
+    const SegList aRef = g_arrSegments;
+    ClearMotionList();
+    g_arrSegments = aJob;
+    RunMotionPlanning();
+    ExpectSameList(g_arrSegments, aRef, "planning");
+    ClearMotionList();
+}
 } // namespace
