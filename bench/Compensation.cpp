@@ -59,7 +59,8 @@ void BM_InsideCompensation(benchmark::State& state)
     state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
 }
 
-// The preparation the compensation commands run on the points first.
+// The clean-up the compensation commands run on the points first: TidyEnds and three
+// Simplify passes, as every caller does before compensating.
 void BM_TidyAndSimplify(benchmark::State& state)
 {
     auto pRing = MakeRing(static_cast<int>(state.range(0)));
@@ -73,7 +74,41 @@ void BM_TidyAndSimplify(benchmark::State& state)
         work.Simplify();
         work.Simplify();
         work.Simplify();
+        benchmark::DoNotOptimize(work.m_pPts->data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The make-slot command's second clean-up, after the outline: self-intersections, then
+// three Simplify passes.
+void BM_SlotCleanUp(benchmark::State& state)
+{
+    auto pRing = MakeRing(static_cast<int>(state.range(0)));
+    CCurve work;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        *work.m_pPts = *pRing->m_pPts;
+        state.ResumeTiming();
         work.RemoveSelfIntersections();
+        work.Simplify();
+        work.Simplify();
+        work.Simplify();
+        benchmark::DoNotOptimize(work.m_pPts->data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The plot import's clean-up of every curve it makes.
+void BM_RemoveCollinear(benchmark::State& state)
+{
+    auto pRing = MakeRing(static_cast<int>(state.range(0)));
+    CCurve work;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        *work.m_pPts = *pRing->m_pPts;
+        state.ResumeTiming();
         work.RemoveCollinear();
         benchmark::DoNotOptimize(work.m_pPts->data());
     }
@@ -92,6 +127,16 @@ BENCHMARK(BM_InsideCompensation)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_TidyAndSimplify)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SlotCleanUp)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_RemoveCollinear)
     ->RangeMultiplier(10)
     ->Range(10000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -1,10 +1,18 @@
 // Saving, loading and snapshotting a large project: each must grow about linearly with the
 // number of curves (n curves of 10 points; the full size is 100 000 curves, 1 million points).
+// Saving is the Save command's whole work: the bytes, written to a file beside the target,
+// flushed to the disk and renamed over it; the bytes alone are measured apart.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include <benchmark/benchmark.h>
 
 #include "document/TAVIDoc.h"
 #include "document/Undo.h"
 #include "platform/Archive.h"
+#include "platform/MessageBox.h"
 
 namespace
 {
@@ -31,7 +39,48 @@ void FillDocument(CTAVIDoc& doc, int n)
     }
 }
 
+// A folder for the saved projects, removed at exit.
+const std::string& SaveFolder()
+{
+    static const std::string s_strDir = []
+    {
+        std::string strDir = "/tmp/bench_save_XXXXXX";
+        if (!::mkdtemp(strDir.data()))
+            std::abort();
+        return strDir;
+    }();
+    static struct Cleanup
+    {
+        ~Cleanup()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(s_strDir, ec);
+        }
+    } s_cleanup;
+    return s_strDir;
+}
+
 void BM_SaveProject(benchmark::State& state)
+{
+    CMessageBoxRecorder messages;
+    CTAVIDoc doc;
+    FillDocument(doc, static_cast<int>(state.range(0)));
+    const std::string strPath = SaveFolder() + "/project.mprj3";
+    for (auto _ : state)
+    {
+        if (!doc.OnSaveDocument(strPath))
+        {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    std::error_code ec;
+    const auto nBytes = std::filesystem::file_size(strPath, ec);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (ec ? 0 : nBytes)));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SaveProjectToBytes(benchmark::State& state)
 {
     CTAVIDoc doc;
     FillDocument(doc, static_cast<int>(state.range(0)));
@@ -82,6 +131,11 @@ void BM_UndoSnapshot(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SaveProject)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveProjectToBytes)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
