@@ -7,6 +7,7 @@
 #include <span>
 
 #include "document/TAVIDoc.h"
+#include "geometry/CurvePrefetch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Settings.h"
 #include "import/Drawing.h"
@@ -227,16 +228,23 @@ BOOL CTAVIDoc::AddDxfCurves(const CDxfStore& store, int* pnSkipped)
 
 void CTAVIDoc::RemoveDegenerateCurves()
 {
+    // One walk: each curve is cleaned, and kept when something is left of it. A dot of pen
+    // 2 or higher stays: it becomes a drill point.
     CCurveList& curves = PageCurves();
-    for (auto& pCurve : curves)
-        pCurve->RemoveCollinear();
-    // A dot of pen 2 or higher stays: it becomes a drill point.
-    std::erase_if(curves,
-                  [](const auto& pCurve)
-                  {
-                      const std::size_t n = pCurve->m_pPts->size();
-                      return n == 0 || (n == 1 && pCurve->m_nPen < 2);
-                  });
+    std::size_t nKept = 0;
+    for (std::size_t i = 0; i < curves.size(); ++i)
+    {
+        PrefetchCurveAhead(curves, i);
+        CCurve& curve = *curves[i];
+        curve.RemoveCollinear();
+        const std::size_t n = curve.m_pPts->size();
+        if (n == 0 || (n == 1 && curve.m_nPen < 2))
+            continue;
+        if (nKept != i)
+            curves[nKept] = std::move(curves[i]);
+        ++nKept;
+    }
+    curves.resize(nKept);
 }
 
 void CTAVIDoc::ToolFromPen()

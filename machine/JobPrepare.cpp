@@ -7,6 +7,7 @@
 
 #include "document/TAVIDoc.h"
 #include "geometry/Curve.h"
+#include "geometry/CurvePrefetch.h"
 #include "geometry/MachineSegment.h"
 #include "geometry/Settings.h"
 #include "machine/MotionPlan.h"
@@ -42,21 +43,6 @@ int MillGroup(const CCurve& curve, bool bOpenFirst)
     return GROUP_MILL_FIRST + (TOOL_MILL6 - curve.m_nTool) * 3 + nPart;
 }
 
-// The curves a walk over a long list will reach next, and their points, are asked for
-// ahead of time: each sits in its own heap blocks, which the processor cannot guess.
-void PrefetchCurve(const CCurveList& curves, std::size_t i)
-{
-    constexpr std::size_t kAhead = 8;
-    if (i + 2 * kAhead < curves.size())
-        __builtin_prefetch(curves[i + 2 * kAhead].get());
-    if (i + kAhead < curves.size())
-    {
-        const CPointArray* pPts = curves[i + kAhead]->m_pPts.get();
-        __builtin_prefetch(pPts);
-        if (i + kAhead / 2 < curves.size())
-            __builtin_prefetch(curves[i + kAhead / 2]->m_pPts->data());
-    }
-}
 } // namespace
 
 void PrepareOutputCurves(CTAVIDoc& doc)
@@ -83,7 +69,7 @@ void PrepareOutputCurves(CTAVIDoc& doc)
     out.reserve(page.size());
     for (std::size_t i = 0; i < page.size(); ++i)
     {
-        PrefetchCurve(page, i);
+        PrefetchCurveAhead(page, i);
         CCurve* pCurve = page[i].get();
         pCurve->CalcBoundingBox();
         pCurve->CheckClosed();
@@ -137,7 +123,7 @@ void BuildMachineSegments(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachin
     std::size_t nRecords = 1; // the park move
     for (std::size_t i = 0; i < curves.size(); ++i)
     {
-        PrefetchCurve(curves, i);
+        PrefetchCurveAhead(curves, i);
         CCurve& curve = *curves[i];
         if (curve.m_nTool == TOOL_DRILL)
         {
