@@ -1,5 +1,6 @@
 // Reading a large plot file: the throughput of CHpglFile::LoadFile, at two sizes to show
-// that it scales linearly.
+// that it scales linearly; strokes of 20 points per PD, and the worst realistic file, one
+// PD per line (two records per point).
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PlotFiles.h"
 #include "import/HpglFile.h"
 
 namespace
@@ -70,10 +72,9 @@ const std::string& PlotFile(std::size_t nBytes)
     return s_files.emplace(nBytes, strPath).first->second;
 }
 
-void BM_HpglLoadFile(benchmark::State& state)
+void LoadPlot(benchmark::State& state, const std::string& strPath)
 {
     const std::size_t nBytes = static_cast<std::size_t>(state.range(0));
-    const std::string& strPath = PlotFile(nBytes);
     std::size_t nPoints = 0;
     for (auto _ : state)
     {
@@ -90,5 +91,17 @@ void BM_HpglLoadFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * nBytes));
     state.counters["points"] = static_cast<double>(nPoints);
 }
+
+void BM_HpglLoadFile(benchmark::State& state)
+{
+    LoadPlot(state, PlotFile(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_HpglLoadFile)->Arg(4000000)->Arg(8000000)->Unit(benchmark::kMillisecond);
+
+void BM_HpglLoadFileOnePdPerLine(benchmark::State& state)
+{
+    LoadPlot(state, bench::PlotFile(bench::PlotKind::OnePdPerLine,
+                                    static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_HpglLoadFileOnePdPerLine)->Arg(2000000)->Arg(4000000)->Arg(6000000)->Arg(8000000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -321,15 +321,12 @@ TEST_F(CurvePassEquivalenceTest, RemoveCollinearMatchesAtan2OnHardDirections)
             switch (kind(rng))
             {
             case 0: // the same direction, a multiple of it
-                dx = static_cast<long long>(a) * mul(rng);
-                dy = static_cast<long long>(b) * (dx / a);
-                if (a == 0)
-                {
-                    const int k = mul(rng);
-                    dx = 0;
-                    dy = static_cast<long long>(b) * k;
-                }
+            {
+                const int k = mul(rng);
+                dx = static_cast<long long>(a) * k;
+                dy = static_cast<long long>(b) * k;
                 break;
+            }
             case 1: // the opposite direction
                 dx = -static_cast<long long>(a) * 3;
                 dy = -static_cast<long long>(b) * 3;
