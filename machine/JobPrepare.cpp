@@ -32,8 +32,9 @@ enum OutputGroup : int
     GROUP_PEN,
     GROUP_KNIFE,
     GROUP_DRILL,
-    GROUP_MILL_FIRST, // three groups per depth: inner cuts (the open ones first when asked
-                      // for), inner closed cuts, outer contours
+    // Three groups per depth: inner cuts (only the open ones when open slots go first),
+    // the closed inner cuts (when open slots go first), the outer contours.
+    GROUP_MILL_FIRST,
     GROUP_COUNT = GROUP_MILL_FIRST + 3 * 4,
 };
 

@@ -261,31 +261,14 @@ void StepsOf(MachineSegment& seg, int nAccLen)
         seg.nSteps = 1;
 }
 
-// Runs sweeps of windows over n records in one walk instead of one walk each. Window j of
+// Runs sweeps of windows over the list in one walk instead of one walk each. Window j of
 // sweep k (aWidth[k] records from j) runs once the sweep before it has run every window
 // that overlaps it, and before that sweep runs any later one; a window therefore reads and
 // writes exactly what it would if each sweep went over the whole list before the next
-// began, while the records in work stay in the cache however long the list is.
-template <std::size_t N, class Apply>
-void RunSweepsTogether(std::size_t n, const std::array<std::size_t, N>& aWidth, Apply apply)
-{
-    std::array<std::size_t, N> aLag{};
-    for (std::size_t k = 1; k < N; ++k)
-        aLag[k] = aLag[k - 1] + aWidth[k] - 1;
-    const std::size_t nSteps = n + aLag[N - 1];
-    for (std::size_t t = 0; t < nSteps; ++t)
-    {
-        for (std::size_t k = 0; k < N && t >= aLag[k]; ++k)
-        {
-            const std::size_t j = t - aLag[k];
-            if (j + aWidth[k] <= n)
-                apply(k, j);
-        }
-    }
-}
-
-// RunSweepsTogether as a stage of the planning chain: step t runs once records [0, t] are
-// ready; the steps past the end run once the length of the list is known.
+// began, while the records in work stay in the cache however long the list is. Fed as far
+// as the list is ready, so that it can run as a stage of the planning chain: step t runs
+// once records [0, t] are ready; the steps past the end once the length of the list is
+// known.
 template <std::size_t N, class Apply> class CSweepRound
 {
 public:
@@ -318,9 +301,6 @@ private:
     std::size_t m_t = 0;
 };
 
-// The over-cut as a single sweep over the list in place, from its end: the list is first
-// grown by the records the corners add, then every record goes to its final place, which
-// never lies before its old one, so nothing is read after it was overwritten.
 bool AddsOverCutLead(const MachineSegment& a, const MachineSegment& b)
 {
     return a.cType == SEG_KNIFE && b.cType == SEG_KNIFE && CornerOverCut(b);
@@ -334,7 +314,10 @@ size_t CountOverCutLeads(const SegList& s)
     return nLeads;
 }
 
-// nLeads is the number of corner records the pass adds (CountOverCutLeads).
+// The over-cut as a single sweep over the list in place, from its end: the list is first
+// grown by the nLeads records the corners add (CountOverCutLeads), then every record goes
+// to its final place, which never lies before its old one, so nothing is read after it
+// was overwritten.
 void OverCutInPlace(int k, size_t nLeads)
 {
     SegList& s = g_arrSegments;
@@ -375,9 +358,10 @@ void OverCutInPlace(int k, size_t nLeads)
 }
 
 // The merge window of records i to i + 3 (a, b, c, d): where none is a move and b, c and
-// d are all tiny, c goes and d is stretched back to b. The caller removes the record after
-// the window. Without bStoreDeltas the stretched record keeps its old deltas, so that the
-// angle pass after it knows to work its direction out again (RunMotionPlanning).
+// d are all tiny, c goes and d, stretched back to b, takes its place; the caller then
+// drops the window's last place. Without bStoreDeltas the stretched record keeps its old
+// deltas, so that the angle pass after it knows to work its direction out again
+// (RunMotionPlanning).
 bool MergeWindow(SegList& s, size_t i, bool bStoreDeltas)
 {
     const MachineSegment& b = s[i + 1];
@@ -526,8 +510,9 @@ void AnglesAndLengths(bool bReuse, double dPulseSum)
 void FlattenPeaksPass(std::int32_t MachineSegment::*pField)
 {
     SegList& s = g_arrSegments;
-    RunSweepsTogether<4>(s.size(), {3, 4, 5, 6},
-                         [&](size_t k, size_t j) { FlattenWindow(s, j, k + 3, pField); });
+    auto flatten = [&](size_t k, size_t j) { FlattenWindow(s, j, k + 3, pField); };
+    CSweepRound<4, decltype(flatten)> sweeps({3, 4, 5, 6}, flatten);
+    sweeps.Advance(s.size(), true);
 }
 } // namespace
 
@@ -643,7 +628,7 @@ void SmoothLookAhead()
 //   (atan2(0, 0) = 0), and the merges here leave the deltas of the records they stretch,
 //   so those are worked out again.
 // - Corner classes, speeds, their smoothing and the acceleration steps run as sweeps at the
-//   end of the chain (RunSweepsTogether); the look-ahead goes backward on its own, and its
+//   end of the chain (CSweepRound); the look-ahead goes backward on its own, and its
 //   smoothing is one more walk.
 void RunMotionPlanning()
 {

@@ -350,6 +350,29 @@ TEST_F(JobPrepareTest, CurvesAreWorkedInToolOrder)
     }
 }
 
+// Drill holes are output before the milling steps measure every curve, which drops
+// repeated points: a drill curve of one point given twice is no hole, and has one point
+// afterwards. Pen and knife curves are measured before their own output.
+TEST_F(JobPrepareTest, DrillCurvesAreOutputBeforeTheyAreMeasured)
+{
+    AddOut(TOOL_DRILL, {{400, 400}, {400, 400}});
+    AddOut(TOOL_DRILL, {{800, 800}});
+    AddOut(TOOL_PEN, {{0, 0}, {0, 0}, {0, 1}});
+    AddOut(TOOL_KNIFE, {{0, 0}, {0, 0}, {400, 0}});
+    ClearMotionList();
+    BuildMachineSegments(m_doc, 0, 0, FALSE);
+    EXPECT_EQ(g_arrSegments.size(), 5u);
+    EXPECT_EQ(g_arrSegments[0], Seg('M', 0, 0));
+    EXPECT_EQ(g_arrSegments[1], Seg('2', 1600, 0));
+    EXPECT_EQ(g_arrSegments[2], Seg('M', 3200, 3200));
+    EXPECT_EQ(g_arrSegments[3], Seg('7', 3200, 3200));
+    const CCurveList& out = m_doc.m_arrOutCurves;
+    EXPECT_EQ(*out[0]->m_pPts, (CPointArray{{400, 400}}));
+    EXPECT_EQ(out[2]->m_pPts->size(), 2u);
+    EXPECT_DOUBLE_EQ(out[2]->m_dLength, 1.0);
+    EXPECT_DOUBLE_EQ(out[3]->m_dLength, 400.0);
+}
+
 TEST_F(JobPrepareTest, ParkMoveNeverGoesLeftOfTheOrigin)
 {
     AddOut(TOOL_PEN, {{-800, -400}, {-400, -400}});
