@@ -1,4 +1,4 @@
-// The tokenizer of CHpglFile: one pass over the whole input, handing each complete
+// The tokenizer of CHpglFile: one pass over the input, read in chunks, handing each complete
 // command to ExecuteCommand.
 #include <algorithm>
 #include <array>
