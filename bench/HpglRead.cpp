@@ -103,5 +103,10 @@ void BM_HpglLoadFileOnePdPerLine(benchmark::State& state)
     LoadPlot(state, bench::PlotFile(bench::PlotKind::OnePdPerLine,
                                     static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_HpglLoadFileOnePdPerLine)->Arg(2000000)->Arg(4000000)->Arg(6000000)->Arg(8000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglLoadFileOnePdPerLine)
+    ->Arg(2000000)
+    ->Arg(4000000)
+    ->Arg(6000000)
+    ->Arg(8000000)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
