@@ -181,7 +181,7 @@ TEST(MotionPlanEquivalenceTest, SweepsMatchOneAtATimeInsertAndErase)
     ClearMotionList();
 }
 // RunMotionPlanning runs the passes in fewer walks over the list; it must give what
-// calling every pass on its own, in the stated order, gives.
+// calling every pass on its own, in the planning order, gives.
 void PlanPassByPass()
 {
     CalcMotionAngles();
