@@ -272,6 +272,7 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
     for (int i = 0; i < 6; ++i)
         EXPECT_GT(nChanged[i], 100) << "pass " << i;
 }
+
 // RemoveCollinear decides most direction comparisons in integers; these polylines hold the
 // cases where only atan2 itself can: multiples of one vector off the axes, and long
 // segments whose directions differ by less than atan2 can tell apart. The reference

@@ -180,6 +180,7 @@ TEST(MotionPlanEquivalenceTest, SweepsMatchOneAtATimeInsertAndErase)
     EXPECT_GT(nMerged, 500);
     ClearMotionList();
 }
+
 // RunMotionPlanning runs the passes in fewer walks over the list; it must give what
 // calling every pass on its own, in the planning order, gives.
 void PlanPassByPass()
