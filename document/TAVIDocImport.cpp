@@ -335,7 +335,7 @@ BOOL CTAVIDoc::LoadDxf(CDrawing& drawing, const std::string& strPath)
         drawing.DestroyStore();
     if (!drawing.CreateStore())
     {
-        AfxMessageBox("Fatal error on creating CDrawing!", MB_OK | MB_ICONERROR);
+        AfxMessageBox("Fatal error on creating CDrawing!", MB_OK | MB_ICONERROR, "Error");
         return FALSE;
     }
     const int nLanguage = g_Settings.m_nLanguage;
@@ -351,7 +351,7 @@ BOOL CTAVIDoc::LoadDxf(CDrawing& drawing, const std::string& strPath)
             const bool bTooLarge = drawing.LoadError() == DXF_LOAD_TOO_LARGE;
             drawing.DestroyStore();
             AfxMessageBox(bTooLarge ? strTooLarge : "Error while loading dxf file!",
-                          MB_OK | MB_ICONERROR);
+                          MB_OK | MB_ICONERROR, "Error");
             return FALSE;
         }
         bAdded = AddDxfCurves(drawing.Store(), &nSkipped);
@@ -363,7 +363,7 @@ BOOL CTAVIDoc::LoadDxf(CDrawing& drawing, const std::string& strPath)
     drawing.DestroyStore();
     if (!bAdded)
     {
-        AfxMessageBox(strTooLarge, MB_OK | MB_ICONERROR);
+        AfxMessageBox(strTooLarge, MB_OK | MB_ICONERROR, "Error");
         return FALSE;
     }
 

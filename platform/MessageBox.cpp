@@ -31,7 +31,7 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
     return prev;
 }
 
-int AfxMessageBox(const std::string& text, UINT nType)
+int AfxMessageBox(const std::string& text, UINT nType, const std::string& caption)
 {
     MessageBoxHook hook;
     {
@@ -39,7 +39,7 @@ int AfxMessageBox(const std::string& text, UINT nType)
         hook = g_hook;
     }
     if (hook)
-        return hook(text, nType);
+        return hook(text, nType, caption);
     std::fprintf(stderr, "%s\n", text.c_str());
     return CautiousMessageBoxAnswer(nType);
 }
@@ -52,8 +52,9 @@ const std::string& ChooseText(int nLanguage, const std::string& strChinese,
 
 CMessageBoxRecorder::CMessageBoxRecorder()
 {
-    m_prevHook = SetMessageBoxHook([this](const std::string& text, UINT nType)
-                                   { return OnMessage(text, nType); });
+    m_prevHook =
+        SetMessageBoxHook([this](const std::string& text, UINT nType, const std::string& caption)
+                          { return OnMessage(text, nType, caption); });
 }
 
 CMessageBoxRecorder::~CMessageBoxRecorder()
@@ -90,10 +91,10 @@ void CMessageBoxRecorder::Clear()
     m_aAnswers.clear();
 }
 
-int CMessageBoxRecorder::OnMessage(const std::string& text, UINT nType)
+int CMessageBoxRecorder::OnMessage(const std::string& text, UINT nType, const std::string& caption)
 {
     std::lock_guard lock(m_mutex);
-    m_aCalls.push_back({text, nType});
+    m_aCalls.push_back({text, nType, caption});
     if (m_aAnswers.empty())
         return CautiousMessageBoxAnswer(nType);
     int nAnswer = m_aAnswers.front();

@@ -31,15 +31,17 @@ enum : int
     IDNO = 7,
 };
 
-// text is UTF-8; the result is one of the ID* answers.
-using MessageBoxHook = std::function<int(const std::string& text, UINT nType)>;
+// text and caption are UTF-8; an empty caption means the program's own name. The result is
+// one of the ID* answers.
+using MessageBoxHook =
+    std::function<int(const std::string& text, UINT nType, const std::string& caption)>;
 
 // Installs a hook and returns the previous one (empty for the default).
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // Shows a message through the installed hook. Without a hook the text goes to stderr and
 // the answer is the cautious one: OK for a notice, No or Cancel for a question.
-int AfxMessageBox(const std::string& text, UINT nType = MB_OK);
+int AfxMessageBox(const std::string& text, UINT nType = MB_OK, const std::string& caption = {});
 
 // The answer when nobody can be asked: OK for a notice, No or Cancel for a question.
 int CautiousMessageBoxAnswer(UINT nType);
@@ -56,6 +58,7 @@ public:
     {
         std::string strText;
         UINT nType = 0;
+        std::string strCaption; // empty: the program's own name
     };
 
     CMessageBoxRecorder();
@@ -69,7 +72,7 @@ public:
     void Clear();
 
 private:
-    int OnMessage(const std::string& text, UINT nType);
+    int OnMessage(const std::string& text, UINT nType, const std::string& caption);
 
     mutable std::mutex m_mutex;
     std::vector<Call> m_aCalls;

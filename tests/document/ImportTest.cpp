@@ -490,6 +490,7 @@ TEST_F(ImportTest, FailedDxfImportLeavesEverythingAsItWas)
         ASSERT_EQ(m_messages.Calls().size(), 1u);
         EXPECT_EQ(m_messages.Calls()[0].strText, "Error while loading dxf file!");
         EXPECT_EQ(m_messages.Calls()[0].nType, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(m_messages.Calls()[0].strCaption, "Error");
         EXPECT_EQ(Describe(m_doc), before);
         EXPECT_EQ(g_arrUndo, undoBefore);
     }

@@ -46,6 +46,16 @@ TEST(MessageBox, RecorderSeesTextAndGivesScriptedAnswers)
     ASSERT_EQ(rec.Texts().size(), 3u);
     EXPECT_EQ(rec.Texts()[0], "确定?");
     EXPECT_EQ(rec.Calls()[1].nType, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(rec.Calls()[1].strCaption, "");
+}
+
+TEST(MessageBox, CaptionReachesTheHook)
+{
+    CMessageBoxRecorder rec;
+    rec.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("保存?", MB_YESNOCANCEL, "确认关闭"), IDCANCEL);
+    ASSERT_EQ(rec.Calls().size(), 1u);
+    EXPECT_EQ(rec.Calls()[0].strCaption, "确认关闭");
 }
 
 TEST(MessageBox, ChooseTextFollowsLanguage)
