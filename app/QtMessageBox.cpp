@@ -8,7 +8,7 @@
 
 #include "platform/MessageBox.h"
 
-int ShowQtMessageBox(const std::string& strText, UINT nType)
+int ShowQtMessageBox(const std::string& strText, UINT nType, const std::string& strCaption)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (nType & MB_TYPEMASK)
@@ -43,8 +43,10 @@ int ShowQtMessageBox(const std::string& strText, UINT nType)
     default:
         break;
     }
-    QMessageBox box(icon, QApplication::applicationDisplayName(), QString::fromStdString(strText),
-                    buttons, QApplication::activeWindow());
+    const QString strTitle = strCaption.empty() ? QApplication::applicationDisplayName()
+                                                : QString::fromStdString(strCaption);
+    QMessageBox box(icon, strTitle, QString::fromStdString(strText), buttons,
+                    QApplication::activeWindow());
     switch (box.exec())
     {
     case QMessageBox::Cancel:
@@ -64,13 +66,13 @@ int ShowQtMessageBox(const std::string& strText, UINT nType)
 void InstallQtMessageBox()
 {
     SetMessageBoxHook(
-        [](const std::string& strText, UINT nType)
+        [](const std::string& strText, UINT nType, const std::string& strCaption)
         {
             if (!qApp || QThread::currentThread() != qApp->thread())
             {
                 std::fprintf(stderr, "%s\n", strText.c_str());
                 return CautiousMessageBoxAnswer(nType);
             }
-            return ShowQtMessageBox(strText, nType);
+            return ShowQtMessageBox(strText, nType, strCaption);
         });
 }

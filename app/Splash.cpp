@@ -7,8 +7,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
-#include "app/MainFrame.h"
 #include "app/TAVIApp.h"
+#include "app/frame/MainFrame.h"
 
 BOOL CSplashWnd::s_bSplashEnabled = FALSE;
 CSplashWnd* CSplashWnd::s_pSplash = nullptr;
@@ -151,21 +151,18 @@ QImage CSplashWnd::MakePicture()
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(QRect(40, 120, 300, 90), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(LoadResString("SplashTitle", "TAVI")));
+    p.drawText(QRect(40, 120, 300, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVI"));
 
     QFont subtitle;
     subtitle.setPixelSize(22);
     p.setFont(subtitle);
     p.setPen(QColor(0, 255, 0));
-    p.drawText(QRect(42, 210, 300, 40), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(LoadResString("SplashSubtitle", "模板切割工作站")));
+    p.drawText(QRect(42, 210, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, tr("模板切割工作站"));
 
     QFont footer;
     footer.setPixelSize(14);
     p.setFont(footer);
     p.setPen(QColor(200, 200, 200));
-    p.drawText(QRect(42, 380, 560, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(LoadResString("SplashFooter", "笔 · 刀 · 铣 · 钻")));
+    p.drawText(QRect(42, 380, 560, 30), Qt::AlignLeft | Qt::AlignVCenter, tr("笔 · 刀 · 铣 · 钻"));
     return image;
 }

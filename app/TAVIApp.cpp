@@ -6,10 +6,10 @@
 #include <QEvent>
 
 #include "app/AppPaths.h"
-#include "app/MainFrame.h"
 #include "app/SettingsFile.h"
 #include "app/SingleInstance.h"
 #include "app/Splash.h"
+#include "app/frame/MainFrame.h"
 #include "document/TAVIDoc.h"
 #include "geometry/Settings.h"
 #include "machine/StatusPoll.h"
@@ -26,11 +26,6 @@ CTAVIApp* AfxGetApp()
     return g_pApp;
 }
 
-std::string LoadResString(const std::string& strKey, const std::string& strOwn)
-{
-    return g_pApp ? g_pApp->ResText(strKey, strOwn) : strOwn;
-}
-
 CTAVIApp::CTAVIApp() : m_strPackDir(ExecutableDir())
 {
     g_pApp = this;
@@ -41,7 +36,10 @@ CTAVIApp::CTAVIApp() : m_strPackDir(ExecutableDir())
 CTAVIApp::~CTAVIApp()
 {
     if (qApp)
+    {
         qApp->removeEventFilter(this);
+        QCoreApplication::removeTranslator(&m_translator);
+    }
     if (m_pDoc)
         m_pDoc->SetNotify(nullptr);
     m_pMainFrame.reset();
@@ -119,7 +117,9 @@ BOOL CTAVIApp::InitInstance(const QStringList& args)
 int CTAVIApp::ExitInstance(int nCode)
 {
     g_Settings.m_bExiting = TRUE;
-    // Workers end on the flag and are joined before anything they use goes away.
+    // Workers end on the flag and are joined before the frame and the links go away.
+    if (m_pMainFrame)
+        m_pMainFrame->StopWorkers();
     g_StatusPoll.Stop();
     if (m_bSettingsLoaded)
         SaveSettings();
@@ -154,22 +154,16 @@ bool CTAVIApp::SaveSettings()
 
 void CTAVIApp::LoadLanguageDll()
 {
+    QCoreApplication::removeTranslator(&m_translator);
     m_bEnglishResources = false;
-    if (!m_langPack.Load(m_strPackDir + CLanguagePack::kFileName))
+    if (!m_translator.load(QString::fromStdString(m_strPackDir + kTranslationFile)))
     {
         AfxMessageBox("加载英文语言包失败!");
         return;
     }
-    // Language 1 takes the resources from the pack; any other keeps the program's own.
-    m_bEnglishResources = g_Settings.m_nLanguage == LANG_ENGLISH;
-}
-
-std::string CTAVIApp::ResText(const std::string& strKey, const std::string& strOwn) const
-{
-    std::string strText;
-    if (m_bEnglishResources && m_langPack.Lookup(strKey, strText))
-        return strText;
-    return strOwn;
+    // Language 1 takes its texts from the translation; any other keeps the program's own.
+    if (g_Settings.m_nLanguage == LANG_ENGLISH)
+        m_bEnglishResources = QCoreApplication::installTranslator(&m_translator);
 }
 
 void CTAVIApp::RaiseMainWindow()

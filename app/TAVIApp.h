@@ -8,8 +8,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTranslator>
 
-#include "app/LanguagePack.h"
 #include "platform/Types.h"
 
 class CMainFrame;
@@ -42,13 +42,15 @@ public:
 
     static CCommandLineInfo ParseCommandLine(const QStringList& args);
 
+    // The English translation beside the executable, loaded at every start.
+    static constexpr const char* kTranslationFile = "tavi_en.qm";
+
     void LoadSettings();
     // False when the file could not be written; the user has been told once.
     bool SaveSettings();
+    // Loads the English translation; with language 1 every text the user interface builds
+    // from then on is English. A translation that cannot be loaded is reported.
     void LoadLanguageDll();
-
-    // The resource text: the English pack's when it is the resource source, else strOwn.
-    std::string ResText(const std::string& strKey, const std::string& strOwn) const;
     bool UsesEnglishResources() const { return m_bEnglishResources; }
 
     // Brings the main window up from minimised and to the front.
@@ -57,7 +59,7 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CTAVIDoc* Document() const { return m_pDoc.get(); }
 
-    // Test seams: where the English pack and the instance lock are looked for.
+    // Test seams: where the translation and the instance lock are looked for.
     void SetPackDirForTest(const std::string& strDir) { m_strPackDir = strDir; }
     void SetInstanceNameForTest(const std::string& strName) { m_strInstanceName = strName; }
 
@@ -70,7 +72,7 @@ private:
 
     std::string m_strPackDir;
     std::string m_strInstanceName;
-    CLanguagePack m_langPack;
+    QTranslator m_translator;
     bool m_bEnglishResources = false;
     bool m_bSettingsLoaded = false;
     std::unique_ptr<CSingleInstance> m_pInstance;
@@ -80,7 +82,3 @@ private:
 
 // The one application object while it exists, else null.
 CTAVIApp* AfxGetApp();
-
-// A resource text of the running application (the English twin when its resources are
-// English), or strOwn without an application.
-std::string LoadResString(const std::string& strKey, const std::string& strOwn);

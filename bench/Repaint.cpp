@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-#include "app/TAVIView.h"
+#include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
 #include "geometry/ClrSet.h"
 #include "geometry/Settings.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MainFrame.h"
 #include "app/Splash.h"
 #include "app/TAVIApp.h"
-#include "app/TAVIView.h"
+#include "app/frame/MainFrame.h"
+#include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
 #include "geometry/GeomUtil.h"
 #include "platform/FileUtil.h"
@@ -23,7 +23,7 @@ class AppStartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        WriteTestFile(m_packDir.File("tavi_en.lang"), "[Pack]\nLanguage=en\n");
+        std::filesystem::copy_file(TAVI_TRANSLATION, m_packDir.File(CTAVIApp::kTranslationFile));
         std::filesystem::remove(UserDataDir() + "setting.ini");
     }
     void TearDown() override

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include "app/frame/MainFrame.h"
+
 namespace
 {
 class CQtAppEnvironment : public ::testing::Environment
@@ -21,6 +23,8 @@ public:
         static char* s_argv[] = {s_szName, nullptr};
         m_pApp = std::make_unique<QApplication>(s_argc, s_argv);
         std::setlocale(LC_NUMERIC, "C");
+        // A window polls the machine only in the test that gives it the simulator.
+        CMainFrame::SetStartPollThread(false);
     }
     void TearDown() override { m_pApp.reset(); }
 

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "app/QtDC.h"
+#include "app/view/QtDC.h"
 #include "geometry/ClrSet.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Piece.h"

@@ -7,9 +7,9 @@
 
 #include <QStringList>
 
-#include "app/MainFrame.h"
 #include "app/SingleInstance.h"
 #include "app/TAVIApp.h"
+#include "app/frame/MainFrame.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
@@ -87,7 +87,7 @@ TEST(SingleInstance, SecondStartRaisesTheMinimisedFirstWindow)
 {
     CSettingsScope scope;
     CTempDir packDir;
-    WriteTestFile(packDir.File("tavi_en.lang"), "[Pack]\nLanguage=en\n");
+    std::filesystem::copy_file(TAVI_TRANSLATION, packDir.File(CTAVIApp::kTranslationFile));
     CMessageBoxRecorder recorder;
     CTAVIApp app;
     app.SetPackDirForTest(packDir.Path());

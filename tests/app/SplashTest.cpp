@@ -1,5 +1,7 @@
 // The splash: shown when enabled, gone after its time or at the first key or mouse press,
 // which does nothing else.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -131,12 +133,11 @@ TEST_F(SplashTest, GoesAwayByItself)
     EXPECT_TRUE(PumpUntil([] { return CSplashWnd::Current() == nullptr; }, 3000));
 }
 
-TEST_F(SplashTest, PictureTextsComeFromTheEnglishPackInLanguageOne)
+TEST_F(SplashTest, PictureTextsAreEnglishInLanguageOne)
 {
     CSettingsScope scope;
     CTempDir dir;
-    WriteTestFile(dir.File("tavi_en.lang"),
-                  "[Pack]\nLanguage=en\n[Strings]\nSplashSubtitle=Template cutting\n");
+    std::filesystem::copy_file(TAVI_TRANSLATION, dir.File(CTAVIApp::kTranslationFile));
     m_app.SetPackDirForTest(dir.Path());
     CMessageBoxRecorder recorder;
     g_Settings.m_nLanguage = 0;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Simulation.h"
-#include "app/TAVIView.h"
+#include "app/view/Simulation.h"
+#include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/MachineSegment.h"

@@ -1,4 +1,4 @@
-#include "app/Simulation.h"
+#include "app/view/Simulation.h"
 
 std::thread* g_pSimThread = nullptr;
 std::atomic<std::int32_t> g_nSimIndex{0};

@@ -1,4 +1,4 @@
-#include "app/QtDC.h"
+#include "app/view/QtDC.h"
 
 #include <algorithm>
 #include <utility>

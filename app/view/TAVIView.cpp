@@ -1,4 +1,4 @@
-#include "app/TAVIView.h"
+#include "app/view/TAVIView.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "app/QtDC.h"
-#include "app/Simulation.h"
+#include "app/view/QtDC.h"
+#include "app/view/Simulation.h"
 #include "document/TAVIDoc.h"
 #include "geometry/ClrSet.h"
 #include "geometry/Curve.h"

@@ -1,0 +1,149 @@
+// The command ids of the program: the framework's standard ids and the program's own, with
+// the numbers the menus, buttons and accelerators send.
+#pragma once
+
+enum CommandId : int
+{
+    // Control panel switches and buttons.
+    ID_PEN_DOWN = 1005,
+    ID_KNIFE_DOWN = 1006,
+    ID_VACUUM = 1007,
+    ID_SPINDLE = 1008,
+    ID_Z_TO_DRILL = 1010,
+    ID_ZOOM_ALL = 1040,
+    ID_MACHINE_SETTINGS = 1041,
+    ID_START = 1042,
+    ID_PAUSE = 1043,
+    ID_STOP = 1044,
+    ID_SET_START = 1045,
+    ID_GO_HOME = 1046,
+    ID_DRAW_TOOL_MENU = 1047,
+    ID_SIMULATE = 1048,
+    ID_SAVE_Z = 1055,
+    ID_GO = 1056,
+    ID_SET_TOOL_COMP = 1073,
+
+    // Frames and copies.
+    ID_ADD_FRAME_V1 = 1245,
+    ID_ADD_FRAME_V2 = 1246,
+    ID_ADD_FRAME_V3 = 1247,
+    ID_COPY = 1252,
+    ID_IMPORT_FILE = 1253,
+
+    // Modes and drawing tools of the tool bar.
+    ID_SEL_CURVE = 1260,
+    ID_SEL_PIECE = 1261,
+    ID_SEQUENCE_MENU = 1262,
+    ID_DRAW_LINE = 1263,
+    ID_DRAW_POLYLINE = 1264,
+    ID_DRAW_RECT = 1265,
+    ID_DRAW_ELLIPSE = 1266,
+    ID_ADD_DRILL = 1267,
+    ID_ADD_TEXT = 1268,
+    ID_ADD_SLOT = 1269,
+    ID_MEASURE = 1270,
+
+    // Pieces.
+    ID_PIECE_MIRROR = 1280,
+    ID_PIECE_ROTATE_90_CCW = 1281,
+    ID_PIECE_ROTATE_90_CW = 1282,
+    ID_PIECE_ROTATE_1_CCW = 1283,
+    ID_PIECE_ROTATE_1_CW = 1284,
+    ID_PIECES_TO_LIST = 1285,
+    ID_DELETE_ALL_PIECES = 1286,
+    ID_DELETE_PIECES = 1287,
+    ID_ALL_PIECES_TO_LIST = 1288,
+    ID_PIECE_MIRROR_COPY = 1289,
+    ID_PIECE_ROTATE_CCW_BY = 1290,
+    ID_PIECE_ROTATE_CW_BY = 1291,
+
+    // Curves.
+    ID_TOOL_SP1 = 1300,
+    ID_TOOL_SP2 = 1301,
+    ID_TOOL_SP3 = 1302,
+    ID_TOOL_SP4 = 1303,
+    ID_TOOL_SP5 = 1304,
+    ID_TOOL_SP6 = 1305,
+    ID_TOOL_SP7 = 1306,
+    ID_MAKE_SLOT = 1307,
+    ID_MERGE_CURVES = 1308,
+    ID_REVERSE_CURVES = 1309,
+    ID_BREAK_AT_ANGLE = 1310,
+    ID_COMP_NONE = 1311,
+    ID_COMP_OUTSIDE = 1312,
+    ID_COMP_INSIDE = 1313,
+    ID_DELETE_CURVES = 1314,
+    ID_EXTEND_CURVE = 1315,
+    ID_FORCE_CLOSE = 1316,
+    ID_AUTO_OUTLINE = 1317,
+    ID_SET_START_POINT = 1318,
+    ID_BREAK_AT_CROSSINGS = 1319,
+    ID_OPTIMIZE_MILL_PATH = 1320,
+    ID_SLOT_AND_OPTIMIZE = 1321,
+    ID_BREAK_ALONG_CURVE = 1322,
+    ID_ALL_CLOCKWISE = 1323,
+    ID_ALL_COUNTERCLOCKWISE = 1324,
+
+    // Pages, stored depths, order.
+    ID_PAGE1 = 1360,
+    ID_PAGE2 = 1361,
+    ID_PAGE3 = 1362,
+    ID_PAGE4 = 1363,
+    ID_PAGE5 = 1364,
+    ID_SAVE_Z_DRILL = 1370,
+    ID_SAVE_Z_SP3 = 1371,
+    ID_SAVE_Z_SP4 = 1372,
+    ID_SAVE_Z_SP5 = 1373,
+    ID_SAVE_Z_SP6 = 1374,
+    ID_SELECT_ALL = 1375,
+    ID_SET_PIECE_ORDER = 1376,
+    ID_SET_CURVE_ORDER = 1377,
+
+    // File, settings, help and language.
+    ID_IMPORT_PLT_PAPERCUT = 1400,
+    ID_IMPORT_PLT = 1401,
+    ID_IMPORT_DXF = 1402,
+    ID_EXPORT_PLT = 1403,
+    ID_SERPENTINE = 1404,
+    ID_DRILL_ARRAY = 1405,
+    ID_MILL_PEN_TEST = 1406,
+    ID_HELP_MANUAL = 1409,
+    ID_CLEAR_LIST = 1410,
+    ID_SOFTWARE_SETTINGS = 1411,
+    ID_HELP_VIDEO = 1412,
+    ID_LANG_CHINESE = 1415,
+    ID_LANG_ENGLISH = 1416,
+    ID_KNIFE_PEN_TEST = 1417,
+    ID_VIEW_CURVE_MODE = 1421,
+    ID_VIEW_PIECE_MODE = 1422,
+
+    // The framework's standard ids.
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+};
+
+// Status-bar pane ids.
+enum PaneId : int
+{
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_POS = 1418,
+};
+
+// Menu resources.
+enum MenuId : int
+{
+    IDR_MAINFRAME = 128,
+    RMENU_LIST = 150,
+    RMENU_PIECE = 151,
+    RMENU_LINE = 152,
+    IDR_MENU_SAVE_Z = 153,
+    IDM_DRAWTOOL = 155,
+    IDR_MENU_SEQ = 224,
+    IDR_MENU_TOOLS = 226,
+};

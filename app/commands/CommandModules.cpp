@@ -1,0 +1,12 @@
+#include "app/commands/CommandModules.h"
+
+#include "app/commands/AppCommands.h"
+#include "app/commands/FileCommands.h"
+#include "app/commands/ModeCommands.h"
+
+void RegisterCommandModules(CMainFrame& frame)
+{
+    RegisterModeCommands(frame);
+    RegisterFileCommands(frame);
+    RegisterAppCommands(frame);
+}

@@ -1,0 +1,98 @@
+#include "app/frame/FrameEventPort.h"
+
+#include <condition_variable>
+
+#include <QThread>
+
+#include "geometry/Settings.h"
+
+struct CFrameEventPort::CPending
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bDone = false;
+    bool bReleased = false;
+};
+
+CFrameEventPort::CFrameEventPort(IFrameEvents& target) : m_target(target) {}
+
+CFrameEventPort::~CFrameEventPort()
+{
+    Close();
+}
+
+bool CFrameEventPort::OnUiThread() const
+{
+    return QThread::currentThread() == m_context.thread();
+}
+
+bool CFrameEventPort::SendMessage(unsigned nMsg, int wParam)
+{
+    if (g_Settings.m_bExiting)
+        return false;
+    if (OnUiThread())
+    {
+        if (IsClosed())
+            return false;
+        DispatchFrameMessage(m_target, nMsg, wParam);
+        return true;
+    }
+
+    auto pPending = std::make_shared<CPending>();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bClosed)
+            return false;
+        m_aPending.insert(pPending);
+    }
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, pPending, nMsg, wParam]
+        {
+            bool bRun = false;
+            {
+                std::lock_guard lock(pPending->mutex);
+                // Once exiting nothing is handled any more; the sender is let go.
+                bRun = !pPending->bReleased && !g_Settings.m_bExiting;
+                pPending->bReleased = !bRun;
+            }
+            if (bRun)
+                DispatchFrameMessage(m_target, nMsg, wParam);
+            {
+                std::lock_guard lock(pPending->mutex);
+                pPending->bDone = bRun;
+            }
+            pPending->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+
+    bool bDone = false;
+    {
+        std::unique_lock lock(pPending->mutex);
+        pPending->cv.wait(lock, [&] { return pPending->bDone || pPending->bReleased; });
+        bDone = pPending->bDone;
+    }
+    std::lock_guard lock(m_mutex);
+    m_aPending.erase(pPending);
+    return bDone;
+}
+
+void CFrameEventPort::Close()
+{
+    std::lock_guard lock(m_mutex);
+    m_bClosed = true;
+    for (const auto& pPending : m_aPending)
+    {
+        {
+            std::lock_guard lockPending(pPending->mutex);
+            pPending->bReleased = true;
+        }
+        pPending->cv.notify_all();
+    }
+}
+
+bool CFrameEventPort::IsClosed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bClosed;
+}

@@ -1,0 +1,257 @@
+#include "app/frame/MainFrame.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QSplitter>
+
+#include "app/Splash.h"
+#include "app/commands/AccelGuard.h"
+#include "app/commands/CommandActions.h"
+#include "app/commands/CommandModules.h"
+#include "app/frame/DialogService.h"
+#include "app/frame/MainStatusBar.h"
+#include "app/frame/Placeholders.h"
+#include "app/panel/MyTopDlgBar.h"
+#include "app/view/TAVIView.h"
+#include "document/TAVIDoc.h"
+#include "geometry/Settings.h"
+#include "import/Drawing.h"
+#include "machine/StatusPoll.h"
+#include "platform/MessageBox.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+bool CMainFrame::s_bStartPollThread = true;
+
+CMainFrame::CMainFrame(CTAVIDoc* pDoc)
+    : m_pDoc(pDoc), m_pDialogs(std::make_unique<CQtDialogService>(this)), m_eventPort(*this)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    CSplashWnd::ShowSplash(this);
+
+    m_pActions = new CCommandActions(m_router, this);
+    m_pAccelGuard = new CAccelGuard(this);
+    CreateBars();
+    CreateClient();
+    m_pActions->BuildMenuBar(menuBar());
+    resize(1024, 700);
+
+    g_Settings.m_bExiting = FALSE;
+    g_pMainFrame = this;
+    RegisterCommandModules(*this);
+    m_router.SetAfterCommand([this](int) { m_pActions->RefreshAll(); });
+    m_pActions->RefreshAll();
+
+    if (s_bStartPollThread)
+        g_StatusPoll.Start();
+    g_Settings.m_bPollEnable = TRUE;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    TitleChanged();
+}
+
+CMainFrame::~CMainFrame()
+{
+    StopWorkers();
+    // The actions refer to the router, which goes before the child widgets do.
+    delete m_pActions;
+    m_pActions = nullptr;
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+}
+
+void CMainFrame::CreateBars()
+{
+    m_pPanelDock = new QDockWidget(this);
+    m_pPanelDock->setObjectName(QStringLiteral("ControlPanelDock"));
+    m_pPanelDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_pPanelDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // A dialog bar has no title of its own.
+    m_pPanelDock->setTitleBarWidget(new QWidget(m_pPanelDock));
+    m_pPanel = CreateControlPanel(*this, m_pPanelDock);
+    m_pPanelDock->setWidget(m_pPanel);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pPanelDock);
+
+    m_pTopBar = new CMyTopDlgBar(*m_pActions, this);
+    addToolBar(Qt::TopToolBarArea, m_pTopBar);
+
+    m_pStatusBar = new CMainStatusBar(this);
+    setStatusBar(m_pStatusBar);
+}
+
+void CMainFrame::CreateClient()
+{
+    m_pMainSplitter = new QSplitter(Qt::Vertical, this);
+    m_pMainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    m_pMainSplitter->setChildrenCollapsible(false);
+    m_pListView = CreatePieceListStrip(*this, m_pMainSplitter);
+    m_pMainView = new CTAVIView(m_pMainSplitter);
+    m_pMainView->SetDocument(m_pDoc);
+    m_pMainSplitter->addWidget(m_pListView);
+    m_pMainSplitter->addWidget(m_pMainView);
+    // Growing the window grows the view; the strip keeps its height.
+    m_pMainSplitter->setStretchFactor(0, 0);
+    m_pMainSplitter->setStretchFactor(1, 1);
+    m_pMainSplitter->setSizes({kListStripHeight, 600});
+    setCentralWidget(m_pMainSplitter);
+}
+
+CDrawing& CMainFrame::Drawing()
+{
+    if (!m_pDrawing)
+        m_pDrawing = std::make_unique<CDrawing>();
+    return *m_pDrawing;
+}
+
+void CMainFrame::SetDialogService(std::unique_ptr<IDialogService> pDialogs)
+{
+    m_pDialogs = std::move(pDialogs);
+}
+
+void CMainFrame::OnInitialUpdate()
+{
+    TitleChanged();
+    UpdateModeButtons();
+    m_pMainView->ZoomAll();
+    m_pMainView->setFocus();
+}
+
+bool CMainFrame::QueryClose()
+{
+    if (!m_pDoc->IsModified())
+        return true;
+    const int nLanguage = g_Settings.m_nLanguage;
+    const int nAnswer = AfxMessageBox(
+        ChooseText(nLanguage, "工程文件发生改变，是否保存", "File Modified,Save or not"),
+        MB_YESNOCANCEL | MB_ICONQUESTION, ChooseText(nLanguage, "确认关闭", "Close"));
+    if (nAnswer == IDCANCEL)
+        return false;
+    // A save that failed or whose path dialog was cancelled keeps the project and the
+    // window: closing now would throw the changes away.
+    if (nAnswer == IDYES && !m_pDoc->DoFileSave())
+        return false;
+    m_pDoc->SetModifiedFlag(FALSE);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    if (!QueryClose())
+    {
+        pEvent->ignore();
+        return;
+    }
+    pEvent->accept();
+}
+
+void CMainFrame::OnSimEnd()
+{
+    if (m_fnSimEnd)
+        m_fnSimEnd();
+    else
+        UpdateModeButtons();
+}
+
+void CMainFrame::OnSimStep()
+{
+    if (m_fnSimStep)
+        m_fnSimStep();
+    else
+        m_pMainView->DrawMarkerLine();
+}
+
+void CMainFrame::OnRepeatCut()
+{
+    if (m_fnRepeatCut)
+        m_fnRepeatCut();
+}
+
+void CMainFrame::OnRepeatMonitorEnd()
+{
+    if (m_fnRepeatMonitorEnd)
+        m_fnRepeatMonitorEnd();
+}
+
+void CMainFrame::SetEventHandler(unsigned nMsg, std::function<void()> fnHandler)
+{
+    switch (nMsg)
+    {
+    case WM_SIM_END:
+        m_fnSimEnd = std::move(fnHandler);
+        break;
+    case WM_SIM_STEP:
+        m_fnSimStep = std::move(fnHandler);
+        break;
+    case WM_REPEAT_CUT:
+        m_fnRepeatCut = std::move(fnHandler);
+        break;
+    case WM_REPEAT_MONITOR_END:
+        m_fnRepeatMonitorEnd = std::move(fnHandler);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::AddWorker(std::function<void()> fnStop)
+{
+    m_aWorkerStops.push_back(std::move(fnStop));
+}
+
+void CMainFrame::StopWorkers()
+{
+    if (m_bWorkersStopped)
+        return;
+    m_bWorkersStopped = true;
+    g_Settings.m_bExiting = TRUE;
+    // A worker blocked on a message would never see the flag: let it go first, then join.
+    m_eventPort.Close();
+    g_StatusPoll.Stop();
+    for (auto it = m_aWorkerStops.rbegin(); it != m_aWorkerStops.rend(); ++it)
+        (*it)();
+    m_aWorkerStops.clear();
+}
+
+void CMainFrame::RefreshMode()
+{
+    m_eventPort.SendMessage(WM_REFRESH_MODE);
+}
+
+void CMainFrame::UpdateAllViews()
+{
+    m_pMainView->Redraw();
+    m_pListView->update();
+}
+
+void CMainFrame::TitleChanged()
+{
+    const QString strApp = QStringLiteral("TAVI");
+    const QString strDoc = m_pDoc ? QString::fromStdString(m_pDoc->GetTitle()) : QString();
+    setWindowTitle(strDoc.isEmpty() ? strApp : strDoc + QStringLiteral(" - ") + strApp);
+}
+
+void CMainFrame::AddToRecentFileList(const std::string&)
+{
+    // The menus carry no recent-file list.
+}
+
+bool CMainFrame::PromptSavePath(const std::string& strSuggested, std::string& strPath)
+{
+    CFileDialogSpec spec;
+    const std::size_t nSlash = strSuggested.find_last_of('/');
+    if (nSlash == std::string::npos)
+    {
+        spec.strFolder = g_Settings.m_strDefPrjDir;
+        spec.strFileName = strSuggested;
+    }
+    else
+    {
+        spec.strFolder = strSuggested.substr(0, nSlash);
+        spec.strFileName = strSuggested.substr(nSlash + 1);
+    }
+    spec.filters = {{"MPrj File(*.mprj3)", "*.mprj3"}};
+    spec.strDefExt = ".mprj3";
+    return PromptSaveFile(*m_pDialogs, spec, strPath);
+}

@@ -1,0 +1,111 @@
+// Accelerators: each key reaches its command, a disabled command does not run, and while a
+// text field has the focus the keys go to the field instead.
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/commands/CommandIds.h"
+#include "tests/app/FrameTestUtil.h"
+
+namespace
+{
+class AcceleratorTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        ShowFrame();
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        Frame().MainView()->setFocus();
+        ASSERT_TRUE(PumpUntil([&] { return Frame().MainView()->hasFocus(); }));
+    }
+
+    void Press(QWidget* pTarget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(pTarget, key, modifiers);
+    }
+};
+
+TEST_F(AcceleratorTest, KeysReachTheirCommands)
+{
+    Doc().PageCurves().push_back(MakeCurve(SquarePts(0, 0, 400)));
+    Doc().PageCurves().push_back(MakeCurve({{0, 0}, {400, 400}}, TOOL_PEN));
+    QWidget* pView = Frame().MainView();
+    Press(pView, Qt::Key_F2);
+    EXPECT_EQ(Doc().m_nMode, MODE_SEL_PIECE);
+    Press(pView, Qt::Key_F3);
+    EXPECT_EQ(Doc().m_nMode, MODE_MEASURE);
+    Press(pView, Qt::Key_F1);
+    EXPECT_EQ(Doc().m_nMode, MODE_SEL_CURVE);
+    Press(pView, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Doc().CountSelectedCurves(), 2);
+
+    // Undo and redo: the list holds the empty project first.
+    Doc().SaveUndoSnapshot();
+    Doc().PageCurves().clear();
+    Press(pView, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().PageCurves().size(), 0u);
+    Press(pView, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Doc().PageCurves().size(), 2u);
+}
+
+TEST_F(AcceleratorTest, DisabledCommandsDoNotRun)
+{
+    QWidget* pView = Frame().MainView();
+    // Ctrl+E belongs to a later part of the program: nothing runs it yet.
+    Press(pView, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(m_messages.Calls().empty());
+
+    int nRuns = 0;
+    bool bEnabled = false;
+    Frame().Router().Register(
+        ID_ADD_FRAME_V1, [&] { ++nRuns; }, [&](CCmdUI& cmdUI) { cmdUI.Enable(bEnabled); });
+    Frame().Actions().RefreshAll();
+    Press(pView, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(nRuns, 0);
+    bEnabled = true;
+    Frame().Actions().RefreshAll();
+    Press(pView, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(nRuns, 1);
+    // Disabled after the last refresh: the check right before running holds it back.
+    bEnabled = false;
+    Press(pView, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(nRuns, 1);
+    // The timer brings the accelerator's state up to date on its own.
+    QAction* pAccel = Frame().Actions().Accelerator(ID_ADD_FRAME_V1);
+    ASSERT_NE(pAccel, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return !pAccel->isEnabled(); }, 2000));
+}
+
+TEST_F(AcceleratorTest, TextFieldsKeepTheirKeys)
+{
+    auto* pField = new QLineEdit(Frame().ControlPanel());
+    Frame().ControlPanel()->layout()->addWidget(pField);
+    pField->show();
+    pField->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return pField->hasFocus(); }));
+    Doc().PageCurves().push_back(MakeCurve(SquarePts(0, 0, 400)));
+    Doc().m_nMode = MODE_SEL_CURVE;
+    int nBreaks = 0;
+    Frame().Router().Register(ID_BREAK_AT_ANGLE, [&] { ++nBreaks; });
+    Frame().Actions().RefreshAll();
+
+    QTest::keyClicks(pField, "d0,");
+    Press(pField, Qt::Key_Space);
+    Press(pField, Qt::Key_F2);
+    Press(pField, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(nBreaks, 0);
+    EXPECT_EQ(Doc().m_nMode, MODE_SEL_CURVE);
+    EXPECT_EQ(Doc().CountSelectedCurves(), 0);
+    EXPECT_EQ(pField->text(), "d0, ");
+    EXPECT_EQ(pField->selectedText(), "d0, ");
+
+    // Back in the view the same key breaks curves.
+    Frame().MainView()->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return Frame().MainView()->hasFocus(); }));
+    Press(Frame().MainView(), Qt::Key_D);
+    EXPECT_EQ(nBreaks, 1);
+}
+} // namespace

@@ -1,0 +1,138 @@
+// Helpers of the main-window tests: a scripted dialog service and a fixture with a document
+// and its main window, the message boxes recorded and the program-wide state restored.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "app/Splash.h"
+#include "app/commands/CommandActions.h"
+#include "app/frame/DialogService.h"
+#include "app/frame/MainFrame.h"
+#include "app/panel/MyTopDlgBar.h"
+#include "app/view/TAVIView.h"
+#include "document/TAVIDoc.h"
+#include "document/Undo.h"
+#include "import/Drawing.h"
+#include "machine/Protocol.h"
+#include "platform/MessageBox.h"
+#include "tests/app/AppTestUtil.h"
+
+// Answers the file dialogs from a queue (an empty queue or an empty path cancels), records
+// what each dialog was asked to show, and hands modal dialogs to a script.
+class CScriptedDialogs : public IDialogService
+{
+public:
+    struct Request
+    {
+        bool bSave = false;
+        CFileDialogSpec spec;
+    };
+
+    bool GetOpenFileName(const CFileDialogSpec& spec, std::string& strPath) override
+    {
+        return Answer(false, spec, strPath);
+    }
+    bool GetSaveFileName(const CFileDialogSpec& spec, std::string& strPath) override
+    {
+        return Answer(true, spec, strPath);
+    }
+    int DoModal(QDialog& dlg) override
+    {
+        m_aModal.push_back(dlg.objectName().toStdString());
+        return m_fnModal ? m_fnModal(dlg) : IDCANCEL;
+    }
+    void ShellOpen(const std::string& strPath) override { m_aOpened.push_back(strPath); }
+
+    std::deque<std::string> m_aPaths;
+    std::vector<Request> m_aRequests;
+    std::vector<std::string> m_aModal;
+    std::vector<std::string> m_aOpened;
+    std::function<int(QDialog&)> m_fnModal;
+
+private:
+    bool Answer(bool bSave, const CFileDialogSpec& spec, std::string& strPath)
+    {
+        m_aRequests.push_back({bSave, spec});
+        if (m_aPaths.empty())
+            return false;
+        strPath = m_aPaths.front();
+        m_aPaths.pop_front();
+        return !strPath.empty();
+    }
+};
+
+inline std::unique_ptr<CCurve> MakeCurve(const std::vector<CPoint>& pts, int nTool = TOOL_MILL3)
+{
+    auto pCurve = std::make_unique<CCurve>();
+    *pCurve->m_pPts = pts;
+    pCurve->m_nTool = nTool;
+    pCurve->CheckClosed();
+    pCurve->CalcBoundingBox();
+    return pCurve;
+}
+
+inline std::vector<CPoint> SquarePts(int x, int y, int s)
+{
+    return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}};
+}
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Settings.m_nLanguage = LANG_CHINESE;
+        g_Settings.m_nDispSizeX = 1500;
+        g_Settings.m_nDispSizeY = 1000;
+        g_nMachineState = MS_DISCONNECTED;
+        CSplashWnd::EnableSplash(FALSE);
+        g_arrUndo.clear();
+        g_nUndoPos = 0;
+        m_pDoc = std::make_unique<CTAVIDoc>();
+        m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get());
+        m_pDoc->SetNotify(m_pFrame.get());
+        auto pDialogs = std::make_unique<CScriptedDialogs>();
+        m_pDialogs = pDialogs.get();
+        m_pFrame->SetDialogService(std::move(pDialogs));
+    }
+
+    void TearDown() override
+    {
+        m_pDoc->SetNotify(nullptr);
+        m_pFrame.reset();
+        m_pDoc.reset();
+        g_arrUndo.clear();
+        g_nUndoPos = 0;
+        g_nMachineState = MS_DISCONNECTED;
+        g_Settings.m_bSimStop = FALSE;
+        FlushDeletes();
+    }
+
+    // Shows the window as the program does and waits until it has its size.
+    void ShowFrame()
+    {
+        m_pFrame->resize(1200, 800);
+        m_pFrame->show();
+        m_pFrame->OnInitialUpdate();
+        ASSERT_TRUE(PumpUntil([&] { return m_pFrame->MainView()->height() > 200; }));
+    }
+
+    bool Run(int nId) { return m_pFrame->Router().Execute(nId); }
+
+    CTAVIDoc& Doc() { return *m_pDoc; }
+    CMainFrame& Frame() { return *m_pFrame; }
+
+    CSettingsScope m_scope;
+    CMessageBoxRecorder m_messages;
+    std::unique_ptr<CTAVIDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    CScriptedDialogs* m_pDialogs = nullptr;
+};
