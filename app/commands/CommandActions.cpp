@@ -225,6 +225,6 @@ void CCommandActions::RefreshMenu(QMenu* pMenu)
 
 void CCommandActions::Run(int nId)
 {
+    // The router refreshes the states after the command.
     m_router.Execute(nId);
-    RefreshAll();
 }

@@ -26,6 +26,12 @@
 CMainFrame* g_pMainFrame = nullptr;
 bool CMainFrame::s_bStartPollThread = true;
 
+bool SendFrameMessage(unsigned nMsg, int wParam)
+{
+    CMainFrame* pFrame = g_pMainFrame;
+    return pFrame && pFrame->EventPort().SendMessage(nMsg, wParam);
+}
+
 CMainFrame::CMainFrame(CTAVIDoc* pDoc)
     : m_pDoc(pDoc), m_pDialogs(std::make_unique<CQtDialogService>(this)), m_eventPort(*this)
 {

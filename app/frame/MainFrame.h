@@ -136,3 +136,8 @@ private:
 
 // The one main window while it exists, else null.
 extern CMainFrame* g_pMainFrame;
+
+// Sends one of the frame's private messages to the main window, from any thread; false when
+// there is no window, the program is exiting, or the message was not handled. A worker may
+// call it only while the frame still owns it (workers are joined before the frame goes).
+bool SendFrameMessage(unsigned nMsg, int wParam = 0);

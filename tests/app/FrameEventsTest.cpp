@@ -136,7 +136,7 @@ TEST_F(FrameEventsTest, RegisteredWorkersStopAfterTheExitFlagIsSet)
         {
             // Sends messages until told to stop, as the simulation does.
             while (!bStop && !g_Settings.m_bExiting)
-                Frame().EventPort().SendMessage(WM_SIM_STEP);
+                SendFrameMessage(WM_SIM_STEP);
         });
     Frame().AddWorker(
         [&]
