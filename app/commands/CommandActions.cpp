@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 
+#include "app/commands/CommandIds.h"
 #include "app/commands/CommandRouter.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/MenuTable.h"
@@ -149,7 +150,7 @@ void CCommandActions::FillMenu(QMenu* pMenu, const CMenuItem*& pItem, const CMen
 
 void CCommandActions::BuildMenuBar(QMenuBar* pMenuBar)
 {
-    const CMenuResource* pMenu = FindMenuResource(128);
+    const CMenuResource* pMenu = FindMenuResource(IDR_MAINFRAME);
     const CMenuItem* pItem = pMenu->items.data();
     const CMenuItem* pEnd = pItem + pMenu->items.size();
     for (; pItem != pEnd; ++pItem)

@@ -15,20 +15,20 @@ const CFileFilter kPltFilter{"HP-GL(*.plt)", "*.plt"};
 const CFileFilter kAllFilesFilter{"All file(*.*)", "*.*"};
 
 // An open dialog in the plot and DXF folder; remembers the folder of the file chosen.
-bool AskImportPath(CMainFrame& frame, CFileDialogSpec spec, std::string& strPath)
+bool AskImportPath(CMainFrame& frame, CFileDialogOptions options, std::string& strPath)
 {
-    spec.strFolder = g_Settings.m_strDefPltDxfDir;
-    if (!frame.Dialogs().GetOpenFileName(spec, strPath))
+    options.strFolder = g_Settings.m_strDefPltDxfDir;
+    if (!frame.Dialogs().GetOpenFileName(options, strPath))
         return false;
     g_Settings.SetDefPltDxfDir(strPath);
     return true;
 }
 
-CFileDialogSpec PltSpec()
+CFileDialogOptions PltOptions()
 {
-    CFileDialogSpec spec;
-    spec.filters = {kPltFilter, kAllFilesFilter};
-    return spec;
+    CFileDialogOptions options;
+    options.filters = {kPltFilter, kAllFilesFilter};
+    return options;
 }
 
 // After the document changed as a whole: fresh screen copies, buttons and picture.
@@ -43,10 +43,10 @@ void ShowNewContents(CMainFrame& frame)
 
 void OnImportFile(CMainFrame& frame)
 {
-    CFileDialogSpec spec;
-    spec.filters = {kPltFilter, {"DXF-Files(*.dxf)", "*.dxf"}, kAllFilesFilter};
+    CFileDialogOptions options;
+    options.filters = {kPltFilter, {"DXF-Files(*.dxf)", "*.dxf"}, kAllFilesFilter};
     std::string strPath;
-    if (!AskImportPath(frame, spec, strPath))
+    if (!AskImportPath(frame, options, strPath))
         return;
     CWaitCursor wait;
     frame.GetDoc()->ImportFile(frame.Drawing(), strPath);
@@ -55,7 +55,7 @@ void OnImportFile(CMainFrame& frame)
 void OnImportPlt(CMainFrame& frame)
 {
     std::string strPath;
-    if (!AskImportPath(frame, PltSpec(), strPath))
+    if (!AskImportPath(frame, PltOptions(), strPath))
         return;
     CWaitCursor wait;
     frame.GetDoc()->ImportPlt(strPath);
@@ -64,7 +64,7 @@ void OnImportPlt(CMainFrame& frame)
 void OnImportPltPaperCut(CMainFrame& frame)
 {
     std::string strPath;
-    if (!AskImportPath(frame, PltSpec(), strPath))
+    if (!AskImportPath(frame, PltOptions(), strPath))
         return;
     CWaitCursor wait;
     frame.GetDoc()->ImportPltPaperCut(strPath);
@@ -72,11 +72,11 @@ void OnImportPltPaperCut(CMainFrame& frame)
 
 void OnImportDxf(CMainFrame& frame)
 {
-    CFileDialogSpec spec;
-    spec.strTitle = "Import DXF File";
-    spec.filters = {{"DXF file format(*.dxf)", "*.dxf"}, {"All Files (*.*)", "*.*"}};
+    CFileDialogOptions options;
+    options.strTitle = "Import DXF File";
+    options.filters = {{"DXF file format(*.dxf)", "*.dxf"}, {"All Files (*.*)", "*.*"}};
     std::string strPath;
-    if (!AskImportPath(frame, spec, strPath))
+    if (!AskImportPath(frame, options, strPath))
         return;
     CWaitCursor wait;
     frame.GetDoc()->LoadDxf(frame.Drawing(), strPath);
@@ -84,11 +84,11 @@ void OnImportDxf(CMainFrame& frame)
 
 void OnExportPlt(CMainFrame& frame)
 {
-    CFileDialogSpec spec = PltSpec();
-    spec.strFolder = g_Settings.m_strDefPltDxfDir;
-    spec.strDefExt = ".plt";
+    CFileDialogOptions options = PltOptions();
+    options.strFolder = g_Settings.m_strDefPltDxfDir;
+    options.strDefExt = ".plt";
     std::string strChosen;
-    if (!PromptSaveFile(frame.Dialogs(), spec, strChosen))
+    if (!PromptSaveFile(frame.Dialogs(), options, strChosen))
         return;
     CTAVIDoc& doc = *frame.GetDoc();
     {
@@ -114,11 +114,11 @@ void OnFileOpen(CMainFrame& frame)
     CTAVIDoc& doc = *frame.GetDoc();
     if (!doc.SaveModified())
         return;
-    CFileDialogSpec spec;
-    spec.strFolder = g_Settings.m_strDefPrjDir;
-    spec.filters = {{"mprj(*.mprj3)", "*.mprj3"}};
+    CFileDialogOptions options;
+    options.strFolder = g_Settings.m_strDefPrjDir;
+    options.filters = {{"mprj(*.mprj3)", "*.mprj3"}};
     std::string strPath;
-    if (!frame.Dialogs().GetOpenFileName(spec, strPath))
+    if (!frame.Dialogs().GetOpenFileName(options, strPath))
         return;
     g_Settings.SetDefPrjDir(strPath);
     {

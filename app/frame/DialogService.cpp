@@ -59,27 +59,27 @@ std::string CQtDialogService::QtFilter(const std::vector<CFileFilter>& filters)
     return strFilter;
 }
 
-bool CQtDialogService::GetOpenFileName(const CFileDialogSpec& spec, std::string& strPath)
+bool CQtDialogService::GetOpenFileName(const CFileDialogOptions& options, std::string& strPath)
 {
-    const QString strTitle = spec.strTitle.empty() ? Tr("打开") : ToQ(spec.strTitle);
-    const QString strFile = QFileDialog::getOpenFileName(m_pParent, strTitle, ToQ(spec.strFolder),
-                                                         ToQ(QtFilter(spec.filters)));
+    const QString strTitle = options.strTitle.empty() ? Tr("打开") : ToQ(options.strTitle);
+    const QString strFile = QFileDialog::getOpenFileName(
+        m_pParent, strTitle, ToQ(options.strFolder), ToQ(QtFilter(options.filters)));
     if (strFile.isEmpty())
         return false;
     strPath = strFile.toStdString();
     return true;
 }
 
-bool CQtDialogService::GetSaveFileName(const CFileDialogSpec& spec, std::string& strPath)
+bool CQtDialogService::GetSaveFileName(const CFileDialogOptions& options, std::string& strPath)
 {
-    const QString strTitle = spec.strTitle.empty() ? Tr("另存为") : ToQ(spec.strTitle);
-    QString strStart = ToQ(spec.strFolder);
-    if (!spec.strFileName.empty())
-        strStart =
-            strStart.isEmpty() ? ToQ(spec.strFileName) : strStart + '/' + ToQ(spec.strFileName);
+    const QString strTitle = options.strTitle.empty() ? Tr("另存为") : ToQ(options.strTitle);
+    QString strStart = ToQ(options.strFolder);
+    if (!options.strFileName.empty())
+        strStart = strStart.isEmpty() ? ToQ(options.strFileName)
+                                      : strStart + '/' + ToQ(options.strFileName);
     const QString strFile = QFileDialog::getSaveFileName(
-        m_pParent, strTitle, strStart, ToQ(QtFilter(spec.filters)), nullptr,
-        spec.bOverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+        m_pParent, strTitle, strStart, ToQ(QtFilter(options.filters)), nullptr,
+        options.bOverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (strFile.isEmpty())
         return false;
     strPath = strFile.toStdString();
@@ -103,14 +103,15 @@ std::string AppendExtension(const std::string& strPath, const std::string& strEx
     return strPath + strExt;
 }
 
-bool PromptSaveFile(IDialogService& dialogs, const CFileDialogSpec& spec, std::string& strPath)
+bool PromptSaveFile(IDialogService& dialogs, const CFileDialogOptions& options,
+                    std::string& strPath)
 {
     std::string strChosen;
-    if (!dialogs.GetSaveFileName(spec, strChosen) || strChosen.empty())
+    if (!dialogs.GetSaveFileName(options, strChosen) || strChosen.empty())
         return false;
-    const std::string strFinal = AppendExtension(strChosen, spec.strDefExt);
+    const std::string strFinal = AppendExtension(strChosen, options.strDefExt);
     // The dialog asked about the name it saw; the extension may have made it another one.
-    if (strFinal != strChosen && spec.bOverwritePrompt && FileExists(strFinal))
+    if (strFinal != strChosen && options.bOverwritePrompt && FileExists(strFinal))
     {
         const int nLanguage = g_Settings.m_nLanguage;
         const std::string strAsk =

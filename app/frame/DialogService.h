@@ -15,7 +15,7 @@ struct CFileFilter
     std::string strPattern; // e.g. "*.plt"; "*.*" means every file
 };
 
-struct CFileDialogSpec
+struct CFileDialogOptions
 {
     std::string strTitle;    // empty: the dialog's usual title
     std::string strFolder;   // where the dialog starts; empty: the current folder
@@ -31,8 +31,8 @@ public:
     virtual ~IDialogService() = default;
 
     // The chosen path; false when cancelled.
-    virtual bool GetOpenFileName(const CFileDialogSpec& spec, std::string& strPath) = 0;
-    virtual bool GetSaveFileName(const CFileDialogSpec& spec, std::string& strPath) = 0;
+    virtual bool GetOpenFileName(const CFileDialogOptions& options, std::string& strPath) = 0;
+    virtual bool GetSaveFileName(const CFileDialogOptions& options, std::string& strPath) = 0;
     // Shows a dialog modally: IDOK or IDCANCEL.
     virtual int DoModal(QDialog& dlg) = 0;
     // Opens the file with the desktop's program for it; a failure is not reported.
@@ -44,8 +44,8 @@ class CQtDialogService : public IDialogService
 public:
     explicit CQtDialogService(QWidget* pParent) : m_pParent(pParent) {}
 
-    bool GetOpenFileName(const CFileDialogSpec& spec, std::string& strPath) override;
-    bool GetSaveFileName(const CFileDialogSpec& spec, std::string& strPath) override;
+    bool GetOpenFileName(const CFileDialogOptions& options, std::string& strPath) override;
+    bool GetSaveFileName(const CFileDialogOptions& options, std::string& strPath) override;
     int DoModal(QDialog& dlg) override;
     void ShellOpen(const std::string& strPath) override;
 
@@ -59,6 +59,7 @@ private:
 // strPath with strExt appended unless it already ends with it, letter case aside.
 std::string AppendExtension(const std::string& strPath, const std::string& strExt);
 
-// A save dialog whose chosen name gets the spec's extension. When the extension made it
+// A save dialog whose chosen name gets the default extension. When the extension made it
 // the name of a file that exists, asks before replacing it; No counts as cancel.
-bool PromptSaveFile(IDialogService& dialogs, const CFileDialogSpec& spec, std::string& strPath);
+bool PromptSaveFile(IDialogService& dialogs, const CFileDialogOptions& options,
+                    std::string& strPath);

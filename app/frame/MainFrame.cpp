@@ -245,19 +245,19 @@ void CMainFrame::AddToRecentFileList(const std::string&)
 
 bool CMainFrame::PromptSavePath(const std::string& strSuggested, std::string& strPath)
 {
-    CFileDialogSpec spec;
+    CFileDialogOptions options;
     const std::size_t nSlash = strSuggested.find_last_of('/');
     if (nSlash == std::string::npos)
     {
-        spec.strFolder = g_Settings.m_strDefPrjDir;
-        spec.strFileName = strSuggested;
+        options.strFolder = g_Settings.m_strDefPrjDir;
+        options.strFileName = strSuggested;
     }
     else
     {
-        spec.strFolder = strSuggested.substr(0, nSlash);
-        spec.strFileName = strSuggested.substr(nSlash + 1);
+        options.strFolder = strSuggested.substr(0, nSlash);
+        options.strFileName = strSuggested.substr(nSlash + 1);
     }
-    spec.filters = {{"MPrj File(*.mprj3)", "*.mprj3"}};
-    spec.strDefExt = ".mprj3";
-    return PromptSaveFile(*m_pDialogs, spec, strPath);
+    options.filters = {{"MPrj File(*.mprj3)", "*.mprj3"}};
+    options.strDefExt = ".mprj3";
+    return PromptSaveFile(*m_pDialogs, options, strPath);
 }

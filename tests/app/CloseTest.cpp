@@ -79,11 +79,11 @@ TEST_F(CloseTest, YesWithoutAPathAsksForOneWithTheProjectExtension)
     EXPECT_TRUE(CloseWindow());
     EXPECT_TRUE(FileExists(m_dir.File("plate.mprj3")));
     ASSERT_EQ(m_pDialogs->m_aRequests.size(), 1u);
-    const CFileDialogSpec& spec = m_pDialogs->m_aRequests[0].spec;
+    const CFileDialogOptions& options = m_pDialogs->m_aRequests[0].options;
     EXPECT_TRUE(m_pDialogs->m_aRequests[0].bSave);
-    EXPECT_EQ(spec.strFileName, strTitle + ".mprj3");
-    ASSERT_EQ(spec.filters.size(), 1u);
-    EXPECT_EQ(spec.filters[0].strName, "MPrj File(*.mprj3)");
+    EXPECT_EQ(options.strFileName, strTitle + ".mprj3");
+    ASSERT_EQ(options.filters.size(), 1u);
+    EXPECT_EQ(options.filters[0].strName, "MPrj File(*.mprj3)");
 }
 
 TEST_F(CloseTest, YesWhoseSaveDoesNotHappenKeepsWindowAndChanges)

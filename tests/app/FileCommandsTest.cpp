@@ -40,10 +40,10 @@ protected:
 
     const CScriptedDialogs::Request& LastRequest() const { return m_pDialogs->m_aRequests.back(); }
 
-    static std::vector<std::string> FilterNames(const CFileDialogSpec& spec)
+    static std::vector<std::string> FilterNames(const CFileDialogOptions& options)
     {
         std::vector<std::string> names;
-        for (const CFileFilter& filter : spec.filters)
+        for (const CFileFilter& filter : options.filters)
             names.push_back(filter.strName + " " + filter.strPattern);
         return names;
     }
@@ -60,8 +60,8 @@ TEST_F(FileCommandsTest, PlotImportStartsInTheRememberedFolderAndRemembersTheNew
     ASSERT_TRUE(Run(ID_IMPORT_PLT));
     const CScriptedDialogs::Request& request = LastRequest();
     EXPECT_FALSE(request.bSave);
-    EXPECT_EQ(request.spec.strFolder, m_dir.Path() + "start/");
-    EXPECT_EQ(FilterNames(request.spec),
+    EXPECT_EQ(request.options.strFolder, m_dir.Path() + "start/");
+    EXPECT_EQ(FilterNames(request.options),
               (std::vector<std::string>{"HP-GL(*.plt) *.plt", "All file(*.*) *.*"}));
     EXPECT_EQ(g_Settings.m_strDefPltDxfDir, m_dir.Path());
     // The plot replaced the page's curves, in mode 0, as one undo step.
@@ -94,7 +94,7 @@ TEST_F(FileCommandsTest, CombinedImportTellsDxfFromPlotByTheExtension)
     m_pDialogs->m_aPaths.push_back(m_dir.File("sample.DXF"));
     Doc().PageCurves().push_back(MakeCurve(SquarePts(0, 0, 400)));
     ASSERT_TRUE(Run(ID_IMPORT_FILE));
-    EXPECT_EQ(FilterNames(LastRequest().spec),
+    EXPECT_EQ(FilterNames(LastRequest().options),
               (std::vector<std::string>{"HP-GL(*.plt) *.plt", "DXF-Files(*.dxf) *.dxf",
                                         "All file(*.*) *.*"}));
     // A DXF import adds to the page.
@@ -104,8 +104,8 @@ TEST_F(FileCommandsTest, CombinedImportTellsDxfFromPlotByTheExtension)
 
     m_pDialogs->m_aPaths.push_back(m_dir.File("sample.DXF"));
     ASSERT_TRUE(Run(ID_IMPORT_DXF));
-    EXPECT_EQ(LastRequest().spec.strTitle, "Import DXF File");
-    EXPECT_EQ(FilterNames(LastRequest().spec),
+    EXPECT_EQ(LastRequest().options.strTitle, "Import DXF File");
+    EXPECT_EQ(FilterNames(LastRequest().options),
               (std::vector<std::string>{"DXF file format(*.dxf) *.dxf", "All Files (*.*) *.*"}));
 
     // A file that cannot be read: the message box with its caption, the page unchanged.
@@ -146,8 +146,9 @@ TEST_F(FileCommandsTest, SaveAsOpenAndNew)
     m_pDialogs->m_aPaths.push_back(strSaved);
     g_Settings.m_strDefPrjDir = "/start/";
     ASSERT_TRUE(Run(ID_FILE_OPEN));
-    EXPECT_EQ(LastRequest().spec.strFolder, "/start/");
-    EXPECT_EQ(FilterNames(LastRequest().spec), std::vector<std::string>{"mprj(*.mprj3) *.mprj3"});
+    EXPECT_EQ(LastRequest().options.strFolder, "/start/");
+    EXPECT_EQ(FilterNames(LastRequest().options),
+              std::vector<std::string>{"mprj(*.mprj3) *.mprj3"});
     EXPECT_EQ(g_Settings.m_strDefPrjDir, m_dir.Path());
     ASSERT_EQ(Doc().PageCurves().size(), 1u);
     EXPECT_EQ(Doc().m_nMode, MODE_NONE);

@@ -33,16 +33,16 @@ public:
     struct Request
     {
         bool bSave = false;
-        CFileDialogSpec spec;
+        CFileDialogOptions options;
     };
 
-    bool GetOpenFileName(const CFileDialogSpec& spec, std::string& strPath) override
+    bool GetOpenFileName(const CFileDialogOptions& options, std::string& strPath) override
     {
-        return Answer(false, spec, strPath);
+        return Answer(false, options, strPath);
     }
-    bool GetSaveFileName(const CFileDialogSpec& spec, std::string& strPath) override
+    bool GetSaveFileName(const CFileDialogOptions& options, std::string& strPath) override
     {
-        return Answer(true, spec, strPath);
+        return Answer(true, options, strPath);
     }
     int DoModal(QDialog& dlg) override
     {
@@ -58,9 +58,9 @@ public:
     std::function<int(QDialog&)> m_fnModal;
 
 private:
-    bool Answer(bool bSave, const CFileDialogSpec& spec, std::string& strPath)
+    bool Answer(bool bSave, const CFileDialogOptions& options, std::string& strPath)
     {
-        m_aRequests.push_back({bSave, spec});
+        m_aRequests.push_back({bSave, options});
         if (m_aPaths.empty())
             return false;
         strPath = m_aPaths.front();
