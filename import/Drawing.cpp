@@ -171,6 +171,10 @@ public:
             // Comments and extended data carry nothing we use.
             if (g.nCode == 999 || g.nCode >= 1000)
                 continue;
+            // The kit starts an object at a 9 group as at a 0 group; only a header variable
+            // ("$...") may do so, or "9 SPLINE" would let a later count allocate at will.
+            if (g.nCode == 9 && (g.value.empty() || g.value.front() != '$'))
+                continue;
             // Of other records only the names, handles and colour: their counts would make
             // the kit allocate as much as they claim.
             if (!bWhole && !(g.nCode < 10 || g.nCode == 62))

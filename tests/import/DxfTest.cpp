@@ -320,6 +320,27 @@ TEST(DxfText, VertexCountsAreBoundedByTheVerticesPresent)
     EXPECT_EQ(drawing.Store().m_aEntities[1].aPoints.size(), 1u);
 }
 
+// The kit starts an entity at a 9 group as at a 0 group: "9 SPLINE" inside another record
+// followed by a knot count made it allocate 16 GB; "9 LWPOLYLINE" made a polyline of the
+// section header.
+TEST(DxfText, OnlyHeaderVariablesStartAnObjectAtA9Group)
+{
+    CTempDir dir;
+    CDrawing drawing;
+    const std::string strText = "0\nSECTION\n2\nENTITIES\n9\nLWPOLYLINE\n8\n0\n90\n2\n10\n0\n"
+                                "20\n0\n10\n1\n20\n1\n" +
+                                DxfText()(0, "POINT")(8, "0")(10, "5")(20, "6").Str() +
+                                "0\nENDSEC\n0\nEOF\n";
+    ASSERT_TRUE(LoadText(drawing, dir, strText));
+    ASSERT_EQ(drawing.Store().m_aEntities.size(), 1u);
+    EXPECT_EQ(drawing.Store().m_aEntities[0].aPoints.size(), 1u);
+    // A header variable still reads.
+    ASSERT_TRUE(LoadText(drawing, dir,
+                         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n" +
+                             EntitiesFile(DxfText()(0, "POINT")(8, "0")(10, "1")(20, "2").Str())));
+    EXPECT_EQ(drawing.Store().m_aEntities.size(), 1u);
+}
+
 // 300 circles of radius 159 m each ask for 999,000 points: 12 KB of text that used to
 // exhaust memory. The import as a whole is bounded.
 TEST(DxfConvert, TheWholeImportIsBoundedInPoints)
