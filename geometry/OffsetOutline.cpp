@@ -1,0 +1,617 @@
+#include "geometry/OffsetOutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/Arrangement.h"
+#include "geometry/ChainBoxTree.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/PathCheck.h"
+
+namespace
+{
+// Grid points per unit: the offset points are placed within 0.045 units of their exact place.
+constexpr double kGrid = 16.0;
+
+struct SVec
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The integer grid the arrangement works on, laid over the curve with room for the offset.
+class CGridFrame
+{
+public:
+    bool Init(const std::vector<CPoint>& pts, double dReach)
+    {
+        long long nMinX = pts[0].x, nMaxX = pts[0].x, nMinY = pts[0].y, nMaxY = pts[0].y;
+        for (const CPoint& p : pts)
+        {
+            nMinX = std::min<long long>(nMinX, p.x);
+            nMaxX = std::max<long long>(nMaxX, p.x);
+            nMinY = std::min<long long>(nMinY, p.y);
+            nMaxY = std::max<long long>(nMaxY, p.y);
+        }
+        if (!(dReach >= 0.0) || dReach > 1e6)
+            return false;
+        const long long nPad = static_cast<long long>(std::ceil(dReach)) + 4;
+        m_nOx = nMinX - nPad;
+        m_nOy = nMinY - nPad;
+        const long long nLimit = CArrangement::kMaxCoord / static_cast<long long>(kGrid);
+        return nMaxX + nPad - m_nOx < nLimit && nMaxY + nPad - m_nOy < nLimit;
+    }
+
+    SGridPt ToGrid(double x, double y) const
+    {
+        return {static_cast<int>(std::floor((x - static_cast<double>(m_nOx)) * kGrid + 0.5)),
+                static_cast<int>(std::floor((y - static_cast<double>(m_nOy)) * kGrid + 0.5))};
+    }
+    double UnitX(double gx) const { return gx / kGrid + static_cast<double>(m_nOx); }
+    double UnitY(double gy) const { return gy / kGrid + static_cast<double>(m_nOy); }
+
+private:
+    long long m_nOx = 0;
+    long long m_nOy = 0;
+};
+
+// A chain of offset points with the vertex of the line each one was made for.
+struct SRawChain
+{
+    std::vector<SGridPt> pts;
+    std::vector<int> anTag;
+
+    void Add(const CGridFrame& f, double x, double y, int nTag)
+    {
+        pts.push_back(f.ToGrid(x, y));
+        anTag.push_back(nTag);
+    }
+};
+
+__int128 Cross(const CPoint& a, const CPoint& b, const CPoint& c)
+{
+    const __int128 ux = static_cast<long long>(b.x) - a.x;
+    const __int128 uy = static_cast<long long>(b.y) - a.y;
+    const __int128 vx = static_cast<long long>(c.x) - b.x;
+    const __int128 vy = static_cast<long long>(c.y) - b.y;
+    return ux * vy - uy * vx;
+}
+
+__int128 Dot(const CPoint& a, const CPoint& b, const CPoint& c)
+{
+    const __int128 ux = static_cast<long long>(b.x) - a.x;
+    const __int128 uy = static_cast<long long>(b.y) - a.y;
+    const __int128 vx = static_cast<long long>(c.x) - b.x;
+    const __int128 vy = static_cast<long long>(c.y) - b.y;
+    return ux * vx + uy * vy;
+}
+
+SVec UnitDir(const CPoint& a, const CPoint& b)
+{
+    const double dx = static_cast<double>(static_cast<long long>(b.x) - a.x);
+    const double dy = static_cast<double>(static_cast<long long>(b.y) - a.y);
+    const double len = std::hypot(dx, dy);
+    return {dx / len, dy / len};
+}
+
+// The vertices of a closed polyline without repeats: no two neighbours equal, the closing
+// point dropped. Each keeps the index it had.
+void DistinctCycle(const std::vector<CPoint>& pts, std::vector<CPoint>& v, std::vector<int>& anIndex)
+{
+    for (std::size_t k = 0; k < pts.size(); ++k)
+    {
+        if (!v.empty() && v.back() == pts[k])
+            continue;
+        v.push_back(pts[k]);
+        anIndex.push_back(static_cast<int>(k));
+    }
+    while (v.size() > 1 && v.back() == v.front())
+    {
+        v.pop_back();
+        anIndex.pop_back();
+    }
+}
+
+// Twice the signed area, exact.
+__int128 DoubleArea(const std::vector<CPoint>& v)
+{
+    __int128 a = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+    {
+        const CPoint& p = v[i];
+        const CPoint& q = v[(i + 1) % v.size()];
+        a += static_cast<__int128>(p.x) * q.y - static_cast<__int128>(q.x) * p.y;
+    }
+    return a;
+}
+
+// Whether no two segments of the closed polygon meet except neighbours at their shared
+// vertex (a neighbour running straight back, a spike, is allowed).
+bool IsSimpleCycle(const std::vector<CPoint>& v)
+{
+    const std::size_t n = v.size();
+    if (n < 3)
+        return false;
+    std::vector<CPoint> line(v);
+    line.push_back(v.front());
+    const CChainBoxTree<CPoint> tree(line.data(), line.size());
+    return tree.ForEachPair(0, [&](std::size_t i, std::size_t j) {
+        if (j == i + 1 || (i == 0 && j == n - 1))
+            return true;
+        return !SegmentsTouch(line[i], line[i + 1], line[j], line[j + 1]);
+    });
+}
+
+// One side of the closed polygon v at distance d: the offset of every edge, mitred where the
+// polygon turns away from that side (squared off past the limit), and through the vertex
+// where it turns towards it, so that the chain stays closed and bounds the cells of the
+// region within d of the line. nSide 1 is the right, -1 the left of the running direction.
+void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTag, double d,
+                      int nSide, const CGridFrame& f, SRawChain& chain)
+{
+    const std::size_t n = v.size();
+    std::vector<SVec> t(n), nv(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        t[i] = UnitDir(v[i], v[(i + 1) % n]);
+        nv[i] = {nSide * t[i].y, -nSide * t[i].x};
+    }
+    const double L = COffsetOutline::kMitreLimit;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const std::size_t ip = (i + n - 1) % n;
+        const CPoint& V = v[i];
+        const int nTag = anTag[i];
+        const __int128 cross = Cross(v[ip], V, v[(i + 1) % n]);
+        const __int128 dot = Dot(v[ip], V, v[(i + 1) % n]);
+        const SVec& n1 = nv[ip];
+        const SVec& n2 = nv[i];
+        if (cross == 0 && dot > 0)
+        {
+            chain.Add(f, V.x + d * n1.x, V.y + d * n1.y, nTag);
+        }
+        else if ((nSide > 0 && cross > 0) || (nSide < 0 && cross < 0) || cross == 0)
+        {
+            // Turning away from this side, or straight back: a mitre.
+            const double c = n1.x * n2.x + n1.y * n2.y;
+            if (c >= 2.0 / (L * L) - 1.0)
+            {
+                const double k = d / (1.0 + c);
+                chain.Add(f, V.x + (n1.x + n2.x) * k, V.y + (n1.y + n2.y) * k, nTag);
+            }
+            else
+            {
+                // Cut square to the bisector at L distances from the vertex.
+                const SVec& t1 = t[ip];
+                const SVec& t2 = t[i];
+                SVec b{t1.x - t2.x, t1.y - t2.y};
+                const double bl = std::hypot(b.x, b.y);
+                b = {b.x / bl, b.y / bl};
+                const double s1 = d * (L - (n1.x * b.x + n1.y * b.y)) / (t1.x * b.x + t1.y * b.y);
+                const double s2 = d * (L - (n2.x * b.x + n2.y * b.y)) / (t2.x * b.x + t2.y * b.y);
+                chain.Add(f, V.x + d * n1.x + s1 * t1.x, V.y + d * n1.y + s1 * t1.y, nTag);
+                chain.Add(f, V.x + d * n2.x + s2 * t2.x, V.y + d * n2.y + s2 * t2.y, nTag);
+            }
+        }
+        else
+        {
+            chain.Add(f, V.x + d * n1.x, V.y + d * n1.y, nTag);
+            chain.Add(f, V.x, V.y, nTag);
+            chain.Add(f, V.x + d * n2.x, V.y + d * n2.y, nTag);
+        }
+    }
+}
+
+// Whether a segment passes through the unit square of the grid point h, the square of points
+// that RoundHalfUp takes to h; tMid is then where along the segment it does.
+bool SegmentHitsPixel(const CPoint& h, double ax, double ay, double bx, double by, double& tMid)
+{
+    double lo = 0.0, hi = 1.0;
+    bool bLoClosed = true, bHiClosed = true;
+    auto clip = [&](double a0, double da, double c) {
+        const double l = c - 0.5, u = c + 0.5;
+        if (da == 0.0)
+        {
+            if (!(l <= a0 && a0 < u))
+                hi = -1.0;
+            return;
+        }
+        // The parameters where the coordinate is l (inside) and u (outside).
+        const double tl = (l - a0) / da;
+        const double tu = (u - a0) / da;
+        double vLo, vHi;
+        bool cLo, cHi;
+        if (da > 0)
+        {
+            vLo = tl;
+            cLo = true;
+            vHi = tu;
+            cHi = false;
+        }
+        else
+        {
+            vLo = tu;
+            cLo = false;
+            vHi = tl;
+            cHi = true;
+        }
+        if (vLo > lo || (vLo == lo && !cLo))
+        {
+            bLoClosed = vLo > lo ? cLo : (bLoClosed && cLo);
+            lo = vLo;
+        }
+        if (vHi < hi || (vHi == hi && !cHi))
+        {
+            bHiClosed = vHi < hi ? cHi : (bHiClosed && cHi);
+            hi = vHi;
+        }
+    };
+    clip(ax, bx - ax, h.x);
+    clip(ay, by - ay, h.y);
+    if (lo < hi || (lo == hi && bLoClosed && bHiClosed))
+    {
+        tMid = 0.5 * (lo + hi);
+        return true;
+    }
+    return false;
+}
+
+// Snaps the closed path b (units, no repeated closing point) to whole units: every point goes
+// to the centre of its unit square, and a segment that passes through the square of another
+// point is led through that centre too, so that no two segments of the result cross. The
+// result starts at the point of b[nStart] and repeats it at the end.
+std::vector<CPoint> SnapRound(const std::vector<double>& bx, const std::vector<double>& by,
+                              std::size_t nStart)
+{
+    const std::size_t k = bx.size();
+    std::vector<CPoint> hot(k + 1);
+    for (std::size_t i = 0; i < k; ++i)
+        hot[i] = CPoint(RoundHalfUp(bx[i]), RoundHalfUp(by[i]));
+    hot[k] = hot[0];
+
+    struct SExtra
+    {
+        std::size_t nSeg;
+        double t;
+        CPoint pt;
+    };
+    std::vector<SExtra> extras;
+    auto tryPixel = [&](std::size_t s, std::size_t w) {
+        const std::size_t s1 = (s + 1) % k;
+        if (w == s || w == s1 || hot[w] == hot[s] || hot[w] == hot[s1])
+            return;
+        double t;
+        if (SegmentHitsPixel(hot[w], bx[s], by[s], bx[s1], by[s1], t))
+            extras.push_back({s, t, hot[w]});
+    };
+    // Pixels lie within one unit of their points; two units of margin cover every pixel a
+    // segment can pass through.
+    const CChainBoxTree<CPoint> tree(hot.data(), hot.size());
+    tree.ForEachPair(2, [&](std::size_t i, std::size_t j) {
+        tryPixel(i, j);
+        tryPixel(i, (j + 1) % k);
+        tryPixel(j, i);
+        tryPixel(j, (i + 1) % k);
+        return true;
+    });
+    std::sort(extras.begin(), extras.end(), [](const SExtra& a, const SExtra& b) {
+        return a.nSeg != b.nSeg ? a.nSeg < b.nSeg : a.t < b.t;
+    });
+
+    std::vector<CPoint> out;
+    out.reserve(k + extras.size() + 1);
+    auto push = [&out](const CPoint& p) {
+        if (out.empty() || !(out.back() == p))
+            out.push_back(p);
+    };
+    std::size_t e = 0;
+    // Extras of the segments before the start are emitted after the rest.
+    std::vector<std::size_t> anFirstExtra(k + 1, 0);
+    for (std::size_t s = 0, x = 0; s <= k; ++s)
+    {
+        while (x < extras.size() && extras[x].nSeg < s)
+            ++x;
+        anFirstExtra[s] = x;
+    }
+    for (std::size_t m = 0; m < k; ++m)
+    {
+        const std::size_t s = (nStart + m) % k;
+        push(hot[s]);
+        for (e = anFirstExtra[s]; e < anFirstExtra[s + 1]; ++e)
+            push(extras[e].pt);
+    }
+    push(hot[nStart]);
+    if (out.size() == 1)
+        out.push_back(out.front());
+    return out;
+}
+
+// Converts a face of the arrangement to unit coordinates in the wanted direction and snaps
+// it, starting at the point made for the lowest tag (the first vertex of the line).
+std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
+                               const std::vector<int>& anTag, const std::vector<int>& face,
+                               bool bReverse)
+{
+    const std::size_t k = face.size();
+    std::vector<double> bx(k), by(k);
+    std::size_t nStart = 0;
+    int nBestTag = std::numeric_limits<int>::max();
+    for (std::size_t m = 0; m < k; ++m)
+    {
+        const int v = face[bReverse ? k - 1 - m : m];
+        bx[m] = f.UnitX(arr.VertexX(v));
+        by[m] = f.UnitY(arr.VertexY(v));
+        const int c = arr.ChainPointOf(v);
+        if (c >= 0 && anTag[static_cast<std::size_t>(c)] < nBestTag)
+        {
+            nBestTag = anTag[static_cast<std::size_t>(c)];
+            nStart = m;
+        }
+    }
+    return SnapRound(bx, by, nStart);
+}
+
+// Adds a raw chain to the arrangement and keeps the tags in the arrangement's numbering.
+void AddRawChain(CArrangement& arr, const SRawChain& chain, std::vector<int>& anTag)
+{
+    const int nFirst = arr.AddChain(chain.pts);
+    // The arrangement drops repeated neighbours: the points it kept are matched in order.
+    std::size_t r = 0;
+    for (int k = nFirst; k < arr.GetPointCount(); ++k)
+    {
+        while (r + 1 < chain.pts.size() && !(chain.pts[r] == arr.GetPoint(k)))
+            ++r;
+        anTag.push_back(chain.anTag[r]);
+        if (r + 1 < chain.pts.size())
+            ++r;
+    }
+}
+
+// The distance from a point to the nearest segment of the polyline, if below dLimit.
+bool NearerThan(const CChainBoxTree<CPoint>& tree, const std::vector<CPoint>& line, double x,
+                double y, double dLimit)
+{
+    const SChainBox q{TruncToInt(std::floor(x)), TruncToInt(std::floor(y)), TruncToInt(std::ceil(x)),
+                      TruncToInt(std::ceil(y))};
+    const double dLimitSq = dLimit * dLimit;
+    return !tree.ForEachNear(q, static_cast<long long>(std::ceil(dLimit)) + 1, [&](std::size_t i) {
+        const double ax = line[i].x, ay = line[i].y;
+        const double ux = line[i + 1].x - ax, uy = line[i + 1].y - ay;
+        const double len2 = ux * ux + uy * uy;
+        double t = len2 > 0.0 ? ((x - ax) * ux + (y - ay) * uy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double dx = x - (ax + t * ux), dy = y - (ay + t * uy);
+        return dx * dx + dy * dy >= dLimitSq;
+    });
+}
+
+// Winding number of the closed polyline around a point that does not lie on it.
+int WindingAround(const std::vector<CPoint>& line, double x, double y)
+{
+    int wn = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    {
+        const double ax = line[i].x, ay = line[i].y, bx = line[i + 1].x, by = line[i + 1].y;
+        const double s = (bx - ax) * (y - ay) - (x - ax) * (by - ay);
+        if (ay <= y)
+        {
+            if (by > y && s > 0)
+                ++wn;
+        }
+        else if (by <= y && s < 0)
+        {
+            --wn;
+        }
+    }
+    return wn;
+}
+} // namespace
+
+std::vector<CPoint> COffsetOutline::Outside(const std::vector<CPoint>& pts, double d)
+{
+    std::vector<CPoint> v;
+    std::vector<int> anIndex;
+    DistinctCycle(pts, v, anIndex);
+    CGridFrame f;
+    if (v.size() < 2 || !(d > 0.0) || !f.Init(v, d * (kMitreLimit + 1.0)))
+        return {};
+    const __int128 area = DoubleArea(v);
+    CArrangement arr;
+    std::vector<int> anTag;
+    if (area != 0 && IsSimpleCycle(v))
+    {
+        // Outside is to the right of a counter-clockwise polygon: run it that way.
+        std::vector<CPoint> w(v);
+        std::vector<int> anW(anIndex);
+        if (area < 0)
+        {
+            std::reverse(w.begin(), w.end());
+            std::reverse(anW.begin(), anW.end());
+        }
+        SRawChain chain;
+        AppendClosedSide(w, anW, d, 1, f, chain);
+        AddRawChain(arr, chain, anTag);
+    }
+    else
+    {
+        // A polygon that meets itself has no one outer side: both sides bound the region.
+        for (int nSide : {1, -1})
+        {
+            SRawChain chain;
+            AppendClosedSide(v, anIndex, d, nSide, f, chain);
+            AddRawChain(arr, chain, anTag);
+        }
+    }
+    arr.Build();
+    const CArrangement::SFace face = arr.OuterFace();
+    if (face.anVertex.size() < 3)
+        return {};
+    // The outer face is walked clockwise; a counter-clockwise curve gets its path reversed.
+    return FaceToPath(arr, f, anTag, face.anVertex, area >= 0);
+}
+
+std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, double d)
+{
+    std::vector<CPoint> v;
+    std::vector<int> anIndex;
+    DistinctCycle(pts, v, anIndex);
+    CGridFrame f;
+    if (v.size() < 3 || !(d > 0.0) || !f.Init(v, d * (kMitreLimit + 1.0)))
+        return {};
+    const __int128 area = DoubleArea(v);
+    if (area == 0)
+        return {};
+    CArrangement arr;
+    std::vector<int> anTag;
+    if (IsSimpleCycle(v))
+    {
+        // Inside is to the left of a counter-clockwise polygon.
+        std::vector<CPoint> w(v);
+        std::vector<int> anW(anIndex);
+        if (area < 0)
+        {
+            std::reverse(w.begin(), w.end());
+            std::reverse(anW.begin(), anW.end());
+        }
+        SRawChain chain;
+        AppendClosedSide(w, anW, d, -1, f, chain);
+        AddRawChain(arr, chain, anTag);
+    }
+    else
+    {
+        for (int nSide : {1, -1})
+        {
+            SRawChain chain;
+            AppendClosedSide(v, anIndex, d, nSide, f, chain);
+            AddRawChain(arr, chain, anTag);
+        }
+    }
+    arr.Build();
+
+    std::vector<CPoint> line(v);
+    line.push_back(v.front());
+    const CChainBoxTree<CPoint> tree(line.data(), line.size());
+    // The region keeping the distance is a face on the far side of the offsets, inside the
+    // curve and at least d from it; the largest one is milled. Each candidate is checked as
+    // a whole once snapped, since a probe point only samples it.
+    for (const CArrangement::SFace& face : arr.BoundedFaces())
+    {
+        const std::vector<int>& fv = face.anVertex;
+        if (fv.size() < 3)
+            continue;
+        std::size_t nLong = 0;
+        double dLong = -1.0;
+        for (std::size_t m = 0; m < fv.size(); ++m)
+        {
+            const int a = fv[m], b = fv[(m + 1) % fv.size()];
+            const double l = std::hypot(arr.VertexX(b) - arr.VertexX(a), arr.VertexY(b) - arr.VertexY(a));
+            if (l > dLong)
+            {
+                dLong = l;
+                nLong = m;
+            }
+        }
+        const int a = fv[nLong], b = fv[(nLong + 1) % fv.size()];
+        const double ax = arr.VertexX(a), ay = arr.VertexY(a);
+        const double ux = arr.VertexX(b) - ax, uy = arr.VertexY(b) - ay;
+        // A hundredth of a grid step to the left of the middle of the longest edge.
+        const double px = f.UnitX(ax + 0.5 * ux - 0.01 * uy / dLong);
+        const double py = f.UnitY(ay + 0.5 * uy + 0.01 * ux / dLong);
+        if (WindingAround(line, px, py) == 0 || NearerThan(tree, line, px, py, d - 0.1))
+            continue;
+        std::vector<CPoint> path = FaceToPath(arr, f, anTag, fv, area < 0);
+        if (path.size() >= 4 && PathKeepsClearance(path, line, d - 1.0) && !PathCrossesItself(path))
+            return path;
+    }
+    return {};
+}
+
+std::vector<CPoint> COffsetOutline::Slot(const std::vector<CPoint>& pts, double d, int nCapPoints)
+{
+    std::vector<CPoint> w;
+    for (const CPoint& p : pts)
+    {
+        if (w.empty() || !(w.back() == p))
+            w.push_back(p);
+    }
+    CGridFrame f;
+    if (w.size() < 2 || !(d > 0.0) || !f.Init(w, d + 2.0))
+        return {};
+    const std::size_t n = w.size();
+    std::vector<SVec> t(n - 1), left(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+    {
+        t[i] = UnitDir(w[i], w[i + 1]);
+        left[i] = {-t[i].y, t[i].x};
+    }
+    // One side, forward along the path: nSide 1 the left, -1 the right.
+    auto side = [&](int nSide, SRawChain& chain) {
+        auto off = [&](const CPoint& p, std::size_t e) {
+            return SVec{p.x + nSide * d * left[e].x, p.y + nSide * d * left[e].y};
+        };
+        SVec q = off(w[0], 0);
+        chain.Add(f, q.x, q.y, 0);
+        for (std::size_t i = 1; i + 1 < n; ++i)
+        {
+            const __int128 cross = Cross(w[i - 1], w[i], w[i + 1]);
+            const __int128 dot = Dot(w[i - 1], w[i], w[i + 1]);
+            const int nTag = static_cast<int>(i);
+            if (cross == 0 && dot > 0)
+                continue;
+            const SVec p1 = off(w[i], i - 1);
+            const SVec p2 = off(w[i], i);
+            if ((nSide > 0 && cross > 0) || (nSide < 0 && cross < 0))
+            {
+                // The inner side of the turn: through the vertex, the crossing of the two
+                // offsets remains.
+                chain.Add(f, p1.x, p1.y, nTag);
+                chain.Add(f, w[i].x, w[i].y, nTag);
+                chain.Add(f, p2.x, p2.y, nTag);
+                continue;
+            }
+            // The outer side: the bisector point between the two offset points.
+            SVec m{p1.x + p2.x - 2.0 * w[i].x, p1.y + p2.y - 2.0 * w[i].y};
+            double ml = std::hypot(m.x, m.y);
+            if (ml < 1e-9 * d)
+            {
+                m = t[i - 1]; // straight back: the bisector points ahead
+                ml = 1.0;
+            }
+            chain.Add(f, p1.x, p1.y, nTag);
+            chain.Add(f, w[i].x + d * m.x / ml, w[i].y + d * m.y / ml, nTag);
+            chain.Add(f, p2.x, p2.y, nTag);
+        }
+        q = off(w[n - 1], n - 2);
+        chain.Add(f, q.x, q.y, static_cast<int>(n - 1));
+    };
+    auto cap = [&](const CPoint& c, double a, int nTag, SRawChain& chain) {
+        for (int j = nCapPoints; j >= 1; --j)
+        {
+            const double th = j * 3.1415926535 / (nCapPoints + 1) + (a - 1.57079632675);
+            chain.Add(f, c.x + std::cos(th) * d, c.y + std::sin(th) * d, nTag);
+        }
+    };
+    SRawChain leftSide, rightSide, all;
+    side(1, leftSide);
+    side(-1, rightSide);
+    all = leftSide;
+    if (nCapPoints >= 2)
+        cap(w[n - 1], std::atan2(t[n - 2].y, t[n - 2].x), static_cast<int>(n - 1), all);
+    for (std::size_t r = rightSide.pts.size(); r-- > 0;)
+    {
+        all.pts.push_back(rightSide.pts[r]);
+        all.anTag.push_back(rightSide.anTag[r] + static_cast<int>(n));
+    }
+    if (nCapPoints >= 2)
+        cap(w[0], std::atan2(-t[0].y, -t[0].x), static_cast<int>(2 * n), all);
+    CArrangement arr;
+    std::vector<int> anTag;
+    AddRawChain(arr, all, anTag);
+    arr.Build();
+    const CArrangement::SFace face = arr.OuterFace();
+    if (face.anVertex.size() < 3)
+        return {};
+    // The outer face is walked clockwise, as the outline runs.
+    return FaceToPath(arr, f, anTag, face.anVertex, false);
+}
