@@ -34,24 +34,18 @@ int HalfOf(std::int64_t dx, std::int64_t dy)
 
 int CArrangement::AddChain(const std::vector<SGridPt>& pts)
 {
-    const int nFirst = static_cast<int>(m_pts.size());
-    for (const SGridPt& p : pts)
-    {
-        if (static_cast<int>(m_pts.size()) > nFirst && m_pts.back() == p)
-            continue;
-        m_pts.push_back(p);
-    }
-    while (static_cast<int>(m_pts.size()) - nFirst > 1 && m_pts.back() == m_pts[nFirst])
-        m_pts.pop_back();
-    const int nLast = static_cast<int>(m_pts.size());
-    if (nLast - nFirst < 2)
-    {
-        // A single point has no segment.
-        m_pts.resize(static_cast<std::size_t>(nFirst));
+    const int nFirst = GetPointCount();
+    const int nLast = nFirst + static_cast<int>(pts.size());
+    if (pts.size() < 2)
         return nFirst;
-    }
+    m_pts.insert(m_pts.end(), pts.begin(), pts.end());
+    m_anNext.reserve(static_cast<std::size_t>(nLast));
+    m_anPrev.reserve(static_cast<std::size_t>(nLast));
     for (int k = nFirst; k < nLast; ++k)
+    {
         m_anNext.push_back(k + 1 < nLast ? k + 1 : nFirst);
+        m_anPrev.push_back(k > nFirst ? k - 1 : nLast - 1);
+    }
     return nFirst;
 }
 
@@ -118,7 +112,7 @@ void CArrangement::Intersect(int i, int j)
     }
     if (o1 != 0 && o2 != 0 && o3 != 0 && o4 != 0)
     {
-        const int nVertex = m_nPoints + static_cast<int>(m_crossings.size());
+        const int nVertex = GetPointCount() + static_cast<int>(m_crossings.size());
         std::int64_t num = o3, den = o3 - o4;
         if (den < 0)
         {
@@ -139,6 +133,25 @@ void CArrangement::Intersect(int i, int j)
         onSegment(j, a, i);
     if (o4 == 0)
         onSegment(j, b, ib);
+}
+
+bool CArrangement::Nearer(int i, int j, double dReachSq) const
+{
+    // Segments that do not meet are nearest at an end point of one of them.
+    auto pointSq = [this](const SGridPt& p, int s) {
+        const SGridPt& a = m_pts[static_cast<std::size_t>(s)];
+        const SGridPt& b = m_pts[static_cast<std::size_t>(Next(s))];
+        const double ux = static_cast<double>(b.x) - a.x, uy = static_cast<double>(b.y) - a.y;
+        const double px = static_cast<double>(p.x) - a.x, py = static_cast<double>(p.y) - a.y;
+        const double len2 = ux * ux + uy * uy;
+        const double t = len2 > 0.0 ? std::clamp((px * ux + py * uy) / len2, 0.0, 1.0) : 0.0;
+        const double dx = px - t * ux, dy = py - t * uy;
+        return dx * dx + dy * dy;
+    };
+    return pointSq(m_pts[static_cast<std::size_t>(i)], j) < dReachSq ||
+           pointSq(m_pts[static_cast<std::size_t>(Next(i))], j) < dReachSq ||
+           pointSq(m_pts[static_cast<std::size_t>(j)], i) < dReachSq ||
+           pointSq(m_pts[static_cast<std::size_t>(Next(j))], i) < dReachSq;
 }
 
 int CArrangement::Find(int v) const
@@ -163,10 +176,9 @@ void CArrangement::Unite(int a, int b)
         m_anParent[static_cast<std::size_t>(a)] = b;
 }
 
-void CArrangement::Build()
+void CArrangement::Build(int nReach)
 {
-    m_nPoints = static_cast<int>(m_pts.size());
-    const int n = m_nPoints;
+    const int n = GetPointCount();
     m_abOverlap.assign(static_cast<std::size_t>(n), 0);
 
     // One polyline for the box tree: each chain closed by its first point again; the
@@ -174,6 +186,7 @@ void CArrangement::Build()
     std::vector<SGridPt> line;
     std::vector<int> anSegOf;
     line.reserve(static_cast<std::size_t>(n) + 16);
+    anSegOf.reserve(static_cast<std::size_t>(n) + 16);
     for (int k = 0; k < n;)
     {
         const int nStart = k;
@@ -186,21 +199,52 @@ void CArrangement::Build()
         line.push_back(m_pts[static_cast<std::size_t>(nStart)]);
         anSegOf.push_back(-1);
     }
-    const CChainBoxTree<SGridPt> tree(line.data(), line.size());
-    tree.ForEachPair(0, [&](std::size_t p, std::size_t q) {
-        const int i = anSegOf[p];
-        const int j = anSegOf[q];
-        if (i >= 0 && j >= 0)
-            Intersect(i, j);
-        return true;
-    });
+    std::vector<std::pair<int, int>> partners;
+    {
+        const CChainBoxTree<SGridPt> tree(line.data(), line.size());
+        const double dReachSq = static_cast<double>(nReach) * nReach;
+        tree.ForEachPair(nReach, [&](std::size_t p, std::size_t q) {
+            const int i = anSegOf[p];
+            const int j = anSegOf[q];
+            if (i < 0 || j < 0)
+                return true;
+            // Neighbours meet at their shared point, and only a reversal adds to that.
+            const bool bNeighbours = Next(i) == j || Next(j) == i;
+            if (bNeighbours && Orient(m_pts[static_cast<std::size_t>(i)], m_pts[static_cast<std::size_t>(Next(i))],
+                                      m_pts[static_cast<std::size_t>(Next(i) == j ? Next(j) : j)]) != 0)
+                return true;
+            const std::size_t nBefore = m_events.size();
+            if (tree.SegmentBox(p).Near(tree.SegmentBox(q), 0))
+                Intersect(i, j);
+            if (!bNeighbours && (m_events.size() > nBefore || (nReach > 0 && Nearer(i, j, dReachSq))))
+                partners.push_back({i, j});
+            return true;
+        });
+    }
+    m_anPartnerFirst.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (const auto& pr : partners)
+    {
+        ++m_anPartnerFirst[static_cast<std::size_t>(pr.first) + 1];
+        ++m_anPartnerFirst[static_cast<std::size_t>(pr.second) + 1];
+    }
+    for (int s = 0; s < n; ++s)
+        m_anPartnerFirst[static_cast<std::size_t>(s) + 1] += m_anPartnerFirst[static_cast<std::size_t>(s)];
+    m_anPartner.assign(2 * partners.size(), 0);
+    {
+        std::vector<int> anFill(m_anPartnerFirst.begin(), m_anPartnerFirst.end() - 1);
+        for (const auto& pr : partners)
+        {
+            m_anPartner[static_cast<std::size_t>(anFill[static_cast<std::size_t>(pr.first)]++)] = pr.second;
+            m_anPartner[static_cast<std::size_t>(anFill[static_cast<std::size_t>(pr.second)]++)] = pr.first;
+        }
+    }
 
     const int nAll = n + static_cast<int>(m_crossings.size());
     m_anParent.resize(static_cast<std::size_t>(nAll));
     for (int v = 0; v < nAll; ++v)
         m_anParent[static_cast<std::size_t>(v)] = v;
 
-    // Events by segment, then along it.
+    // Events by segment, then along it; equal places become one vertex.
     std::vector<int> anStart(static_cast<std::size_t>(n) + 1, 0);
     for (const SEvent& e : m_events)
         ++anStart[static_cast<std::size_t>(e.nSeg) + 1];
@@ -232,124 +276,198 @@ void CArrangement::Build()
         }
     }
 
-    // Edges: each segment from its start through its events to its end.
-    m_anFrom.clear();
-    m_anTo.clear();
-    m_anSeg.clear();
-    m_anFrom.reserve(static_cast<std::size_t>(n) + sorted.size());
-    m_anTo.reserve(m_anFrom.capacity());
-    m_anSeg.reserve(m_anFrom.capacity());
+    // The stops inside each segment, and its pieces between them.
+    m_anStopFirst.assign(static_cast<std::size_t>(n) + 1, 0);
+    m_anStopVertex.clear();
+    m_anPieceBase.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int s = 0; s < n; ++s)
     {
-        int nCur = Find(s);
-        for (int k = anStart[static_cast<std::size_t>(s)]; k < anStart[static_cast<std::size_t>(s) + 1];
-             ++k)
+        m_anStopFirst[static_cast<std::size_t>(s)] = static_cast<int>(m_anStopVertex.size());
+        for (int k = anStart[static_cast<std::size_t>(s)]; k < anStart[static_cast<std::size_t>(s) + 1]; ++k)
         {
-            const int r = Find(sorted[static_cast<std::size_t>(k)].nVertex);
-            if (r != nCur)
-            {
-                m_anFrom.push_back(nCur);
-                m_anTo.push_back(r);
-                m_anSeg.push_back(s);
-                nCur = r;
-            }
+            const SEvent& e = sorted[static_cast<std::size_t>(k)];
+            if (e.nNum == 0 || e.nNum == e.nDen)
+                continue;
+            if (k > anStart[static_cast<std::size_t>(s)] &&
+                ParamEqual(e.nNum, e.nDen, sorted[static_cast<std::size_t>(k) - 1].nNum,
+                           sorted[static_cast<std::size_t>(k) - 1].nDen))
+                continue;
+            m_anStopVertex.push_back(Find(e.nVertex));
         }
-        const int nEnd = Find(Next(s));
-        if (nEnd != nCur)
-        {
-            m_anFrom.push_back(nCur);
-            m_anTo.push_back(nEnd);
-            m_anSeg.push_back(s);
-        }
+        const int nStops = static_cast<int>(m_anStopVertex.size()) - m_anStopFirst[static_cast<std::size_t>(s)];
+        m_anPieceBase[static_cast<std::size_t>(s) + 1] = m_anPieceBase[static_cast<std::size_t>(s)] + nStops + 1;
+    }
+    m_anStopFirst[static_cast<std::size_t>(n)] = static_cast<int>(m_anStopVertex.size());
+    const int nPieces = m_anPieceBase[static_cast<std::size_t>(n)];
+    m_anSegOfPiece.resize(static_cast<std::size_t>(nPieces));
+    for (int s = 0; s < n; ++s)
+    {
+        for (int p = m_anPieceBase[static_cast<std::size_t>(s)]; p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
+            m_anSegOfPiece[static_cast<std::size_t>(p)] = s;
     }
 
-    // Segments that run along each other give the same edge twice; keep one.
+    // Segments that run along each other give the same piece twice; keep one.
+    m_abPieceDead.assign(static_cast<std::size_t>(nPieces), 0);
     {
         std::vector<std::pair<std::pair<int, int>, int>> keys;
-        for (std::size_t e = 0; e < m_anFrom.size(); ++e)
+        for (int s = 0; s < n; ++s)
         {
-            if (m_abOverlap[static_cast<std::size_t>(m_anSeg[e])])
-                keys.push_back({{std::min(m_anFrom[e], m_anTo[e]), std::max(m_anFrom[e], m_anTo[e])},
-                                static_cast<int>(e)});
+            if (!m_abOverlap[static_cast<std::size_t>(s)])
+                continue;
+            for (int p = m_anPieceBase[static_cast<std::size_t>(s)]; p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
+            {
+                const int u = Origin(2 * p), v = Origin(2 * p + 1);
+                keys.push_back({{std::min(u, v), std::max(u, v)}, p});
+            }
         }
-        if (!keys.empty())
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t k = 1; k < keys.size(); ++k)
         {
-            std::sort(keys.begin(), keys.end());
-            std::vector<char> abDead(m_anFrom.size(), 0);
-            for (std::size_t k = 1; k < keys.size(); ++k)
-            {
-                if (keys[k].first == keys[k - 1].first)
-                    abDead[static_cast<std::size_t>(keys[k].second)] = 1;
-            }
-            std::size_t w = 0;
-            for (std::size_t e = 0; e < m_anFrom.size(); ++e)
-            {
-                if (abDead[e])
-                    continue;
-                m_anFrom[w] = m_anFrom[e];
-                m_anTo[w] = m_anTo[e];
-                m_anSeg[w] = m_anSeg[e];
-                ++w;
-            }
-            m_anFrom.resize(w);
-            m_anTo.resize(w);
-            m_anSeg.resize(w);
+            if (keys[k].first == keys[k - 1].first)
+                m_abPieceDead[static_cast<std::size_t>(keys[k].second)] = 1;
         }
     }
 
-    // Half-edges around each vertex, counter-clockwise.
-    m_nVertices = nAll;
-    const std::size_t nHalf = 2 * m_anFrom.size();
-    m_anFirst.assign(static_cast<std::size_t>(nAll) + 1, 0);
-    for (std::size_t e = 0; e < m_anFrom.size(); ++e)
+    // Vertices where segments meet list their half-edges counter-clockwise; every other
+    // chain point has just the two of its chain.
+    std::vector<char> abSpecial(static_cast<std::size_t>(nAll), 0);
+    for (const SEvent& e : m_events)
+        abSpecial[static_cast<std::size_t>(Find(e.nVertex))] = 1;
+    std::vector<int> anCount(static_cast<std::size_t>(nAll) + 1, 0);
+    std::vector<int> anSpecialPieces;
+    for (int s = 0; s < n; ++s)
     {
-        ++m_anFirst[static_cast<std::size_t>(m_anFrom[e]) + 1];
-        ++m_anFirst[static_cast<std::size_t>(m_anTo[e]) + 1];
-    }
-    for (int v = 0; v < nAll; ++v)
-        m_anFirst[static_cast<std::size_t>(v) + 1] += m_anFirst[static_cast<std::size_t>(v)];
-    m_anOut.assign(nHalf, 0);
-    {
-        std::vector<int> anFill(m_anFirst.begin(), m_anFirst.end() - 1);
-        for (std::size_t e = 0; e < m_anFrom.size(); ++e)
+        const bool bTouched = anStart[static_cast<std::size_t>(s) + 1] > anStart[static_cast<std::size_t>(s)] ||
+                              abSpecial[static_cast<std::size_t>(Find(s))] ||
+                              abSpecial[static_cast<std::size_t>(Find(Next(s)))];
+        if (!bTouched)
+            continue;
+        for (int p = m_anPieceBase[static_cast<std::size_t>(s)]; p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
         {
-            m_anOut[static_cast<std::size_t>(anFill[static_cast<std::size_t>(m_anFrom[e])]++)] =
-                static_cast<int>(2 * e);
-            m_anOut[static_cast<std::size_t>(anFill[static_cast<std::size_t>(m_anTo[e])]++)] =
-                static_cast<int>(2 * e + 1);
+            if (m_abPieceDead[static_cast<std::size_t>(p)])
+                continue;
+            anSpecialPieces.push_back(p);
+            for (int h : {2 * p, 2 * p + 1})
+            {
+                const int o = Origin(h);
+                if (abSpecial[static_cast<std::size_t>(o)])
+                    ++anCount[static_cast<std::size_t>(o) + 1];
+            }
         }
     }
-    auto dirOf = [this](int h, std::int64_t& dx, std::int64_t& dy) {
-        const int s = m_anSeg[static_cast<std::size_t>(h / 2)];
-        const SGridPt& a = m_pts[static_cast<std::size_t>(s)];
-        const SGridPt& b = m_pts[static_cast<std::size_t>(Next(s))];
-        dx = static_cast<std::int64_t>(b.x) - a.x;
-        dy = static_cast<std::int64_t>(b.y) - a.y;
-        if (h & 1)
-        {
-            dx = -dx;
-            dy = -dy;
-        }
-    };
-    auto ccwLess = [&](int h1, int h2) {
-        std::int64_t x1, y1, x2, y2;
-        dirOf(h1, x1, y1);
-        dirOf(h2, x2, y2);
-        const int a = HalfOf(x1, y1);
-        const int b = HalfOf(x2, y2);
-        if (a != b)
-            return a < b;
-        return x1 * y2 - y1 * x2 > 0;
-    };
-    m_anPos.assign(nHalf, 0);
+    for (int v = 0; v < nAll; ++v)
+        anCount[static_cast<std::size_t>(v) + 1] += anCount[static_cast<std::size_t>(v)];
+    m_anListFirst.assign(static_cast<std::size_t>(nAll), -1);
+    m_anListEnd.assign(static_cast<std::size_t>(nAll), -1);
+    m_anList.assign(static_cast<std::size_t>(anCount[static_cast<std::size_t>(nAll)]), 0);
     for (int v = 0; v < nAll; ++v)
     {
-        auto b = m_anOut.begin() + m_anFirst[static_cast<std::size_t>(v)];
-        auto e = m_anOut.begin() + m_anFirst[static_cast<std::size_t>(v) + 1];
-        if (e - b > 2)
-            std::sort(b, e, ccwLess);
-        for (auto it = b; it != e; ++it)
-            m_anPos[static_cast<std::size_t>(*it)] = static_cast<int>(it - b);
+        if (abSpecial[static_cast<std::size_t>(v)])
+        {
+            m_anListFirst[static_cast<std::size_t>(v)] = anCount[static_cast<std::size_t>(v)];
+            m_anListEnd[static_cast<std::size_t>(v)] = anCount[static_cast<std::size_t>(v)];
+        }
+    }
+    for (int p : anSpecialPieces)
+    {
+        for (int h : {2 * p, 2 * p + 1})
+        {
+            const int o = Origin(h);
+            if (abSpecial[static_cast<std::size_t>(o)])
+                m_anList[static_cast<std::size_t>(m_anListEnd[static_cast<std::size_t>(o)]++)] = h;
+        }
+    }
+    struct SDir
+    {
+        std::int64_t dx, dy;
+        int nHalf;
+        int h;
+    };
+    auto ccwLess = [](const SDir& a, const SDir& b) {
+        if (a.nHalf != b.nHalf)
+            return a.nHalf < b.nHalf;
+        return a.dx * b.dy - a.dy * b.dx > 0;
+    };
+    m_anPosInList.assign(2 * static_cast<std::size_t>(nPieces), -1);
+    std::vector<SDir> dirs;
+    for (int v = 0; v < nAll; ++v)
+    {
+        const int first = m_anListFirst[static_cast<std::size_t>(v)];
+        if (first < 0)
+            continue;
+        const int last = m_anListEnd[static_cast<std::size_t>(v)];
+        dirs.clear();
+        for (int k = first; k < last; ++k)
+        {
+            SDir d;
+            d.h = m_anList[static_cast<std::size_t>(k)];
+            Direction(d.h, d.dx, d.dy);
+            d.nHalf = HalfOf(d.dx, d.dy);
+            // Insertion: the lists are short.
+            std::size_t j = dirs.size();
+            dirs.push_back(d);
+            while (j > 0 && ccwLess(d, dirs[j - 1]))
+            {
+                dirs[j] = dirs[j - 1];
+                --j;
+            }
+            dirs[j] = d;
+        }
+        for (std::size_t j = 0; j < dirs.size(); ++j)
+        {
+            m_anList[static_cast<std::size_t>(first) + j] = dirs[j].h;
+            m_anPosInList[static_cast<std::size_t>(dirs[j].h)] = static_cast<int>(j);
+        }
+    }
+
+    // The segments through each vertex with a list: those of its half-edges.
+    m_anAtFirst.assign(static_cast<std::size_t>(nAll) + 1, 0);
+    for (int v = 0; v < nAll; ++v)
+    {
+        const int first = m_anListFirst[static_cast<std::size_t>(v)];
+        m_anAtFirst[static_cast<std::size_t>(v) + 1] =
+            m_anAtFirst[static_cast<std::size_t>(v)] + (first < 0 ? 0 : m_anListEnd[static_cast<std::size_t>(v)] - first);
+    }
+    m_anAt.assign(static_cast<std::size_t>(m_anAtFirst[static_cast<std::size_t>(nAll)]), 0);
+    for (int v = 0; v < nAll; ++v)
+    {
+        const int first = m_anListFirst[static_cast<std::size_t>(v)];
+        if (first < 0)
+            continue;
+        int w = m_anAtFirst[static_cast<std::size_t>(v)];
+        for (int k = first; k < m_anListEnd[static_cast<std::size_t>(v)]; ++k)
+            m_anAt[static_cast<std::size_t>(w++)] = m_anSegOfPiece[static_cast<std::size_t>(m_anList[static_cast<std::size_t>(k)] / 2)];
+    }
+}
+
+int CArrangement::StopVertex(int s, int nStop) const
+{
+    if (nStop == 0)
+        return Find(s);
+    if (nStop == PieceCount(s))
+        return Find(Next(s));
+    return m_anStopVertex[static_cast<std::size_t>(m_anStopFirst[static_cast<std::size_t>(s)] + nStop - 1)];
+}
+
+int CArrangement::Origin(int h) const
+{
+    const int p = h / 2;
+    const int s = m_anSegOfPiece[static_cast<std::size_t>(p)];
+    const int j = p - m_anPieceBase[static_cast<std::size_t>(s)];
+    return StopVertex(s, (h & 1) ? j + 1 : j);
+}
+
+void CArrangement::Direction(int h, std::int64_t& dx, std::int64_t& dy) const
+{
+    const int s = m_anSegOfPiece[static_cast<std::size_t>(h / 2)];
+    const SGridPt& a = m_pts[static_cast<std::size_t>(s)];
+    const SGridPt& b = m_pts[static_cast<std::size_t>(Next(s))];
+    dx = static_cast<std::int64_t>(b.x) - a.x;
+    dy = static_cast<std::int64_t>(b.y) - a.y;
+    if (h & 1)
+    {
+        dx = -dx;
+        dy = -dy;
     }
 }
 
@@ -357,28 +475,34 @@ int CArrangement::NextHalfEdge(int h) const
 {
     // The face on the left continues with the first half-edge clockwise from the way back.
     const int twin = h ^ 1;
-    const int e = twin / 2;
-    const int v = (twin & 1) ? m_anTo[static_cast<std::size_t>(e)] : m_anFrom[static_cast<std::size_t>(e)];
-    const int first = m_anFirst[static_cast<std::size_t>(v)];
-    const int deg = m_anFirst[static_cast<std::size_t>(v) + 1] - first;
-    const int p = m_anPos[static_cast<std::size_t>(twin)];
-    return m_anOut[static_cast<std::size_t>(first + (p + deg - 1) % deg)];
+    const int v = Origin(twin);
+    const int first = m_anListFirst[static_cast<std::size_t>(v)];
+    if (first >= 0)
+    {
+        const int deg = m_anListEnd[static_cast<std::size_t>(v)] - first;
+        const int p = m_anPosInList[static_cast<std::size_t>(twin)];
+        return m_anList[static_cast<std::size_t>(first + (p + deg - 1) % deg)];
+    }
+    // A plain chain point: on along the chain, or back along it.
+    const int s = m_anSegOfPiece[static_cast<std::size_t>(h / 2)];
+    if (h & 1)
+        return 2 * (m_anPieceBase[static_cast<std::size_t>(Prev(s)) + 1] - 1) + 1;
+    return 2 * m_anPieceBase[static_cast<std::size_t>(Next(s))];
 }
 
 CArrangement::SFace CArrangement::WalkFace(int h0, std::vector<char>* pVisited) const
 {
     SFace face;
     int h = h0;
-    const std::size_t nGuard = 2 * m_anFrom.size() + 1;
+    const std::size_t nGuard = m_anSegOfPiece.size() * 2 + 1;
     do
     {
         if (pVisited)
             (*pVisited)[static_cast<std::size_t>(h)] = 1;
-        const int e = h / 2;
         if (h & 1)
             face.bAllForward = false;
-        face.anVertex.push_back((h & 1) ? m_anTo[static_cast<std::size_t>(e)]
-                                        : m_anFrom[static_cast<std::size_t>(e)]);
+        face.anVertex.push_back(Origin(h));
+        face.anSeg.push_back(m_anSegOfPiece[static_cast<std::size_t>(h / 2)]);
         h = NextHalfEdge(h);
     } while (h != h0 && face.anVertex.size() <= nGuard);
     double dArea = 0.0;
@@ -395,11 +519,12 @@ CArrangement::SFace CArrangement::WalkFace(int h0, std::vector<char>* pVisited) 
 
 CArrangement::SFace CArrangement::OuterFace() const
 {
-    if (m_anFrom.empty())
+    const int n = GetPointCount();
+    if (n == 0 || m_anSegOfPiece.empty())
         return {};
     // The lowest-leftmost chain point lies on the outer face, which is to its left.
     int k0 = 0;
-    for (int k = 1; k < m_nPoints; ++k)
+    for (int k = 1; k < n; ++k)
     {
         const SGridPt& p = m_pts[static_cast<std::size_t>(k)];
         const SGridPt& q = m_pts[static_cast<std::size_t>(k0)];
@@ -407,36 +532,29 @@ CArrangement::SFace CArrangement::OuterFace() const
             k0 = k;
     }
     const int v = Find(k0);
-    const int first = m_anFirst[static_cast<std::size_t>(v)];
-    const int last = m_anFirst[static_cast<std::size_t>(v) + 1];
-    if (first == last)
+    std::vector<int> anOut;
+    if (m_anListFirst[static_cast<std::size_t>(v)] >= 0)
+    {
+        anOut.assign(m_anList.begin() + m_anListFirst[static_cast<std::size_t>(v)],
+                     m_anList.begin() + m_anListEnd[static_cast<std::size_t>(v)]);
+    }
+    else
+    {
+        anOut.push_back(2 * m_anPieceBase[static_cast<std::size_t>(k0)]);
+        anOut.push_back(2 * (m_anPieceBase[static_cast<std::size_t>(Prev(k0)) + 1] - 1) + 1);
+    }
+    if (anOut.empty())
         return {};
     // Every way out points right or straight up; the most counter-clockwise one has the
     // outer face on its left.
-    int hBest = m_anOut[static_cast<std::size_t>(first)];
-    for (int k = first + 1; k < last; ++k)
+    int hBest = anOut[0];
+    for (std::size_t k = 1; k < anOut.size(); ++k)
     {
-        const int h = m_anOut[static_cast<std::size_t>(k)];
-        const int s1 = m_anSeg[static_cast<std::size_t>(hBest / 2)];
-        const int s2 = m_anSeg[static_cast<std::size_t>(h / 2)];
-        const SGridPt& a1 = m_pts[static_cast<std::size_t>(s1)];
-        const SGridPt& b1 = m_pts[static_cast<std::size_t>(Next(s1))];
-        const SGridPt& a2 = m_pts[static_cast<std::size_t>(s2)];
-        const SGridPt& b2 = m_pts[static_cast<std::size_t>(Next(s2))];
-        std::int64_t x1 = static_cast<std::int64_t>(b1.x) - a1.x, y1 = static_cast<std::int64_t>(b1.y) - a1.y;
-        std::int64_t x2 = static_cast<std::int64_t>(b2.x) - a2.x, y2 = static_cast<std::int64_t>(b2.y) - a2.y;
-        if (hBest & 1)
-        {
-            x1 = -x1;
-            y1 = -y1;
-        }
-        if (h & 1)
-        {
-            x2 = -x2;
-            y2 = -y2;
-        }
+        std::int64_t x1, y1, x2, y2;
+        Direction(hBest, x1, y1);
+        Direction(anOut[k], x2, y2);
         if (x1 * y2 - y1 * x2 > 0)
-            hBest = h;
+            hBest = anOut[k];
     }
     return WalkFace(hBest, nullptr);
 }
@@ -444,10 +562,10 @@ CArrangement::SFace CArrangement::OuterFace() const
 std::vector<CArrangement::SFace> CArrangement::BoundedFaces() const
 {
     std::vector<SFace> faces;
-    std::vector<char> abVisited(2 * m_anFrom.size(), 0);
+    std::vector<char> abVisited(2 * m_anSegOfPiece.size(), 0);
     for (std::size_t h = 0; h < abVisited.size(); ++h)
     {
-        if (abVisited[h])
+        if (abVisited[h] || m_abPieceDead[h / 2])
             continue;
         SFace f = WalkFace(static_cast<int>(h), &abVisited);
         if (f.dArea > 0.0)
@@ -460,9 +578,9 @@ std::vector<CArrangement::SFace> CArrangement::BoundedFaces() const
 
 double CArrangement::VertexX(int v) const
 {
-    if (v < m_nPoints)
+    if (v < GetPointCount())
         return m_pts[static_cast<std::size_t>(v)].x;
-    const SCrossing& c = m_crossings[static_cast<std::size_t>(v - m_nPoints)];
+    const SCrossing& c = m_crossings[static_cast<std::size_t>(v - GetPointCount())];
     const SGridPt& a = m_pts[static_cast<std::size_t>(c.nSeg)];
     const SGridPt& b = m_pts[static_cast<std::size_t>(Next(c.nSeg))];
     return static_cast<double>(a.x + static_cast<long double>(b.x - a.x) * c.nNum / c.nDen);
@@ -470,9 +588,9 @@ double CArrangement::VertexX(int v) const
 
 double CArrangement::VertexY(int v) const
 {
-    if (v < m_nPoints)
+    if (v < GetPointCount())
         return m_pts[static_cast<std::size_t>(v)].y;
-    const SCrossing& c = m_crossings[static_cast<std::size_t>(v - m_nPoints)];
+    const SCrossing& c = m_crossings[static_cast<std::size_t>(v - GetPointCount())];
     const SGridPt& a = m_pts[static_cast<std::size_t>(c.nSeg)];
     const SGridPt& b = m_pts[static_cast<std::size_t>(Next(c.nSeg))];
     return static_cast<double>(a.y + static_cast<long double>(b.y - a.y) * c.nNum / c.nDen);

@@ -2,6 +2,10 @@
 // and walks the faces of the resulting plane graph: the outer face, or every bounded face. The
 // offset code takes the boundary of the region a cutter must not enter from it, so that loops
 // and reversals of an offset never reach the path.
+//
+// Offset chains meet themselves at few places, so only the vertices where segments meet get
+// a list of their edges in angular order; a walk passes every other chain point by following
+// the chain.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +33,18 @@ public:
         double dArea = 0.0; // signed, grid units squared
         // Every edge is walked the way its chain runs.
         bool bAllForward = true;
+        // The chain segment each edge lies on: anSeg[m] joins anVertex[m] and the next one.
+        std::vector<int> anSeg;
     };
 
-    // Adds a closed chain: segment k joins pts[k] and pts[k + 1], the last one pts[0].
-    // Consecutive equal points are dropped. Returns the index of the chain's first point in
-    // the arrangement's point numbering (every kept point gets the next number).
+    // Adds a closed chain: segment k joins point k and point k + 1, the last one the first.
+    // Neighbouring points must differ (the last one from the first too); a chain of fewer
+    // than two points adds nothing. Returns the arrangement's number of its first point.
     int AddChain(const std::vector<SGridPt>& pts);
 
-    // Finds every meeting point and builds the graph; call once, after the chains.
-    void Build();
+    // Finds every meeting point and builds the graph; call once, after the chains. Pairs of
+    // segments that come within nReach of each other without meeting are noted too.
+    void Build(int nReach = 0);
 
     // The boundary of the unbounded face; empty when there are no segments.
     SFace OuterFace() const;
@@ -49,9 +56,34 @@ public:
     double VertexY(int v) const;
     // The chain point a vertex was made from, or -1 for a crossing of two segments. When
     // several chain points coincide, the one added first.
-    int ChainPointOf(int v) const { return v < m_nPoints ? v : -1; }
+    int ChainPointOf(int v) const { return v < GetPointCount() ? v : -1; }
     int GetPointCount() const { return static_cast<int>(m_pts.size()); }
-    const SGridPt& GetPoint(int k) const { return m_pts[static_cast<std::size_t>(k)]; }
+    int GetVertexCount() const { return GetPointCount() + static_cast<int>(m_crossings.size()); }
+    int NextPoint(int k) const { return Next(k); }
+    int PrevPoint(int k) const { return Prev(k); }
+
+    // The chain segments through vertex v (segment k runs from point k to NextPoint(k)).
+    template <class F>
+    void ForEachSegmentAt(int v, F&& f) const
+    {
+        const int first = m_anListFirst[static_cast<std::size_t>(v)];
+        if (first < 0)
+        {
+            f(v);
+            f(Prev(v));
+            return;
+        }
+        for (int k = m_anAtFirst[static_cast<std::size_t>(v)]; k < m_anAtFirst[static_cast<std::size_t>(v) + 1]; ++k)
+            f(m_anAt[static_cast<std::size_t>(k)]);
+    }
+    // Segments within reach of segment s that it does not meet at a shared point of the
+    // chain: those it crosses or touches elsewhere, and those that pass near it.
+    template <class F>
+    void ForEachPartner(int s, F&& f) const
+    {
+        for (int k = m_anPartnerFirst[static_cast<std::size_t>(s)]; k < m_anPartnerFirst[static_cast<std::size_t>(s) + 1]; ++k)
+            f(m_anPartner[static_cast<std::size_t>(k)]);
+    }
 
 private:
     struct SEvent
@@ -69,25 +101,45 @@ private:
     };
 
     int Next(int k) const { return m_anNext[static_cast<std::size_t>(k)]; }
+    int Prev(int k) const { return m_anPrev[static_cast<std::size_t>(k)]; }
     void AddEvent(int nSeg, std::int64_t nNum, std::int64_t nDen, int nVertex);
     void Intersect(int i, int j);
+    bool Nearer(int i, int j, double dReachSq) const;
     int Find(int v) const;
     void Unite(int a, int b);
+
+    // Half-edge h runs along piece h / 2 of a segment, forward for even h. Piece p of
+    // segment s is p - m_anPieceBase[s]; it joins stops p - base and p - base + 1 of s.
+    int PieceCount(int s) const
+    {
+        return m_anPieceBase[static_cast<std::size_t>(s) + 1] - m_anPieceBase[static_cast<std::size_t>(s)];
+    }
+    int StopVertex(int s, int nStop) const;
+    int Origin(int h) const;
+    int Head(int h) const { return Origin(h ^ 1); }
+    void Direction(int h, std::int64_t& dx, std::int64_t& dy) const;
     int NextHalfEdge(int h) const;
     SFace WalkFace(int h, std::vector<char>* pVisited) const;
 
-    std::vector<SGridPt> m_pts;   // chain points; segment k runs from point k to Next(k)
-    std::vector<int> m_anNext;    // the following point of the same chain
-    int m_nPoints = 0;
+    std::vector<SGridPt> m_pts;
+    std::vector<int> m_anNext, m_anPrev;
     std::vector<SEvent> m_events;
-    std::vector<SCrossing> m_crossings; // vertex m_nPoints + k
+    std::vector<SCrossing> m_crossings; // vertex GetPointCount() + k
     std::vector<char> m_abOverlap;      // per segment: it runs along another one somewhere
     mutable std::vector<int> m_anParent;
 
-    // The graph: edge e joins m_anFrom[e] and m_anTo[e] along segment m_anSeg[e]; half-edge
-    // 2e leaves m_anFrom[e], 2e + 1 leaves m_anTo[e]. Around each vertex the half-edges are
-    // sorted counter-clockwise: m_anOut[m_anFirst[v] .. m_anFirst[v + 1]).
-    std::vector<int> m_anFrom, m_anTo, m_anSeg;
-    std::vector<int> m_anFirst, m_anOut, m_anPos;
-    int m_nVertices = 0;
+    // Stops of segment s inside it: m_anStopVertex[m_anStopFirst[s] .. m_anStopFirst[s+1]),
+    // in order along it; its pieces run between its start, these stops and its end.
+    std::vector<int> m_anStopFirst, m_anStopVertex;
+    std::vector<int> m_anPieceBase;
+    std::vector<int> m_anSegOfPiece;
+    std::vector<char> m_abPieceDead; // a second copy of a piece two segments share
+    // Vertices where segments meet: their half-edges counter-clockwise.
+    std::vector<int> m_anListFirst; // per vertex, -1 for a plain chain point
+    std::vector<int> m_anListEnd;
+    std::vector<int> m_anList;
+    std::vector<int> m_anPosInList; // per half-edge listed
+    // Segments through the vertices that have a list, and partners of every segment.
+    std::vector<int> m_anAtFirst, m_anAt;
+    std::vector<int> m_anPartnerFirst, m_anPartner;
 };

@@ -38,25 +38,28 @@ template <class TPoint>
 class CChainBoxTree
 {
 public:
-    // Segment i runs from pts[i] to pts[i + 1]; the points must outlive the tree.
-    CChainBoxTree(const TPoint* pts, std::size_t nPts) : m_pts(pts)
+    // Segment i runs from pts[i] to pts[i + 1].
+    CChainBoxTree(const TPoint* pts, std::size_t nPts)
     {
         m_nSegs = nPts >= 2 ? nPts - 1 : 0;
         m_nLeaves = (m_nSegs + kLeaf - 1) / kLeaf;
         if (m_nLeaves == 0)
             return;
+        m_segBoxes.resize(m_nSegs);
+        for (std::size_t i = 0; i < m_nSegs; ++i)
+        {
+            const TPoint& a = pts[i];
+            const TPoint& b = pts[i + 1];
+            m_segBoxes[i] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                             std::max(a.y, b.y)};
+        }
         m_boxes.resize(2 * m_nLeaves - 1);
         Build(0, 0, m_nLeaves);
     }
 
     std::size_t GetSegmentCount() const { return m_nSegs; }
 
-    SChainBox SegmentBox(std::size_t i) const
-    {
-        const TPoint& a = m_pts[i];
-        const TPoint& b = m_pts[i + 1];
-        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    }
+    const SChainBox& SegmentBox(std::size_t i) const { return m_segBoxes[i]; }
 
     // Calls f(i, j) for every pair of segments i < j of this polyline whose boxes, one widened
     // by nMargin, overlap; stops as soon as f returns false, and then returns false.
@@ -88,7 +91,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kLeaf = 4;
+    static constexpr std::size_t kLeaf = 8;
 
     // Nodes are stored in pre-order: a node over leaves [lo, hi) has its left child next to
     // it and its right child after the 2 (mid - lo) - 1 nodes of the left subtree.
@@ -199,8 +202,8 @@ private:
                Near(node + 2 * (mid - lo), mid, hi, q, nMargin, f);
     }
 
-    const TPoint* m_pts;
     std::size_t m_nSegs = 0;
     std::size_t m_nLeaves = 0;
+    std::vector<SChainBox> m_segBoxes;
     std::vector<SChainBox> m_boxes;
 };

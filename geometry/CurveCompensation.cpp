@@ -19,6 +19,12 @@ double CutterRadiusMm()
 // How much nearer than the radius a path may come to its curve: one unit of rounding.
 constexpr double kClearanceSlack = 1.0;
 
+// Curves up to this many points get the stated stepwise path first, kept when it is safe. A
+// longer one goes straight to the one-step boundary: the steps alone take longer than the
+// whole boundary there, and a curve that long with any slanted edge does not come through
+// three truncations within a unit anyway.
+constexpr std::size_t kStepwiseLimit = 20000;
+
 // The points as a closed polyline, closing segment included.
 CPointArray ClosedPoints(const CPointArray& pts)
 {
@@ -118,17 +124,28 @@ bool CCurve::CompPathIsSafe(double dRadius, bool bOutside) const
 void CCurve::CalcOutsideCompensation()
 {
     const double r = CutterRadiusMm();
-    StepwiseOutsideCompensation(r);
-    // The stepwise path stays wherever it keeps the cutter off the curve. A short segment
-    // after a concave corner reverses in one step and the next step's mitre blows it up, and
-    // three truncations can eat more than a unit of a slanted edge: such a path is replaced
-    // by the boundary of everything within the radius, taken in one step.
-    if (m_bClosed && !CompPathIsSafe(r * 40.0, true))
+    if (!m_bClosed || m_pPts->size() <= kStepwiseLimit)
     {
-        CPointArray path = COffsetOutline::Outside(*m_pPts, r * 40.0);
-        if (!path.empty())
-            m_pCompPts->swap(path);
+        StepwiseOutsideCompensation(r);
+        // The stepwise path stays wherever it keeps the cutter off the curve. A short segment
+        // after a concave corner reverses in one step and the next step's mitre blows it up,
+        // and three truncations can eat more than a unit of a slanted edge: such a path is
+        // replaced by the boundary of everything within the radius, taken in one step.
+        if (!m_bClosed || CompPathIsSafe(r * 40.0, true))
+        {
+            CalcBoundingBox();
+            return;
+        }
     }
+    else
+    {
+        CalcOrientation();
+    }
+    CPointArray path = COffsetOutline::Outside(*m_pPts, r * 40.0);
+    if (!path.empty())
+        m_pCompPts->swap(path);
+    else if (m_pPts->size() > kStepwiseLimit)
+        StepwiseOutsideCompensation(r); // a curve too large for the boundary keeps the steps
     CalcBoundingBox();
 }
 
@@ -150,6 +167,14 @@ void CCurve::CalcInsideCompensation()
     }
     CalcOrientation();
     *m_pCompPts = OffsetClosedArray(*m_pPts, r * 40.0, m_bClockwise == 1 ? TRUE : FALSE);
+    // One mitred step reverses every edge shorter than its corners' shift and crosses over
+    // where the hole is narrower than the cutter. Such a path is replaced by the largest
+    // region that keeps the radius, or by none when no region does.
+    if (!CompPathIsSafe(r * 40.0, false))
+    {
+        CPointArray path = COffsetOutline::Inside(*m_pPts, r * 40.0);
+        m_pCompPts->swap(path);
+    }
 }
 
 void CCurve::RemoveSelfIntersectionsComp()

@@ -177,19 +177,6 @@ int RoundHalfAway(double v)
     return TruncToInt(v + 0.5);
 }
 
-int RoundHalfUp(double v)
-{
-    if (v > 5e75 || v < -5e75)
-        return 1;
-    if (v >= 0)
-        return TruncToInt(v + 0.5);
-    const double w = v - 0.5;
-    const int n = TruncToInt(w);
-    if (w == std::trunc(w) && n != INT_MAX)
-        return n + 1;
-    return n;
-}
-
 BOOL IsAsciiLetter(char c)
 {
     return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? TRUE : FALSE;

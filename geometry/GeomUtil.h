@@ -3,6 +3,8 @@
 // rounding rules, the character classes of the plot-file tokenizer and a busy-wait.
 #pragma once
 
+#include <cmath>
+
 #include "platform/Types.h"
 
 struct DPoint
@@ -75,8 +77,20 @@ double DistanceInt(int x1, int y1, int x2, int y2);
 
 // Halves away from zero: 2.5 → 3, −2.5 → −3.
 int RoundHalfAway(double v);
-// Halves up: 2.5 → 3, −2.5 → −2; beyond ±5e75 the result is 1.
-int RoundHalfUp(double v);
+// Halves up: 2.5 → 3, −2.5 → −2; beyond ±5e75 the result is 1. Inline: the offset code
+// rounds every point with it.
+inline int RoundHalfUp(double v)
+{
+    if (v > 5e75 || v < -5e75)
+        return 1;
+    if (v >= 0)
+        return TruncToInt(v + 0.5);
+    const double w = v - 0.5;
+    const int n = TruncToInt(w);
+    if (w == std::trunc(w) && n != 2147483647)
+        return n + 1;
+    return n;
+}
 
 BOOL IsAsciiLetter(char c);
 BOOL IsNumberChar(char c);

@@ -13,6 +13,8 @@ namespace
 {
 // Grid points per unit: the offset points are placed within 0.045 units of their exact place.
 constexpr double kGrid = 16.0;
+// A point whose unit square a segment passes through lies within 1.42 units of it.
+constexpr int kSnapReach = 24;
 
 struct SVec
 {
@@ -43,10 +45,12 @@ public:
         return nMaxX + nPad - m_nOx < nLimit && nMaxY + nPad - m_nOy < nLimit;
     }
 
+    // The frame leaves room around every offset point, so the values are positive and
+    // truncation rounds them to the nearest grid point.
     SGridPt ToGrid(double x, double y) const
     {
-        return {static_cast<int>(std::floor((x - static_cast<double>(m_nOx)) * kGrid + 0.5)),
-                static_cast<int>(std::floor((y - static_cast<double>(m_nOy)) * kGrid + 0.5))};
+        return {static_cast<int>((x - static_cast<double>(m_nOx)) * kGrid + 0.5),
+                static_cast<int>((y - static_cast<double>(m_nOy)) * kGrid + 0.5)};
     }
     double UnitX(double gx) const { return gx / kGrid + static_cast<double>(m_nOx); }
     double UnitY(double gy) const { return gy / kGrid + static_cast<double>(m_nOy); }
@@ -64,8 +68,21 @@ struct SRawChain
 
     void Add(const CGridFrame& f, double x, double y, int nTag)
     {
-        pts.push_back(f.ToGrid(x, y));
+        const SGridPt p = f.ToGrid(x, y);
+        if (!pts.empty() && pts.back() == p)
+            return;
+        pts.push_back(p);
         anTag.push_back(nTag);
+    }
+
+    // Drops the end points that repeat the first one, so the chain closes on itself.
+    void Close()
+    {
+        while (pts.size() > 1 && pts.back() == pts.front())
+        {
+            pts.pop_back();
+            anTag.pop_back();
+        }
     }
 };
 
@@ -146,35 +163,46 @@ bool IsSimpleCycle(const std::vector<CPoint>& v)
 // One side of the closed polygon v at distance d: the offset of every edge, mitred where the
 // polygon turns away from that side (squared off past the limit), and through the vertex
 // where it turns towards it, so that the chain stays closed and bounds the cells of the
-// region within d of the line. nSide 1 is the right, -1 the left of the running direction.
+// region within d of the line. nSide 1 is the right, -1 the left of the running direction;
+// bReverse runs the polygon backwards.
 void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTag, double d,
-                      int nSide, const CGridFrame& f, SRawChain& chain)
+                      int nSide, bool bReverse, const CGridFrame& f, SRawChain& chain)
 {
     const std::size_t n = v.size();
+    auto at = [&](std::size_t i) -> const CPoint& { return v[bReverse ? n - 1 - i : i]; };
+    auto tagAt = [&](std::size_t i) { return anTag[bReverse ? n - 1 - i : i]; };
     std::vector<SVec> t(n), nv(n);
+    std::vector<double> anLen(n);
     for (std::size_t i = 0; i < n; ++i)
     {
-        t[i] = UnitDir(v[i], v[(i + 1) % n]);
+        const CPoint& a = at(i);
+        const CPoint& b = at(i + 1 < n ? i + 1 : 0);
+        const double dx = static_cast<double>(static_cast<long long>(b.x) - a.x);
+        const double dy = static_cast<double>(static_cast<long long>(b.y) - a.y);
+        anLen[i] = std::sqrt(dx * dx + dy * dy);
+        const double inv = 1.0 / anLen[i];
+        t[i] = {dx * inv, dy * inv};
         nv[i] = {nSide * t[i].y, -nSide * t[i].x};
     }
+    chain.pts.reserve(chain.pts.size() + n + n / 2);
+    chain.anTag.reserve(chain.anTag.size() + n + n / 2);
     const double L = COffsetOutline::kMitreLimit;
     for (std::size_t i = 0; i < n; ++i)
     {
-        const std::size_t ip = (i + n - 1) % n;
-        const CPoint& V = v[i];
-        const int nTag = anTag[i];
-        const __int128 cross = Cross(v[ip], V, v[(i + 1) % n]);
-        const __int128 dot = Dot(v[ip], V, v[(i + 1) % n]);
+        const std::size_t ip = i > 0 ? i - 1 : n - 1;
+        const CPoint& V = at(i);
+        const int nTag = tagAt(i);
+        const __int128 cross = Cross(at(ip), V, at(i + 1 < n ? i + 1 : 0));
         const SVec& n1 = nv[ip];
         const SVec& n2 = nv[i];
-        if (cross == 0 && dot > 0)
+        const double c = n1.x * n2.x + n1.y * n2.y;
+        if (cross == 0 && c > 0.0)
         {
             chain.Add(f, V.x + d * n1.x, V.y + d * n1.y, nTag);
         }
         else if ((nSide > 0 && cross > 0) || (nSide < 0 && cross < 0) || cross == 0)
         {
             // Turning away from this side, or straight back: a mitre.
-            const double c = n1.x * n2.x + n1.y * n2.y;
             if (c >= 2.0 / (L * L) - 1.0)
             {
                 const double k = d / (1.0 + c);
@@ -186,7 +214,7 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
                 const SVec& t1 = t[ip];
                 const SVec& t2 = t[i];
                 SVec b{t1.x - t2.x, t1.y - t2.y};
-                const double bl = std::hypot(b.x, b.y);
+                const double bl = std::sqrt(b.x * b.x + b.y * b.y);
                 b = {b.x / bl, b.y / bl};
                 const double s1 = d * (L - (n1.x * b.x + n1.y * b.y)) / (t1.x * b.x + t1.y * b.y);
                 const double s2 = d * (L - (n2.x * b.x + n2.y * b.y)) / (t2.x * b.x + t2.y * b.y);
@@ -196,9 +224,22 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
         }
         else
         {
-            chain.Add(f, V.x + d * n1.x, V.y + d * n1.y, nTag);
-            chain.Add(f, V.x, V.y, nTag);
-            chain.Add(f, V.x + d * n2.x, V.y + d * n2.y, nTag);
+            // Turning towards this side: the two offsets cross at the mitre point when both
+            // edges are long enough; then the corner of each cell lies inside the other
+            // and the detour through the vertex could only add a loop to cut away.
+            const double sn = std::fabs(t[ip].x * t[i].y - t[ip].y * t[i].x);
+            const double dNeed = c > -0.5 ? d * std::max(sn, sn / (1.0 + c)) + 1.0 : -1.0;
+            if (dNeed > 0.0 && anLen[ip] >= dNeed && anLen[i] >= dNeed)
+            {
+                const double k = d / (1.0 + c);
+                chain.Add(f, V.x + (n1.x + n2.x) * k, V.y + (n1.y + n2.y) * k, nTag);
+            }
+            else
+            {
+                chain.Add(f, V.x + d * n1.x, V.y + d * n1.y, nTag);
+                chain.Add(f, V.x, V.y, nTag);
+                chain.Add(f, V.x + d * n2.x, V.y + d * n2.y, nTag);
+            }
         }
     }
 }
@@ -257,46 +298,136 @@ bool SegmentHitsPixel(const CPoint& h, double ax, double ay, double bx, double b
     return false;
 }
 
-// Snaps the closed path b (units, no repeated closing point) to whole units: every point goes
-// to the centre of its unit square, and a segment that passes through the square of another
-// point is led through that centre too, so that no two segments of the result cross. The
-// result starts at the point of b[nStart] and repeats it at the end.
-std::vector<CPoint> SnapRound(const std::vector<double>& bx, const std::vector<double>& by,
-                              std::size_t nStart)
+// Converts a face of the arrangement to whole units, running forward or backward and starting
+// at the point made for the lowest tag (the first vertex of the line). Every point goes to the
+// centre of its unit square, and a segment that passes through the square of another point of
+// the face is led through that centre too, so that no two segments of the result cross. Such
+// a point lies within 1.5 units of the segment: on its chain segment, a neighbour of that, or
+// a segment the arrangement noted within reach of it.
+std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
+                               const std::vector<int>& anTag, const CArrangement::SFace& face,
+                               bool bReverse)
 {
-    const std::size_t k = bx.size();
-    std::vector<CPoint> hot(k + 1);
-    for (std::size_t i = 0; i < k; ++i)
-        hot[i] = CPoint(RoundHalfUp(bx[i]), RoundHalfUp(by[i]));
-    hot[k] = hot[0];
+    const std::size_t k = face.anVertex.size();
+    std::vector<int> anV(k), anSeg(k);
+    for (std::size_t m = 0; m < k; ++m)
+    {
+        anV[m] = face.anVertex[bReverse ? k - 1 - m : m];
+        // Walked backwards, edge m runs from vertex m to m + 1 along the face's edge before.
+        anSeg[m] = face.anSeg[bReverse ? (2 * k - 2 - m) % k : m];
+    }
+    std::vector<double> bx(k), by(k);
+    std::vector<CPoint> hot(k);
+    std::size_t nStart = 0;
+    int nBestTag = std::numeric_limits<int>::max();
+    for (std::size_t m = 0; m < k; ++m)
+    {
+        bx[m] = f.UnitX(arr.VertexX(anV[m]));
+        by[m] = f.UnitY(arr.VertexY(anV[m]));
+        hot[m] = CPoint(RoundHalfUp(bx[m]), RoundHalfUp(by[m]));
+        const int c = arr.ChainPointOf(anV[m]);
+        if (c >= 0 && anTag[static_cast<std::size_t>(c)] < nBestTag)
+        {
+            nBestTag = anTag[static_cast<std::size_t>(c)];
+            nStart = m;
+        }
+    }
 
     struct SExtra
     {
-        std::size_t nSeg;
+        std::size_t nEdge;
         double t;
         CPoint pt;
     };
     std::vector<SExtra> extras;
-    auto tryPixel = [&](std::size_t s, std::size_t w) {
-        const std::size_t s1 = (s + 1) % k;
-        if (w == s || w == s1 || hot[w] == hot[s] || hot[w] == hot[s1])
+    auto tryPixel = [&](std::size_t e, std::size_t w) {
+        const std::size_t e1 = e + 1 < k ? e + 1 : 0;
+        if (w == e || w == e1 || hot[w] == hot[e] || hot[w] == hot[e1])
+            return;
+        // The square of w lies within 0.71 of its centre, which lies within 0.71 of w: a
+        // segment farther than 1.5 from w misses it.
+        const double ux = bx[e1] - bx[e], uy = by[e1] - by[e];
+        const double px = bx[w] - bx[e], py = by[w] - by[e];
+        const double len2 = ux * ux + uy * uy;
+        const double c = ux * py - uy * px;
+        if (c * c > 2.25 * len2)
+            return;
+        const double dot = ux * px + uy * py;
+        if (dot < -1.5 * std::sqrt(len2) || dot > len2 + 1.5 * std::sqrt(len2))
             return;
         double t;
-        if (SegmentHitsPixel(hot[w], bx[s], by[s], bx[s1], by[s1], t))
-            extras.push_back({s, t, hot[w]});
+        if (SegmentHitsPixel(hot[w], bx[e], by[e], bx[e1], by[e1], t))
+            extras.push_back({e, t, hot[w]});
     };
-    // Pixels lie within one unit of their points; two units of margin cover every pixel a
-    // segment can pass through.
-    const CChainBoxTree<CPoint> tree(hot.data(), hot.size());
-    tree.ForEachPair(2, [&](std::size_t i, std::size_t j) {
-        tryPixel(i, j);
-        tryPixel(i, (j + 1) % k);
-        tryPixel(j, i);
-        tryPixel(j, (i + 1) % k);
-        return true;
-    });
+    // The neighbouring points of the face: a sharp spike brings them near.
+    for (std::size_t e = 0; e < k && k > 3; ++e)
+    {
+        tryPixel(e, e > 0 ? e - 1 : k - 1);
+        tryPixel(e, e + 2 < k ? e + 2 : e + 2 - k);
+    }
+    // Other points near an edge lie on its chain segment, a neighbour of that, or a segment
+    // the arrangement noted within reach; only edges with such partners need the search.
+    const std::size_t nSegs = static_cast<std::size_t>(arr.GetPointCount());
+    std::vector<char> abWanted(nSegs, 0);
+    bool bAny = false;
+    for (std::size_t e = 0; e < k; ++e)
+    {
+        arr.ForEachPartner(anSeg[e], [&](int q) {
+            abWanted[static_cast<std::size_t>(q)] = 1;
+            bAny = true;
+        });
+    }
+    if (bAny)
+    {
+        for (std::size_t e = 0; e < k; ++e)
+        {
+            bool bHas = false;
+            arr.ForEachPartner(anSeg[e], [&](int) { bHas = true; });
+            if (bHas)
+            {
+                const int s = anSeg[e];
+                abWanted[static_cast<std::size_t>(s)] = 1;
+                abWanted[static_cast<std::size_t>(arr.PrevPoint(s))] = 1;
+                abWanted[static_cast<std::size_t>(arr.NextPoint(s))] = 1;
+            }
+        }
+        std::vector<int> anFirst(nSegs + 1, 0);
+        for (std::size_t m = 0; m < k; ++m)
+            arr.ForEachSegmentAt(anV[m], [&](int s) {
+                if (abWanted[static_cast<std::size_t>(s)])
+                    ++anFirst[static_cast<std::size_t>(s) + 1];
+            });
+        for (std::size_t s = 0; s < nSegs; ++s)
+            anFirst[s + 1] += anFirst[s];
+        std::vector<int> anOn(static_cast<std::size_t>(anFirst[nSegs]));
+        std::vector<int> anFill(anFirst.begin(), anFirst.end() - 1);
+        for (std::size_t m = 0; m < k; ++m)
+            arr.ForEachSegmentAt(anV[m], [&](int s) {
+                if (abWanted[static_cast<std::size_t>(s)])
+                    anOn[static_cast<std::size_t>(anFill[static_cast<std::size_t>(s)]++)] = static_cast<int>(m);
+            });
+        auto trySegment = [&](std::size_t e, int s) {
+            for (int q = anFirst[static_cast<std::size_t>(s)]; q < anFirst[static_cast<std::size_t>(s) + 1]; ++q)
+                tryPixel(e, static_cast<std::size_t>(anOn[static_cast<std::size_t>(q)]));
+        };
+        for (std::size_t e = 0; e < k; ++e)
+        {
+            const int s = anSeg[e];
+            bool bHas = false;
+            arr.ForEachPartner(s, [&](int q) {
+                bHas = true;
+                trySegment(e, q);
+            });
+            if (bHas)
+            {
+                trySegment(e, s);
+                trySegment(e, arr.PrevPoint(s));
+                trySegment(e, arr.NextPoint(s));
+            }
+        }
+    }
     std::sort(extras.begin(), extras.end(), [](const SExtra& a, const SExtra& b) {
-        return a.nSeg != b.nSeg ? a.nSeg < b.nSeg : a.t < b.t;
+        return a.nEdge != b.nEdge ? a.nEdge < b.nEdge : a.t < b.t;
     });
 
     std::vector<CPoint> out;
@@ -305,21 +436,19 @@ std::vector<CPoint> SnapRound(const std::vector<double>& bx, const std::vector<d
         if (out.empty() || !(out.back() == p))
             out.push_back(p);
     };
-    std::size_t e = 0;
-    // Extras of the segments before the start are emitted after the rest.
     std::vector<std::size_t> anFirstExtra(k + 1, 0);
-    for (std::size_t s = 0, x = 0; s <= k; ++s)
+    for (std::size_t e = 0, x = 0; e <= k; ++e)
     {
-        while (x < extras.size() && extras[x].nSeg < s)
+        while (x < extras.size() && extras[x].nEdge < e)
             ++x;
-        anFirstExtra[s] = x;
+        anFirstExtra[e] = x;
     }
     for (std::size_t m = 0; m < k; ++m)
     {
-        const std::size_t s = (nStart + m) % k;
-        push(hot[s]);
-        for (e = anFirstExtra[s]; e < anFirstExtra[s + 1]; ++e)
-            push(extras[e].pt);
+        const std::size_t e = (nStart + m) % k;
+        push(hot[e]);
+        for (std::size_t x = anFirstExtra[e]; x < anFirstExtra[e + 1]; ++x)
+            push(extras[x].pt);
     }
     push(hot[nStart]);
     if (out.size() == 1)
@@ -327,45 +456,14 @@ std::vector<CPoint> SnapRound(const std::vector<double>& bx, const std::vector<d
     return out;
 }
 
-// Converts a face of the arrangement to unit coordinates in the wanted direction and snaps
-// it, starting at the point made for the lowest tag (the first vertex of the line).
-std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
-                               const std::vector<int>& anTag, const std::vector<int>& face,
-                               bool bReverse)
-{
-    const std::size_t k = face.size();
-    std::vector<double> bx(k), by(k);
-    std::size_t nStart = 0;
-    int nBestTag = std::numeric_limits<int>::max();
-    for (std::size_t m = 0; m < k; ++m)
-    {
-        const int v = face[bReverse ? k - 1 - m : m];
-        bx[m] = f.UnitX(arr.VertexX(v));
-        by[m] = f.UnitY(arr.VertexY(v));
-        const int c = arr.ChainPointOf(v);
-        if (c >= 0 && anTag[static_cast<std::size_t>(c)] < nBestTag)
-        {
-            nBestTag = anTag[static_cast<std::size_t>(c)];
-            nStart = m;
-        }
-    }
-    return SnapRound(bx, by, nStart);
-}
-
 // Adds a raw chain to the arrangement and keeps the tags in the arrangement's numbering.
-void AddRawChain(CArrangement& arr, const SRawChain& chain, std::vector<int>& anTag)
+void AddRawChain(CArrangement& arr, SRawChain& chain, std::vector<int>& anTag)
 {
-    const int nFirst = arr.AddChain(chain.pts);
-    // The arrangement drops repeated neighbours: the points it kept are matched in order.
-    std::size_t r = 0;
-    for (int k = nFirst; k < arr.GetPointCount(); ++k)
-    {
-        while (r + 1 < chain.pts.size() && !(chain.pts[r] == arr.GetPoint(k)))
-            ++r;
-        anTag.push_back(chain.anTag[r]);
-        if (r + 1 < chain.pts.size())
-            ++r;
-    }
+    chain.Close();
+    if (chain.pts.size() < 2)
+        return;
+    arr.AddChain(chain.pts);
+    anTag.insert(anTag.end(), chain.anTag.begin(), chain.anTag.end());
 }
 
 // The distance from a point to the nearest segment of the polyline, if below dLimit.
@@ -422,15 +520,8 @@ std::vector<CPoint> COffsetOutline::Outside(const std::vector<CPoint>& pts, doub
     if (area != 0 && IsSimpleCycle(v))
     {
         // Outside is to the right of a counter-clockwise polygon: run it that way.
-        std::vector<CPoint> w(v);
-        std::vector<int> anW(anIndex);
-        if (area < 0)
-        {
-            std::reverse(w.begin(), w.end());
-            std::reverse(anW.begin(), anW.end());
-        }
         SRawChain chain;
-        AppendClosedSide(w, anW, d, 1, f, chain);
+        AppendClosedSide(v, anIndex, d, 1, area < 0, f, chain);
         AddRawChain(arr, chain, anTag);
     }
     else
@@ -439,16 +530,16 @@ std::vector<CPoint> COffsetOutline::Outside(const std::vector<CPoint>& pts, doub
         for (int nSide : {1, -1})
         {
             SRawChain chain;
-            AppendClosedSide(v, anIndex, d, nSide, f, chain);
+            AppendClosedSide(v, anIndex, d, nSide, false, f, chain);
             AddRawChain(arr, chain, anTag);
         }
     }
-    arr.Build();
+    arr.Build(kSnapReach);
     const CArrangement::SFace face = arr.OuterFace();
     if (face.anVertex.size() < 3)
         return {};
     // The outer face is walked clockwise; a counter-clockwise curve gets its path reversed.
-    return FaceToPath(arr, f, anTag, face.anVertex, area >= 0);
+    return FaceToPath(arr, f, anTag, face, area >= 0);
 }
 
 std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, double d)
@@ -467,15 +558,8 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
     if (IsSimpleCycle(v))
     {
         // Inside is to the left of a counter-clockwise polygon.
-        std::vector<CPoint> w(v);
-        std::vector<int> anW(anIndex);
-        if (area < 0)
-        {
-            std::reverse(w.begin(), w.end());
-            std::reverse(anW.begin(), anW.end());
-        }
         SRawChain chain;
-        AppendClosedSide(w, anW, d, -1, f, chain);
+        AppendClosedSide(v, anIndex, d, -1, area < 0, f, chain);
         AddRawChain(arr, chain, anTag);
     }
     else
@@ -483,11 +567,11 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
         for (int nSide : {1, -1})
         {
             SRawChain chain;
-            AppendClosedSide(v, anIndex, d, nSide, f, chain);
+            AppendClosedSide(v, anIndex, d, nSide, false, f, chain);
             AddRawChain(arr, chain, anTag);
         }
     }
-    arr.Build();
+    arr.Build(kSnapReach);
 
     std::vector<CPoint> line(v);
     line.push_back(v.front());
@@ -520,7 +604,7 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
         const double py = f.UnitY(ay + 0.5 * uy + 0.01 * ux / dLong);
         if (WindingAround(line, px, py) == 0 || NearerThan(tree, line, px, py, d - 0.1))
             continue;
-        std::vector<CPoint> path = FaceToPath(arr, f, anTag, fv, area < 0);
+        std::vector<CPoint> path = FaceToPath(arr, f, anTag, face, area < 0);
         if (path.size() >= 4 && PathKeepsClearance(path, line, d - 1.0) && !PathCrossesItself(path))
             return path;
     }
@@ -608,10 +692,10 @@ std::vector<CPoint> COffsetOutline::Slot(const std::vector<CPoint>& pts, double 
     CArrangement arr;
     std::vector<int> anTag;
     AddRawChain(arr, all, anTag);
-    arr.Build();
+    arr.Build(kSnapReach);
     const CArrangement::SFace face = arr.OuterFace();
     if (face.anVertex.size() < 3)
         return {};
     // The outer face is walked clockwise, as the outline runs.
-    return FaceToPath(arr, f, anTag, face.anVertex, false);
+    return FaceToPath(arr, f, anTag, face, false);
 }

@@ -11,6 +11,9 @@
 // polylines; a closed one repeats its first point at the end.
 bool PathKeepsClearance(const std::vector<CPoint>& path, const std::vector<CPoint>& line,
                         double dMin);
+// The same, leaving out the segments of path marked in abSkip (one flag per segment).
+bool PathKeepsClearance(const std::vector<CPoint>& path, const std::vector<CPoint>& line,
+                        double dMin, const std::vector<char>& abSkip);
 
 // The smallest distance between a segment of path and a segment of line (0 when they touch);
 // a large value when either has no segment.
