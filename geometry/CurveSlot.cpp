@@ -53,7 +53,7 @@ bool AtStraightEnd(const CPoint& x, const CPoint& e, double tx, double ty, doubl
 }
 
 // Whether a slot outline around line is safe to mill: no two of its segments cross, none
-// meets the line, it goes around the line, and every vertex keeps from the line the distance
+// meets the line, it goes around the line's longest segment, and every vertex keeps from the line the distance
 // of the outline's own corners, d cos 45 degrees less a unit of rounding (the bisector corner
 // of a turn is a chord of at most a quarter circle around the vertex, so a segment may come
 // that near). A straight end runs across the line at its end point on purpose: points at one
@@ -97,8 +97,15 @@ bool SlotOutlineIsSafe(const CPointArray& outline, const CPointArray& line, doub
     abSkip.resize(outline.size() - 1);
     if (!PathKeepsClearance(outline, line, 0.5, abSkip))
         return false;
-    const CPoint mid(TruncToInt((static_cast<double>(line[0].x) + line[1].x) * 0.5),
-                     TruncToInt((static_cast<double>(line[0].y) + line[1].y) * 0.5));
+    // The middle of the longest segment lies inside, off a straight end.
+    size_t nLong = 0;
+    for (size_t i = 1; i + 1 < n; ++i)
+    {
+        if (PointDistance(line[i], line[i + 1]) > PointDistance(line[nLong], line[nLong + 1]))
+            nLong = i;
+    }
+    const CPoint mid(TruncToInt((static_cast<double>(line[nLong].x) + line[nLong + 1].x) * 0.5),
+                     TruncToInt((static_cast<double>(line[nLong].y) + line[nLong + 1].y) * 0.5));
     return WindingNumber(outline, mid) != 0;
 }
 
