@@ -12,6 +12,10 @@
 #include "CurveTestUtil.h"
 #include "geometry/GeomUtil.h"
 
+#ifdef TAVI_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+
 namespace
 {
 using CompensationPropertyTest = CurveTest;
@@ -370,6 +374,60 @@ TEST_F(CompensationPropertyTest, OutsideKeepsTheRadiusOnEveryCurve)
     EXPECT_GT(nKept, 100);
     EXPECT_GT(nMended, 1000);
 }
+
+#ifdef TAVI_HAVE_CLIPPER
+// The offset users would reach for, with mitred corners squared off at two radii as ours are:
+// on the same simple curves its clearance is never better than ours. Clipper rounds to the
+// nearest unit and squares sharp corners by a chord, so it dips below the radius less a unit
+// now and then; ours never does.
+TEST_F(CompensationPropertyTest, ClearanceAtLeastAsGoodAsClipper)
+{
+    CCurveMaker maker(99);
+    const double r = 60.0;
+    double dOurs = 1e300, dClipper = 1e300;
+    int nCurves = 0, nClipperShort = 0;
+    for (int iter = 0; iter < 1500; ++iter)
+    {
+        auto pCurve = Prepared(maker.Make(1 + iter % 3));
+        const CPointArray line = Closed(*pCurve->m_pPts);
+        if (!pCurve->m_bClosed || line.size() < 4 || !IsSimple(line))
+            continue;
+        SCOPED_TRACE(::testing::Message() << "iteration " << iter);
+        pCurve->CalcOutsideCompensation();
+        const double dO = Clearance(*pCurve->m_pCompPts, line);
+
+        ClipperLib::Path in;
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            in.push_back(ClipperLib::IntPoint(line[i].x, line[i].y));
+        ClipperLib::ClipperOffset offset(2.0);
+        offset.AddPath(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths solution;
+        offset.Execute(solution, r);
+        ASSERT_FALSE(solution.empty());
+        // The outer boundary is the path with the largest area; holes are left to the cutter.
+        const ClipperLib::Path* pOuter = &solution[0];
+        for (const ClipperLib::Path& q : solution)
+            if (std::fabs(ClipperLib::Area(q)) > std::fabs(ClipperLib::Area(*pOuter)))
+                pOuter = &q;
+        CPointArray outer;
+        for (const ClipperLib::IntPoint& q : *pOuter)
+            outer.push_back(CPoint(static_cast<int>(q.X), static_cast<int>(q.Y)));
+        outer.push_back(outer.front());
+        const double dC = Clearance(outer, line);
+
+        ASSERT_GE(dO, r - 1.0);
+        nClipperShort += dC < r - 1.0;
+        dOurs = std::min(dOurs, dO);
+        dClipper = std::min(dClipper, dC);
+        ++nCurves;
+    }
+    EXPECT_GT(nCurves, 800);
+    EXPECT_GE(dOurs, dClipper);
+    RecordProperty("ours_worst", std::to_string(dOurs));
+    RecordProperty("clipper_worst", std::to_string(dClipper));
+    RecordProperty("clipper_short", nClipperShort);
+}
+#endif
 
 TEST_F(CompensationPropertyTest, InsideKeepsTheRadiusOnEveryCurve)
 {
