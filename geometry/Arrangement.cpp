@@ -81,7 +81,8 @@ void CArrangement::Intersect(int i, int j)
         return;
 
     // Where a point known to lie on the line of segment s falls along it, if inside.
-    auto onSegment = [this](int s, const SGridPt& p, int nVertex) -> bool {
+    auto onSegment = [this](int s, const SGridPt& p, int nVertex) -> bool
+    {
         const SGridPt& s0 = m_pts[static_cast<std::size_t>(s)];
         const SGridPt& s1 = m_pts[static_cast<std::size_t>(Next(s))];
         const std::int64_t ux = static_cast<std::int64_t>(s1.x) - s0.x;
@@ -138,7 +139,8 @@ void CArrangement::Intersect(int i, int j)
 bool CArrangement::Nearer(int i, int j, double dReachSq) const
 {
     // Segments that do not meet are nearest at an end point of one of them.
-    auto pointSq = [this](const SGridPt& p, int s) {
+    auto pointSq = [this](const SGridPt& p, int s)
+    {
         const SGridPt& a = m_pts[static_cast<std::size_t>(s)];
         const SGridPt& b = m_pts[static_cast<std::size_t>(Next(s))];
         const double ux = static_cast<double>(b.x) - a.x, uy = static_cast<double>(b.y) - a.y;
@@ -203,23 +205,29 @@ void CArrangement::Build(int nReach)
     {
         const CChainBoxTree<SGridPt> tree(line.data(), line.size());
         const double dReachSq = static_cast<double>(nReach) * nReach;
-        tree.ForEachPair(nReach, [&](std::size_t p, std::size_t q) {
-            const int i = anSegOf[p];
-            const int j = anSegOf[q];
-            if (i < 0 || j < 0)
+        tree.ForEachPair(
+            nReach,
+            [&](std::size_t p, std::size_t q)
+            {
+                const int i = anSegOf[p];
+                const int j = anSegOf[q];
+                if (i < 0 || j < 0)
+                    return true;
+                // Neighbours meet at their shared point, and only a reversal adds to that.
+                const bool bNeighbours = Next(i) == j || Next(j) == i;
+                if (bNeighbours &&
+                    Orient(m_pts[static_cast<std::size_t>(i)],
+                           m_pts[static_cast<std::size_t>(Next(i))],
+                           m_pts[static_cast<std::size_t>(Next(i) == j ? Next(j) : j)]) != 0)
+                    return true;
+                const std::size_t nBefore = m_events.size();
+                if (tree.SegmentBox(p).Near(tree.SegmentBox(q), 0))
+                    Intersect(i, j);
+                if (!bNeighbours &&
+                    (m_events.size() > nBefore || (nReach > 0 && Nearer(i, j, dReachSq))))
+                    partners.push_back({i, j});
                 return true;
-            // Neighbours meet at their shared point, and only a reversal adds to that.
-            const bool bNeighbours = Next(i) == j || Next(j) == i;
-            if (bNeighbours && Orient(m_pts[static_cast<std::size_t>(i)], m_pts[static_cast<std::size_t>(Next(i))],
-                                      m_pts[static_cast<std::size_t>(Next(i) == j ? Next(j) : j)]) != 0)
-                return true;
-            const std::size_t nBefore = m_events.size();
-            if (tree.SegmentBox(p).Near(tree.SegmentBox(q), 0))
-                Intersect(i, j);
-            if (!bNeighbours && (m_events.size() > nBefore || (nReach > 0 && Nearer(i, j, dReachSq))))
-                partners.push_back({i, j});
-            return true;
-        });
+            });
     }
     m_anPartnerFirst.assign(static_cast<std::size_t>(n) + 1, 0);
     for (const auto& pr : partners)
@@ -228,14 +236,17 @@ void CArrangement::Build(int nReach)
         ++m_anPartnerFirst[static_cast<std::size_t>(pr.second) + 1];
     }
     for (int s = 0; s < n; ++s)
-        m_anPartnerFirst[static_cast<std::size_t>(s) + 1] += m_anPartnerFirst[static_cast<std::size_t>(s)];
+        m_anPartnerFirst[static_cast<std::size_t>(s) + 1] +=
+            m_anPartnerFirst[static_cast<std::size_t>(s)];
     m_anPartner.assign(2 * partners.size(), 0);
     {
         std::vector<int> anFill(m_anPartnerFirst.begin(), m_anPartnerFirst.end() - 1);
         for (const auto& pr : partners)
         {
-            m_anPartner[static_cast<std::size_t>(anFill[static_cast<std::size_t>(pr.first)]++)] = pr.second;
-            m_anPartner[static_cast<std::size_t>(anFill[static_cast<std::size_t>(pr.second)]++)] = pr.first;
+            m_anPartner[static_cast<std::size_t>(anFill[static_cast<std::size_t>(pr.first)]++)] =
+                pr.second;
+            m_anPartner[static_cast<std::size_t>(anFill[static_cast<std::size_t>(pr.second)]++)] =
+                pr.first;
         }
     }
 
@@ -256,9 +267,8 @@ void CArrangement::Build(int nReach)
         for (const SEvent& e : m_events)
             sorted[static_cast<std::size_t>(anFill[static_cast<std::size_t>(e.nSeg)]++)] = e;
     }
-    auto eventLess = [](const SEvent& a, const SEvent& b) {
-        return ParamLess(a.nNum, a.nDen, b.nNum, b.nDen);
-    };
+    auto eventLess = [](const SEvent& a, const SEvent& b)
+    { return ParamLess(a.nNum, a.nDen, b.nNum, b.nDen); };
     for (int s = 0; s < n; ++s)
     {
         auto b = sorted.begin() + anStart[static_cast<std::size_t>(s)];
@@ -283,7 +293,8 @@ void CArrangement::Build(int nReach)
     for (int s = 0; s < n; ++s)
     {
         m_anStopFirst[static_cast<std::size_t>(s)] = static_cast<int>(m_anStopVertex.size());
-        for (int k = anStart[static_cast<std::size_t>(s)]; k < anStart[static_cast<std::size_t>(s) + 1]; ++k)
+        for (int k = anStart[static_cast<std::size_t>(s)];
+             k < anStart[static_cast<std::size_t>(s) + 1]; ++k)
         {
             const SEvent& e = sorted[static_cast<std::size_t>(k)];
             if (e.nNum == 0 || e.nNum == e.nDen)
@@ -294,15 +305,18 @@ void CArrangement::Build(int nReach)
                 continue;
             m_anStopVertex.push_back(Find(e.nVertex));
         }
-        const int nStops = static_cast<int>(m_anStopVertex.size()) - m_anStopFirst[static_cast<std::size_t>(s)];
-        m_anPieceBase[static_cast<std::size_t>(s) + 1] = m_anPieceBase[static_cast<std::size_t>(s)] + nStops + 1;
+        const int nStops =
+            static_cast<int>(m_anStopVertex.size()) - m_anStopFirst[static_cast<std::size_t>(s)];
+        m_anPieceBase[static_cast<std::size_t>(s) + 1] =
+            m_anPieceBase[static_cast<std::size_t>(s)] + nStops + 1;
     }
     m_anStopFirst[static_cast<std::size_t>(n)] = static_cast<int>(m_anStopVertex.size());
     const int nPieces = m_anPieceBase[static_cast<std::size_t>(n)];
     m_anSegOfPiece.resize(static_cast<std::size_t>(nPieces));
     for (int s = 0; s < n; ++s)
     {
-        for (int p = m_anPieceBase[static_cast<std::size_t>(s)]; p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
+        for (int p = m_anPieceBase[static_cast<std::size_t>(s)];
+             p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
             m_anSegOfPiece[static_cast<std::size_t>(p)] = s;
     }
 
@@ -314,7 +328,8 @@ void CArrangement::Build(int nReach)
         {
             if (!m_abOverlap[static_cast<std::size_t>(s)])
                 continue;
-            for (int p = m_anPieceBase[static_cast<std::size_t>(s)]; p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
+            for (int p = m_anPieceBase[static_cast<std::size_t>(s)];
+                 p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
             {
                 const int u = Origin(2 * p), v = Origin(2 * p + 1);
                 keys.push_back({{std::min(u, v), std::max(u, v)}, p});
@@ -337,12 +352,14 @@ void CArrangement::Build(int nReach)
     std::vector<int> anSpecialPieces;
     for (int s = 0; s < n; ++s)
     {
-        const bool bTouched = anStart[static_cast<std::size_t>(s) + 1] > anStart[static_cast<std::size_t>(s)] ||
-                              abSpecial[static_cast<std::size_t>(Find(s))] ||
-                              abSpecial[static_cast<std::size_t>(Find(Next(s)))];
+        const bool bTouched =
+            anStart[static_cast<std::size_t>(s) + 1] > anStart[static_cast<std::size_t>(s)] ||
+            abSpecial[static_cast<std::size_t>(Find(s))] ||
+            abSpecial[static_cast<std::size_t>(Find(Next(s)))];
         if (!bTouched)
             continue;
-        for (int p = m_anPieceBase[static_cast<std::size_t>(s)]; p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
+        for (int p = m_anPieceBase[static_cast<std::size_t>(s)];
+             p < m_anPieceBase[static_cast<std::size_t>(s) + 1]; ++p)
         {
             if (m_abPieceDead[static_cast<std::size_t>(p)])
                 continue;
@@ -383,7 +400,8 @@ void CArrangement::Build(int nReach)
         int nHalf;
         int h;
     };
-    auto ccwLess = [](const SDir& a, const SDir& b) {
+    auto ccwLess = [](const SDir& a, const SDir& b)
+    {
         if (a.nHalf != b.nHalf)
             return a.nHalf < b.nHalf;
         return a.dx * b.dy - a.dy * b.dx > 0;
@@ -426,7 +444,8 @@ void CArrangement::Build(int nReach)
     {
         const int first = m_anListFirst[static_cast<std::size_t>(v)];
         m_anAtFirst[static_cast<std::size_t>(v) + 1] =
-            m_anAtFirst[static_cast<std::size_t>(v)] + (first < 0 ? 0 : m_anListEnd[static_cast<std::size_t>(v)] - first);
+            m_anAtFirst[static_cast<std::size_t>(v)] +
+            (first < 0 ? 0 : m_anListEnd[static_cast<std::size_t>(v)] - first);
     }
     m_anAt.assign(static_cast<std::size_t>(m_anAtFirst[static_cast<std::size_t>(nAll)]), 0);
     for (int v = 0; v < nAll; ++v)
@@ -436,7 +455,8 @@ void CArrangement::Build(int nReach)
             continue;
         int w = m_anAtFirst[static_cast<std::size_t>(v)];
         for (int k = first; k < m_anListEnd[static_cast<std::size_t>(v)]; ++k)
-            m_anAt[static_cast<std::size_t>(w++)] = m_anSegOfPiece[static_cast<std::size_t>(m_anList[static_cast<std::size_t>(k)] / 2)];
+            m_anAt[static_cast<std::size_t>(w++)] =
+                m_anSegOfPiece[static_cast<std::size_t>(m_anList[static_cast<std::size_t>(k)] / 2)];
     }
 }
 
@@ -446,7 +466,8 @@ int CArrangement::StopVertex(int s, int nStop) const
         return Find(s);
     if (nStop == PieceCount(s))
         return Find(Next(s));
-    return m_anStopVertex[static_cast<std::size_t>(m_anStopFirst[static_cast<std::size_t>(s)] + nStop - 1)];
+    return m_anStopVertex[static_cast<std::size_t>(m_anStopFirst[static_cast<std::size_t>(s)] +
+                                                   nStop - 1)];
 }
 
 int CArrangement::Origin(int h) const

@@ -63,8 +63,7 @@ public:
     int PrevPoint(int k) const { return Prev(k); }
 
     // The chain segments through vertex v (segment k runs from point k to NextPoint(k)).
-    template <class F>
-    void ForEachSegmentAt(int v, F&& f) const
+    template <class F> void ForEachSegmentAt(int v, F&& f) const
     {
         const int first = m_anListFirst[static_cast<std::size_t>(v)];
         if (first < 0)
@@ -73,15 +72,16 @@ public:
             f(Prev(v));
             return;
         }
-        for (int k = m_anAtFirst[static_cast<std::size_t>(v)]; k < m_anAtFirst[static_cast<std::size_t>(v) + 1]; ++k)
+        for (int k = m_anAtFirst[static_cast<std::size_t>(v)];
+             k < m_anAtFirst[static_cast<std::size_t>(v) + 1]; ++k)
             f(m_anAt[static_cast<std::size_t>(k)]);
     }
     // Segments within reach of segment s that it does not meet at a shared point of the
     // chain: those it crosses or touches elsewhere, and those that pass near it.
-    template <class F>
-    void ForEachPartner(int s, F&& f) const
+    template <class F> void ForEachPartner(int s, F&& f) const
     {
-        for (int k = m_anPartnerFirst[static_cast<std::size_t>(s)]; k < m_anPartnerFirst[static_cast<std::size_t>(s) + 1]; ++k)
+        for (int k = m_anPartnerFirst[static_cast<std::size_t>(s)];
+             k < m_anPartnerFirst[static_cast<std::size_t>(s) + 1]; ++k)
             f(m_anPartner[static_cast<std::size_t>(k)]);
     }
 
@@ -112,7 +112,8 @@ private:
     // segment s is p - m_anPieceBase[s]; it joins stops p - base and p - base + 1 of s.
     int PieceCount(int s) const
     {
-        return m_anPieceBase[static_cast<std::size_t>(s) + 1] - m_anPieceBase[static_cast<std::size_t>(s)];
+        return m_anPieceBase[static_cast<std::size_t>(s) + 1] -
+               m_anPieceBase[static_cast<std::size_t>(s)];
     }
     int StopVertex(int s, int nStop) const;
     int Origin(int h) const;

@@ -34,8 +34,7 @@ struct SChainBox
 };
 
 // TPoint has int members x and y.
-template <class TPoint>
-class CChainBoxTree
+template <class TPoint> class CChainBoxTree
 {
 public:
     // Segment i runs from pts[i] to pts[i + 1].
@@ -63,8 +62,7 @@ public:
 
     // Calls f(i, j) for every pair of segments i < j of this polyline whose boxes, one widened
     // by nMargin, overlap; stops as soon as f returns false, and then returns false.
-    template <class F>
-    bool ForEachPair(long long nMargin, F&& f) const
+    template <class F> bool ForEachPair(long long nMargin, F&& f) const
     {
         if (m_nLeaves == 0)
             return true;
@@ -82,8 +80,7 @@ public:
     }
 
     // Calls f(i) for every segment whose box, widened by nMargin, overlaps q.
-    template <class F>
-    bool ForEachNear(const SChainBox& q, long long nMargin, F&& f) const
+    template <class F> bool ForEachNear(const SChainBox& q, long long nMargin, F&& f) const
     {
         if (m_nLeaves == 0)
             return true;

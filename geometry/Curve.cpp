@@ -239,8 +239,8 @@ CPoint CCurve::OffsetCornerPoint(const CPoint pts[3], double d, BOOL bRight)
     const double a1 = SegmentAngle(p0, p1);
     const double a2 = SegmentAngle(p1, p2);
     if (bRight)
-        return CornerFromShifts(p0, p1, p2, std::sin(a1) * d, -std::cos(a1) * d,
-                                std::sin(a2) * d, -std::cos(a2) * d);
+        return CornerFromShifts(p0, p1, p2, std::sin(a1) * d, -std::cos(a1) * d, std::sin(a2) * d,
+                                -std::cos(a2) * d);
     return CornerFromShifts(p0, p1, p2, -std::sin(a1) * d, std::cos(a1) * d, -std::sin(a2) * d,
                             std::cos(a2) * d);
 }

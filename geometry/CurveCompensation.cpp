@@ -19,11 +19,11 @@ double CutterRadiusMm()
 // How much nearer than the radius a path may come to its curve: one unit of rounding.
 constexpr double kClearanceSlack = 1.0;
 
-// Curves up to this many points get the stated stepwise path first, kept when it is safe. A
-// longer one goes straight to the one-step boundary: the steps alone take longer than the
-// whole boundary there, and a curve that long with any slanted edge does not come through
-// three truncations within a unit anyway.
-constexpr std::size_t kStepwiseLimit = 20000;
+// Curves up to this many points get the stepwise path first and keep it when it is safe. A
+// longer curve goes straight to the one-step boundary, which is safe by construction: the
+// steps cost as much as the boundary, and computing both would double the time of the
+// largest curves only to keep a path that differs from the boundary by a unit here and there.
+constexpr std::size_t kStepwiseLimit = 50000;
 
 // The points as a closed polyline, closing segment included.
 CPointArray ClosedPoints(const CPointArray& pts)
@@ -72,8 +72,8 @@ CPointArray CCurve::OffsetClosedArray(const CPointArray& pts, double d, BOOL bRi
     }
     out.push_back(q0);
     for (size_t k = 1; k + 1 < n; ++k)
-        out.push_back(CornerFromShifts(pts[k - 1], pts[k], pts[k + 1], sx[k - 1], sy[k - 1], sx[k],
-                                       sy[k]));
+        out.push_back(
+            CornerFromShifts(pts[k - 1], pts[k], pts[k + 1], sx[k - 1], sy[k - 1], sx[k], sy[k]));
     out.push_back(q0);
     return out;
 }

@@ -53,9 +53,9 @@ bool AtStraightEnd(const CPoint& x, const CPoint& e, double tx, double ty, doubl
 }
 
 // Whether a slot outline around line is safe to mill: no two of its segments cross, none
-// meets the line, it goes around the line's longest segment, and every vertex keeps from the line the distance
-// of the outline's own corners, d cos 45 degrees less a unit of rounding (the bisector corner
-// of a turn is a chord of at most a quarter circle around the vertex, so a segment may come
+// meets the line, it goes around the line's longest segment, and every vertex keeps from the line
+// the distance of the outline's own corners, d cos 45 degrees less a unit of rounding (the bisector
+// corner of a turn is a chord of at most a quarter circle around the vertex, so a segment may come
 // that near). A straight end runs across the line at its end point on purpose: points at one
 // are left out.
 bool SlotOutlineIsSafe(const CPointArray& outline, const CPointArray& line, double d,
@@ -69,7 +69,8 @@ bool SlotOutlineIsSafe(const CPointArray& outline, const CPointArray& line, doub
     const size_t n = line.size();
     const double a0 = SegmentAngle(line[0], line[1]);
     const double a1 = SegmentAngle(line[n - 2], line[n - 1]);
-    auto onEnd = [&](const CPoint& x) {
+    auto onEnd = [&](const CPoint& x)
+    {
         return !bRoundEnds && (AtStraightEnd(x, line[0], -std::cos(a0), -std::sin(a0), d) ||
                                AtStraightEnd(x, line[n - 1], std::cos(a1), std::sin(a1), d));
     };
@@ -87,7 +88,8 @@ bool SlotOutlineIsSafe(const CPointArray& outline, const CPointArray& line, doub
     if (!PathKeepsClearance(vertices, line, dMin, abSkip))
         return false;
     // A segment may touch the line where the line ends at a straight end.
-    auto atEndPoint = [&](size_t i) {
+    auto atEndPoint = [&](size_t i)
+    {
         return !bRoundEnds &&
                (SegmentDistanceSq(outline[i], outline[i + 1], line[0], line[0]) < 2.25 ||
                 SegmentDistanceSq(outline[i], outline[i + 1], line[n - 1], line[n - 1]) < 2.25);

@@ -121,7 +121,8 @@ int OrientationInt(const CPoint& p, const CPoint& q, const CPoint& r)
 BOOL SegmentsIntersect(const CPoint& a1, const CPoint& a2, const CPoint& b1, const CPoint& b2)
 {
     // A proper crossing lies inside both boxes; most pairs are told apart here.
-    if (std::max(a1.x, a2.x) < std::min(b1.x, b2.x) || std::max(b1.x, b2.x) < std::min(a1.x, a2.x) ||
+    if (std::max(a1.x, a2.x) < std::min(b1.x, b2.x) ||
+        std::max(b1.x, b2.x) < std::min(a1.x, a2.x) ||
         std::max(a1.y, a2.y) < std::min(b1.y, b2.y) || std::max(b1.y, b2.y) < std::min(a1.y, a2.y))
         return FALSE;
     const int o1 = OrientationInt(a1, a2, b1);

@@ -114,7 +114,8 @@ SVec UnitDir(const CPoint& a, const CPoint& b)
 
 // The vertices of a closed polyline without repeats: no two neighbours equal, the closing
 // point dropped. Each keeps the index it had.
-void DistinctCycle(const std::vector<CPoint>& pts, std::vector<CPoint>& v, std::vector<int>& anIndex)
+void DistinctCycle(const std::vector<CPoint>& pts, std::vector<CPoint>& v,
+                   std::vector<int>& anIndex)
 {
     for (std::size_t k = 0; k < pts.size(); ++k)
     {
@@ -153,11 +154,13 @@ bool IsSimpleCycle(const std::vector<CPoint>& v)
     std::vector<CPoint> line(v);
     line.push_back(v.front());
     const CChainBoxTree<CPoint> tree(line.data(), line.size());
-    return tree.ForEachPair(0, [&](std::size_t i, std::size_t j) {
-        if (j == i + 1 || (i == 0 && j == n - 1))
-            return true;
-        return !SegmentsTouch(line[i], line[i + 1], line[j], line[j + 1]);
-    });
+    return tree.ForEachPair(0,
+                            [&](std::size_t i, std::size_t j)
+                            {
+                                if (j == i + 1 || (i == 0 && j == n - 1))
+                                    return true;
+                                return !SegmentsTouch(line[i], line[i + 1], line[j], line[j + 1]);
+                            });
 }
 
 // One side of the closed polygon v at distance d: the offset of every edge, mitred where the
@@ -192,7 +195,14 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
         const std::size_t ip = i > 0 ? i - 1 : n - 1;
         const CPoint& V = at(i);
         const int nTag = tagAt(i);
-        const __int128 cross = Cross(at(ip), V, at(i + 1 < n ? i + 1 : 0));
+        // The turn's sign from the unit directions, exact from the integers when it is small.
+        double dTurn = t[ip].x * t[i].y - t[ip].y * t[i].x;
+        if (std::fabs(dTurn) < 1e-9)
+        {
+            const __int128 c = Cross(at(ip), V, at(i + 1 < n ? i + 1 : 0));
+            dTurn = c > 0 ? 1.0 : (c < 0 ? -1.0 : 0.0);
+        }
+        const int cross = dTurn > 0.0 ? 1 : (dTurn < 0.0 ? -1 : 0);
         const SVec& n1 = nv[ip];
         const SVec& n2 = nv[i];
         const double c = n1.x * n2.x + n1.y * n2.y;
@@ -250,7 +260,8 @@ bool SegmentHitsPixel(const CPoint& h, double ax, double ay, double bx, double b
 {
     double lo = 0.0, hi = 1.0;
     bool bLoClosed = true, bHiClosed = true;
-    auto clip = [&](double a0, double da, double c) {
+    auto clip = [&](double a0, double da, double c)
+    {
         const double l = c - 0.5, u = c + 0.5;
         if (da == 0.0)
         {
@@ -340,7 +351,8 @@ std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
         CPoint pt;
     };
     std::vector<SExtra> extras;
-    auto tryPixel = [&](std::size_t e, std::size_t w) {
+    auto tryPixel = [&](std::size_t e, std::size_t w)
+    {
         const std::size_t e1 = e + 1 < k ? e + 1 : 0;
         if (w == e || w == e1 || hot[w] == hot[e] || hot[w] == hot[e1])
             return;
@@ -352,8 +364,10 @@ std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
         const double c = ux * py - uy * px;
         if (c * c > 2.25 * len2)
             return;
+        // Nor can w lie 1.5 before its start or past its end.
         const double dot = ux * px + uy * py;
-        if (dot < -1.5 * std::sqrt(len2) || dot > len2 + 1.5 * std::sqrt(len2))
+        const double past = dot - len2;
+        if ((dot < 0.0 && dot * dot > 2.25 * len2) || (past > 0.0 && past * past > 2.25 * len2))
             return;
         double t;
         if (SegmentHitsPixel(hot[w], bx[e], by[e], bx[e1], by[e1], t))
@@ -372,10 +386,12 @@ std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
     bool bAny = false;
     for (std::size_t e = 0; e < k; ++e)
     {
-        arr.ForEachPartner(anSeg[e], [&](int q) {
-            abWanted[static_cast<std::size_t>(q)] = 1;
-            bAny = true;
-        });
+        arr.ForEachPartner(anSeg[e],
+                           [&](int q)
+                           {
+                               abWanted[static_cast<std::size_t>(q)] = 1;
+                               bAny = true;
+                           });
     }
     if (bAny)
     {
@@ -393,31 +409,41 @@ std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
         }
         std::vector<int> anFirst(nSegs + 1, 0);
         for (std::size_t m = 0; m < k; ++m)
-            arr.ForEachSegmentAt(anV[m], [&](int s) {
-                if (abWanted[static_cast<std::size_t>(s)])
-                    ++anFirst[static_cast<std::size_t>(s) + 1];
-            });
+            arr.ForEachSegmentAt(anV[m],
+                                 [&](int s)
+                                 {
+                                     if (abWanted[static_cast<std::size_t>(s)])
+                                         ++anFirst[static_cast<std::size_t>(s) + 1];
+                                 });
         for (std::size_t s = 0; s < nSegs; ++s)
             anFirst[s + 1] += anFirst[s];
         std::vector<int> anOn(static_cast<std::size_t>(anFirst[nSegs]));
         std::vector<int> anFill(anFirst.begin(), anFirst.end() - 1);
         for (std::size_t m = 0; m < k; ++m)
-            arr.ForEachSegmentAt(anV[m], [&](int s) {
-                if (abWanted[static_cast<std::size_t>(s)])
-                    anOn[static_cast<std::size_t>(anFill[static_cast<std::size_t>(s)]++)] = static_cast<int>(m);
-            });
-        auto trySegment = [&](std::size_t e, int s) {
-            for (int q = anFirst[static_cast<std::size_t>(s)]; q < anFirst[static_cast<std::size_t>(s) + 1]; ++q)
+            arr.ForEachSegmentAt(
+                anV[m],
+                [&](int s)
+                {
+                    if (abWanted[static_cast<std::size_t>(s)])
+                        anOn[static_cast<std::size_t>(anFill[static_cast<std::size_t>(s)]++)] =
+                            static_cast<int>(m);
+                });
+        auto trySegment = [&](std::size_t e, int s)
+        {
+            for (int q = anFirst[static_cast<std::size_t>(s)];
+                 q < anFirst[static_cast<std::size_t>(s) + 1]; ++q)
                 tryPixel(e, static_cast<std::size_t>(anOn[static_cast<std::size_t>(q)]));
         };
         for (std::size_t e = 0; e < k; ++e)
         {
             const int s = anSeg[e];
             bool bHas = false;
-            arr.ForEachPartner(s, [&](int q) {
-                bHas = true;
-                trySegment(e, q);
-            });
+            arr.ForEachPartner(s,
+                               [&](int q)
+                               {
+                                   bHas = true;
+                                   trySegment(e, q);
+                               });
             if (bHas)
             {
                 trySegment(e, s);
@@ -426,13 +452,14 @@ std::vector<CPoint> FaceToPath(const CArrangement& arr, const CGridFrame& f,
             }
         }
     }
-    std::sort(extras.begin(), extras.end(), [](const SExtra& a, const SExtra& b) {
-        return a.nEdge != b.nEdge ? a.nEdge < b.nEdge : a.t < b.t;
-    });
+    std::sort(extras.begin(), extras.end(),
+              [](const SExtra& a, const SExtra& b)
+              { return a.nEdge != b.nEdge ? a.nEdge < b.nEdge : a.t < b.t; });
 
     std::vector<CPoint> out;
     out.reserve(k + extras.size() + 1);
-    auto push = [&out](const CPoint& p) {
+    auto push = [&out](const CPoint& p)
+    {
         if (out.empty() || !(out.back() == p))
             out.push_back(p);
     };
@@ -470,18 +497,21 @@ void AddRawChain(CArrangement& arr, SRawChain& chain, std::vector<int>& anTag)
 bool NearerThan(const CChainBoxTree<CPoint>& tree, const std::vector<CPoint>& line, double x,
                 double y, double dLimit)
 {
-    const SChainBox q{TruncToInt(std::floor(x)), TruncToInt(std::floor(y)), TruncToInt(std::ceil(x)),
-                      TruncToInt(std::ceil(y))};
+    const SChainBox q{TruncToInt(std::floor(x)), TruncToInt(std::floor(y)),
+                      TruncToInt(std::ceil(x)), TruncToInt(std::ceil(y))};
     const double dLimitSq = dLimit * dLimit;
-    return !tree.ForEachNear(q, static_cast<long long>(std::ceil(dLimit)) + 1, [&](std::size_t i) {
-        const double ax = line[i].x, ay = line[i].y;
-        const double ux = line[i + 1].x - ax, uy = line[i + 1].y - ay;
-        const double len2 = ux * ux + uy * uy;
-        double t = len2 > 0.0 ? ((x - ax) * ux + (y - ay) * uy) / len2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        const double dx = x - (ax + t * ux), dy = y - (ay + t * uy);
-        return dx * dx + dy * dy >= dLimitSq;
-    });
+    return !tree.ForEachNear(q, static_cast<long long>(std::ceil(dLimit)) + 1,
+                             [&](std::size_t i)
+                             {
+                                 const double ax = line[i].x, ay = line[i].y;
+                                 const double ux = line[i + 1].x - ax, uy = line[i + 1].y - ay;
+                                 const double len2 = ux * ux + uy * uy;
+                                 double t =
+                                     len2 > 0.0 ? ((x - ax) * ux + (y - ay) * uy) / len2 : 0.0;
+                                 t = std::clamp(t, 0.0, 1.0);
+                                 const double dx = x - (ax + t * ux), dy = y - (ay + t * uy);
+                                 return dx * dx + dy * dy >= dLimitSq;
+                             });
 }
 
 // Winding number of the closed polyline around a point that does not lie on it.
@@ -589,7 +619,8 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
         for (std::size_t m = 0; m < fv.size(); ++m)
         {
             const int a = fv[m], b = fv[(m + 1) % fv.size()];
-            const double l = std::hypot(arr.VertexX(b) - arr.VertexX(a), arr.VertexY(b) - arr.VertexY(a));
+            const double l =
+                std::hypot(arr.VertexX(b) - arr.VertexX(a), arr.VertexY(b) - arr.VertexY(a));
             if (l > dLong)
             {
                 dLong = l;
@@ -630,7 +661,8 @@ std::vector<CPoint> COffsetOutline::Slot(const std::vector<CPoint>& pts, double 
         left[i] = {-t[i].y, t[i].x};
     }
     // One side, forward along the path: nSide 1 the left, -1 the right.
-    auto side = [&](int nSide, SRawChain& chain) {
+    auto side = [&](int nSide, SRawChain& chain)
+    {
         auto off = [&](const CPoint& p, std::size_t e) {
             return SVec{p.x + nSide * d * left[e].x, p.y + nSide * d * left[e].y};
         };
@@ -669,7 +701,8 @@ std::vector<CPoint> COffsetOutline::Slot(const std::vector<CPoint>& pts, double 
         q = off(w[n - 1], n - 2);
         chain.Add(f, q.x, q.y, static_cast<int>(n - 1));
     };
-    auto cap = [&](const CPoint& c, double a, int nTag, SRawChain& chain) {
+    auto cap = [&](const CPoint& c, double a, int nTag, SRawChain& chain)
+    {
         for (int j = nCapPoints; j >= 1; --j)
         {
             const double th = j * 3.1415926535 / (nCapPoints + 1) + (a - 1.57079632675);

@@ -28,7 +28,7 @@ public:
 
     // The closed outline of a slot of half width d around the open polyline pts, clockwise
     // from the left side of the first point, with nCapPoints points on each semicircular
-    // end (straight ends for fewer than 2). Turns get the bisector corner of the stated slot
-    // outline on the outer side.
+    // end (straight ends for fewer than 2). Turns get a corner through the point on the
+    // bisector at distance d on the outer side, as the slot outline has.
     static std::vector<CPoint> Slot(const std::vector<CPoint>& pts, double d, int nCapPoints);
 };

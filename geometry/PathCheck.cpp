@@ -17,8 +17,9 @@ int Turn(const CPoint& p, const CPoint& q, const CPoint& r)
         q.x < kSmall && q.y > -kSmall && q.y < kSmall && r.x > -kSmall && r.x < kSmall &&
         r.y > -kSmall && r.y < kSmall)
     {
-        const long long c = (static_cast<long long>(q.x) - p.x) * (static_cast<long long>(r.y) - p.y) -
-                            (static_cast<long long>(q.y) - p.y) * (static_cast<long long>(r.x) - p.x);
+        const long long c =
+            (static_cast<long long>(q.x) - p.x) * (static_cast<long long>(r.y) - p.y) -
+            (static_cast<long long>(q.y) - p.y) * (static_cast<long long>(r.x) - p.x);
         return c > 0 ? 1 : (c < 0 ? -1 : 0);
     }
     const __int128 ux = static_cast<long long>(q.x) - p.x;
@@ -71,8 +72,9 @@ double SegmentDistanceSq(const CPoint& a0, const CPoint& a1, const CPoint& b0, c
 {
     if (SegmentsTouch(a0, a1, b0, b1))
         return 0.0;
-    return std::min(std::min(PointSegmentDistanceSq(a0, b0, b1), PointSegmentDistanceSq(a1, b0, b1)),
-                    std::min(PointSegmentDistanceSq(b0, a0, a1), PointSegmentDistanceSq(b1, a0, a1)));
+    return std::min(
+        std::min(PointSegmentDistanceSq(a0, b0, b1), PointSegmentDistanceSq(a1, b0, b1)),
+        std::min(PointSegmentDistanceSq(b0, a0, a1), PointSegmentDistanceSq(b1, a0, a1)));
 }
 
 namespace
@@ -103,10 +105,12 @@ bool SegmentsNearer(const CPoint& a0, const CPoint& a1, const CPoint& b0, const 
                     double dMinSq)
 {
     // Boxes that are apart by the distance already rule the pair out.
-    const double gx = std::max({0.0, static_cast<double>(std::min(b0.x, b1.x)) - std::max(a0.x, a1.x),
-                                static_cast<double>(std::min(a0.x, a1.x)) - std::max(b0.x, b1.x)});
-    const double gy = std::max({0.0, static_cast<double>(std::min(b0.y, b1.y)) - std::max(a0.y, a1.y),
-                                static_cast<double>(std::min(a0.y, a1.y)) - std::max(b0.y, b1.y)});
+    const double gx =
+        std::max({0.0, static_cast<double>(std::min(b0.x, b1.x)) - std::max(a0.x, a1.x),
+                  static_cast<double>(std::min(a0.x, a1.x)) - std::max(b0.x, b1.x)});
+    const double gy =
+        std::max({0.0, static_cast<double>(std::min(b0.y, b1.y)) - std::max(a0.y, a1.y),
+                  static_cast<double>(std::min(a0.y, a1.y)) - std::max(b0.y, b1.y)});
     if (gx * gx + gy * gy >= dMinSq)
         return false;
     if (PointNearer(a0, b0, b1, dMinSq) || PointNearer(a1, b0, b1, dMinSq) ||
@@ -129,10 +133,13 @@ bool PathKeepsClearance(const std::vector<CPoint>& path, const std::vector<CPoin
     const CChainBoxTree<CPoint> tLine(line.data(), line.size());
     const double dMinSq = dMin * dMin;
     const long long nMargin = static_cast<long long>(std::ceil(dMin));
-    return tPath.ForEachPairWith(tLine, nMargin, [&](std::size_t i, std::size_t j) {
-        return (i < abSkip.size() && abSkip[i]) ||
-               !SegmentsNearer(path[i], path[i + 1], line[j], line[j + 1], dMinSq);
-    });
+    return tPath.ForEachPairWith(tLine, nMargin,
+                                 [&](std::size_t i, std::size_t j)
+                                 {
+                                     return (i < abSkip.size() && abSkip[i]) ||
+                                            !SegmentsNearer(path[i], path[i + 1], line[j],
+                                                            line[j + 1], dMinSq);
+                                 });
 }
 
 bool PathKeepsClearance(const std::vector<CPoint>& path, const std::vector<CPoint>& line,
@@ -144,9 +151,10 @@ bool PathKeepsClearance(const std::vector<CPoint>& path, const std::vector<CPoin
     const long long nMargin = static_cast<long long>(std::ceil(dMin));
     const CChainBoxTree<CPoint> tPath(path.data(), path.size());
     const CChainBoxTree<CPoint> tLine(line.data(), line.size());
-    return tPath.ForEachPairWith(tLine, nMargin, [&](std::size_t i, std::size_t j) {
-        return !SegmentsNearer(path[i], path[i + 1], line[j], line[j + 1], dMinSq);
-    });
+    return tPath.ForEachPairWith(
+        tLine, nMargin,
+        [&](std::size_t i, std::size_t j)
+        { return !SegmentsNearer(path[i], path[i + 1], line[j], line[j + 1], dMinSq); });
 }
 
 double PathClearance(const std::vector<CPoint>& path, const std::vector<CPoint>& line)
@@ -160,10 +168,14 @@ double PathClearance(const std::vector<CPoint>& path, const std::vector<CPoint>&
     for (long long nMargin = 64;; nMargin *= 4)
     {
         double dBestSq = std::numeric_limits<double>::max();
-        tPath.ForEachPairWith(tLine, nMargin, [&](std::size_t i, std::size_t j) {
-            dBestSq = std::min(dBestSq, SegmentDistanceSq(path[i], path[i + 1], line[j], line[j + 1]));
-            return true;
-        });
+        tPath.ForEachPairWith(tLine, nMargin,
+                              [&](std::size_t i, std::size_t j)
+                              {
+                                  dBestSq =
+                                      std::min(dBestSq, SegmentDistanceSq(path[i], path[i + 1],
+                                                                          line[j], line[j + 1]));
+                                  return true;
+                              });
         if (dBestSq <= static_cast<double>(nMargin) * nMargin || nMargin > (1LL << 40))
             return dBestSq == std::numeric_limits<double>::max() ? dBest : std::sqrt(dBestSq);
     }
@@ -175,13 +187,16 @@ bool PathCrossesItself(const std::vector<CPoint>& path)
         return false;
     const CChainBoxTree<CPoint> tree(path.data(), path.size());
     // Segments sharing an end point never cross properly, so neighbours need no exception.
-    return !tree.ForEachPair(0, [&](std::size_t i, std::size_t j) {
-        const CPoint& a0 = path[i];
-        const CPoint& a1 = path[i + 1];
-        const CPoint& b0 = path[j];
-        const CPoint& b1 = path[j + 1];
-        return !(Turn(a0, a1, b0) * Turn(a0, a1, b1) < 0 && Turn(b0, b1, a0) * Turn(b0, b1, a1) < 0);
-    });
+    return !tree.ForEachPair(0,
+                             [&](std::size_t i, std::size_t j)
+                             {
+                                 const CPoint& a0 = path[i];
+                                 const CPoint& a1 = path[i + 1];
+                                 const CPoint& b0 = path[j];
+                                 const CPoint& b1 = path[j + 1];
+                                 return !(Turn(a0, a1, b0) * Turn(a0, a1, b1) < 0 &&
+                                          Turn(b0, b1, a0) * Turn(b0, b1, a1) < 0);
+                             });
 }
 
 int WindingNumber(const std::vector<CPoint>& closedPath, const CPoint& pt)

@@ -44,7 +44,8 @@ TEST(ArrangementTest, OuterFaceOfCrossingSquaresIsTheirUnion)
     a.AddChain(Square(5, 5, 10));
     a.Build();
     // Walked clockwise from the lowest-leftmost point.
-    const std::vector<SGridPt> expected = {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {15, 15}, {15, 5}, {10, 5}, {10, 0}};
+    const std::vector<SGridPt> expected = {{0, 0},   {0, 10}, {5, 10}, {5, 15},
+                                           {15, 15}, {15, 5}, {10, 5}, {10, 0}};
     EXPECT_EQ(OuterCorners(a), expected);
     // The two lunes and the middle.
     EXPECT_EQ(a.BoundedFaces().size(), 3u);
@@ -117,22 +118,29 @@ TEST(ChainBoxTreeTest, PairsMatchEveryPairOfBoxes)
         for (int i = static_cast<int>(rng() % 80) + 2; i > 0; --i)
         {
             const int s = rng() % 4 ? 40 : 900;
-            c = CPoint(c.x + static_cast<int>(rng() % (2 * s + 1)) - s, c.y + static_cast<int>(rng() % (2 * s + 1)) - s);
+            c = CPoint(c.x + static_cast<int>(rng() % (2 * s + 1)) - s,
+                       c.y + static_cast<int>(rng() % (2 * s + 1)) - s);
             p.push_back(c);
         }
         for (int i = static_cast<int>(rng() % 30) + 2; i > 0; --i)
-            q.push_back(CPoint(static_cast<int>(rng() % 1500) - 750, static_cast<int>(rng() % 1500) - 750));
+            q.push_back(
+                CPoint(static_cast<int>(rng() % 1500) - 750, static_cast<int>(rng() % 1500) - 750));
         const long long m = rng() % 3 ? 0 : rng() % 80;
-        auto near = [m](const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1) {
-            return std::min(a0.x, a1.x) - m <= std::max(b0.x, b1.x) && std::min(b0.x, b1.x) <= std::max(a0.x, a1.x) + m &&
-                   std::min(a0.y, a1.y) - m <= std::max(b0.y, b1.y) && std::min(b0.y, b1.y) <= std::max(a0.y, a1.y) + m;
+        auto near = [m](const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
+        {
+            return std::min(a0.x, a1.x) - m <= std::max(b0.x, b1.x) &&
+                   std::min(b0.x, b1.x) <= std::max(a0.x, a1.x) + m &&
+                   std::min(a0.y, a1.y) - m <= std::max(b0.y, b1.y) &&
+                   std::min(b0.y, b1.y) <= std::max(a0.y, a1.y) + m;
         };
         std::set<std::pair<size_t, size_t>> got, want;
         CChainBoxTree<CPoint> tp(p.data(), p.size()), tq(q.data(), q.size());
-        tp.ForEachPair(m, [&](size_t i, size_t j) {
-            EXPECT_TRUE(got.insert({i, j}).second);
-            return true;
-        });
+        tp.ForEachPair(m,
+                       [&](size_t i, size_t j)
+                       {
+                           EXPECT_TRUE(got.insert({i, j}).second);
+                           return true;
+                       });
         for (size_t i = 0; i + 1 < p.size(); ++i)
             for (size_t j = i + 1; j + 1 < p.size(); ++j)
                 if (near(p[i], p[i + 1], p[j], p[j + 1]))
@@ -140,10 +148,12 @@ TEST(ChainBoxTreeTest, PairsMatchEveryPairOfBoxes)
         ASSERT_EQ(got, want);
         got.clear();
         want.clear();
-        tp.ForEachPairWith(tq, m, [&](size_t i, size_t j) {
-            EXPECT_TRUE(got.insert({i, j}).second);
-            return true;
-        });
+        tp.ForEachPairWith(tq, m,
+                           [&](size_t i, size_t j)
+                           {
+                               EXPECT_TRUE(got.insert({i, j}).second);
+                               return true;
+                           });
         for (size_t i = 0; i + 1 < p.size(); ++i)
             for (size_t j = 0; j + 1 < q.size(); ++j)
                 if (near(p[i], p[i + 1], q[j], q[j + 1]))

@@ -1,7 +1,8 @@
 // The compensated path and the slot outline over thousands of random and adversarial curves:
 // every vertex and segment keeps the cutter radius from the curve less one unit of rounding, no
-// two segments cross, the path lies on the right side, and where the stated steps already give
-// such a path it is kept exactly. The checks here are brute force, independent of the code's.
+// two segments cross, the path lies on the right side, and where the original construction
+// already gives such a path it is kept exactly. The checks here are brute force, independent of the
+// code's.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -27,8 +28,10 @@ int Sign(__int128 v)
 
 int Turn(const CPoint& a, const CPoint& b, const CPoint& c)
 {
-    return Sign(static_cast<__int128>(static_cast<long long>(b.x) - a.x) * (static_cast<long long>(c.y) - a.y) -
-                static_cast<__int128>(static_cast<long long>(b.y) - a.y) * (static_cast<long long>(c.x) - a.x));
+    return Sign(static_cast<__int128>(static_cast<long long>(b.x) - a.x) *
+                    (static_cast<long long>(c.y) - a.y) -
+                static_cast<__int128>(static_cast<long long>(b.y) - a.y) *
+                    (static_cast<long long>(c.x) - a.x));
 }
 
 bool Crosses(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d)
@@ -97,8 +100,8 @@ CPointArray Closed(CPointArray pts)
     return pts;
 }
 
-// The stated stepwise outside offset, step by step through the public operations.
-CPointArray StatedOutside(const CCurve& src)
+// The outside offset in 0.5 mm steps, through the public operations one by one.
+CPointArray StepwiseOutside(const CCurve& src)
 {
     CCurve c;
     c.Copy(&src);
@@ -120,8 +123,8 @@ CPointArray StatedOutside(const CCurve& src)
     return *c.m_pCompPts;
 }
 
-// The stated inside offset: one mitred step inward.
-CPointArray StatedInside(const CCurve& src)
+// The inside offset: one mitred step inward.
+CPointArray MitredInside(const CCurve& src)
 {
     CCurve c;
     c.Copy(&src);
@@ -139,16 +142,20 @@ CPointArray StatedInside(const CCurve& src)
     return out;
 }
 
-// The stated slot outline, point by point.
-CPointArray StatedSlot(const CPointArray& P, double d, bool bRoundEnds)
+// The slot outline from its two side lists, point by point.
+CPointArray SideListSlot(const CPointArray& P, double d, bool bRoundEnds)
 {
-    auto ang = [](const CPoint& a, const CPoint& b) { return std::atan2(double(b.y - a.y), double(b.x - a.x)); };
-    auto leftOf = [d](const CPoint& p, double a) { return DPoint{p.x - std::sin(a) * d, p.y + std::cos(a) * d}; };
-    auto rightOf = [d](const CPoint& p, double a) { return DPoint{p.x + std::sin(a) * d, p.y - std::cos(a) * d}; };
-    auto tr = [](const DPoint& p) { return CPoint(TruncToInt(p.x), TruncToInt(p.y)); };
-    auto mitre = [&](const DPoint& a, const DPoint& b, const DPoint& c, const DPoint& e) {
-        return tr(LineIntersection(a.x, a.y, b.x, b.y, c.x, c.y, e.x, e.y));
+    auto ang = [](const CPoint& a, const CPoint& b)
+    { return std::atan2(double(b.y - a.y), double(b.x - a.x)); };
+    auto leftOf = [d](const CPoint& p, double a) {
+        return DPoint{p.x - std::sin(a) * d, p.y + std::cos(a) * d};
     };
+    auto rightOf = [d](const CPoint& p, double a) {
+        return DPoint{p.x + std::sin(a) * d, p.y - std::cos(a) * d};
+    };
+    auto tr = [](const DPoint& p) { return CPoint(TruncToInt(p.x), TruncToInt(p.y)); };
+    auto mitre = [&](const DPoint& a, const DPoint& b, const DPoint& c, const DPoint& e)
+    { return tr(LineIntersection(a.x, a.y, b.x, b.y, c.x, c.y, e.x, e.y)); };
     const size_t n = P.size();
     CPointArray L, R;
     const double a0 = ang(P[0], P[1]);
@@ -185,11 +192,13 @@ CPointArray StatedSlot(const CPointArray& P, double d, bool bRoundEnds)
     R.push_back(tr(rightOf(P[n - 1], aEnd)));
     const int k = TruncToInt(d * 3.1415926535 / 40.0);
     const bool bCaps = bRoundEnds && k >= 2;
-    auto cap = [&](CPointArray& out, const CPoint& c, double a) {
+    auto cap = [&](CPointArray& out, const CPoint& c, double a)
+    {
         for (int j = k; j >= 1; --j)
         {
             const double th = j * 3.1415926535 / (k + 1) + (a - 1.57079632675);
-            out.push_back(CPoint(TruncToInt(c.x + std::cos(th) * d), TruncToInt(c.y + std::sin(th) * d)));
+            out.push_back(
+                CPoint(TruncToInt(c.x + std::cos(th) * d), TruncToInt(c.y + std::sin(th) * d)));
         }
     };
     CPointArray out(L);
@@ -209,7 +218,10 @@ public:
     explicit CCurveMaker(unsigned nSeed) : m_rng(nSeed) {}
 
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
-    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(m_rng); }
+    double Real(double lo, double hi)
+    {
+        return std::uniform_real_distribution<double>(lo, hi)(m_rng);
+    }
 
     CPointArray Make(int nKind)
     {
@@ -279,10 +291,18 @@ public:
                 const int len = Int(0, 2) == 0 ? Int(1, 25) : Int(40, 500);
                 switch (Int(0, 3))
                 {
-                case 0: x += len; break;
-                case 1: y += len; break;
-                case 2: x -= len; break;
-                default: y -= len; break;
+                case 0:
+                    x += len;
+                    break;
+                case 1:
+                    y += len;
+                    break;
+                case 2:
+                    x -= len;
+                    break;
+                default:
+                    y -= len;
+                    break;
                 }
                 p.push_back(CPoint(x, y));
             }
@@ -312,13 +332,20 @@ std::unique_ptr<CCurve> Prepared(const CPointArray& pts)
     return pCurve;
 }
 
-TEST_F(CompensationPropertyTest, IssueSquareWithShortSegmentAfterConcaveCorner)
+TEST_F(CompensationPropertyTest, SquareWithShortSegmentAfterConcaveCorner)
 {
-    // The stated steps put (1023,573) 23 units from the edge x = 1000.
-    auto pCurve = Prepared({{0, 0}, {1000, 0}, {1000, 400}, {1150, 460}, {1000, 520},
-                            {1000, 528}, {1000, 1000}, {0, 1000}, {0, 0}});
-    const CPointArray stated = StatedOutside(*pCurve);
-    EXPECT_LT(Clearance(stated, *pCurve->m_pPts), 30.0);
+    // The steps put (1023,573) 23 units from the edge x = 1000.
+    auto pCurve = Prepared({{0, 0},
+                            {1000, 0},
+                            {1000, 400},
+                            {1150, 460},
+                            {1000, 520},
+                            {1000, 528},
+                            {1000, 1000},
+                            {0, 1000},
+                            {0, 0}});
+    const CPointArray original = StepwiseOutside(*pCurve);
+    EXPECT_LT(Clearance(original, *pCurve->m_pPts), 30.0);
     pCurve->CalcOutsideCompensation();
     const CPointArray& path = *pCurve->m_pCompPts;
     EXPECT_GE(Clearance(path, *pCurve->m_pPts), 59.0);
@@ -347,10 +374,10 @@ TEST_F(CompensationPropertyTest, OutsideKeepsTheRadiusOnEveryCurve)
             continue;
         SCOPED_TRACE(::testing::Message() << "iteration " << iter << ", kind " << nKind);
         const CPointArray line = Closed(*pCurve->m_pPts);
-        const CPointArray stated = StatedOutside(*pCurve);
-        const bool bStatedGood = stated.size() >= 4 && stated.front() == stated.back() &&
-                                 Clearance(stated, line) >= r - 1.0 && IsSimple(stated) &&
-                                 Winding(stated, line.front()) != 0;
+        const CPointArray original = StepwiseOutside(*pCurve);
+        const bool bOriginalGood = original.size() >= 4 && original.front() == original.back() &&
+                                   Clearance(original, line) >= r - 1.0 && IsSimple(original) &&
+                                   Winding(original, line.front()) != 0;
         pCurve->CalcOutsideCompensation();
         const CPointArray& path = *pCurve->m_pCompPts;
         if (std::all_of(line.begin(), line.end(), [&](const CPoint& q) { return q == line[0]; }))
@@ -360,9 +387,9 @@ TEST_F(CompensationPropertyTest, OutsideKeepsTheRadiusOnEveryCurve)
         ASSERT_GE(Clearance(path, line), r - 1.0);
         ASSERT_TRUE(IsSimple(path));
         ASSERT_NE(Winding(path, line.front()), 0);
-        if (bStatedGood)
+        if (bOriginalGood)
         {
-            ASSERT_EQ(path, stated) << "a safe stated path is kept";
+            ASSERT_EQ(path, original) << "a safe stepwise path is kept";
             ++nKept;
         }
         else
@@ -443,15 +470,15 @@ TEST_F(CompensationPropertyTest, InsideKeepsTheRadiusOnEveryCurve)
             continue;
         SCOPED_TRACE(::testing::Message() << "iteration " << iter);
         const CPointArray line = Closed(*pCurve->m_pPts);
-        const CPointArray stated = StatedInside(*pCurve);
-        const bool bStatedGood = Clearance(stated, line) >= r - 1.0 && IsSimple(stated) &&
-                                 Winding(line, stated.front()) != 0;
+        const CPointArray original = MitredInside(*pCurve);
+        const bool bOriginalGood = Clearance(original, line) >= r - 1.0 && IsSimple(original) &&
+                                   Winding(line, original.front()) != 0;
         pCurve->CalcInsideCompensation();
         const CPointArray& path = *pCurve->m_pCompPts;
         if (path.empty())
         {
-            // No region keeps the radius; the stated path must have failed too.
-            ASSERT_FALSE(bStatedGood);
+            // No region keeps the radius; the mitred path must have failed too.
+            ASSERT_FALSE(bOriginalGood);
             ++nNone;
             continue;
         }
@@ -460,9 +487,9 @@ TEST_F(CompensationPropertyTest, InsideKeepsTheRadiusOnEveryCurve)
         ASSERT_GE(Clearance(path, line), r - 1.0);
         ASSERT_TRUE(IsSimple(path));
         ASSERT_NE(Winding(line, path.front()), 0);
-        if (bStatedGood)
+        if (bOriginalGood)
         {
-            ASSERT_EQ(path, stated);
+            ASSERT_EQ(path, original);
             ++nKept;
         }
         else
@@ -479,9 +506,19 @@ TEST_F(CompensationPropertyTest, InsideKeepsTheRadiusOnEveryCurve)
 // one not at all, and nothing crosses the neck.
 TEST_F(CompensationPropertyTest, InsideOfDumbbellTakesTheLargerBell)
 {
-    auto pCurve = Prepared({{0, 0}, {1000, 0}, {1000, 450}, {1400, 450}, {1400, 200},
-                            {1800, 200}, {1800, 800}, {1400, 800}, {1400, 550}, {1000, 550},
-                            {1000, 1000}, {0, 1000}, {0, 0}});
+    auto pCurve = Prepared({{0, 0},
+                            {1000, 0},
+                            {1000, 450},
+                            {1400, 450},
+                            {1400, 200},
+                            {1800, 200},
+                            {1800, 800},
+                            {1400, 800},
+                            {1400, 550},
+                            {1000, 550},
+                            {1000, 1000},
+                            {0, 1000},
+                            {0, 0}});
     pCurve->CalcInsideCompensation();
     const CPointArray& path = *pCurve->m_pCompPts;
     ASSERT_GE(path.size(), 5u);
@@ -515,32 +552,39 @@ TEST_F(CompensationPropertyTest, SlotOutlineKeepsItsWidthOnEveryPath)
         }
         const double d = maker.Int(40, 160);
         SCOPED_TRACE(::testing::Message() << "iteration " << iter);
-        const CPointArray stated = StatedSlot(p, d, bRound);
+        const CPointArray original = SideListSlot(p, d, bRound);
         auto pCurve = MakeCurve(p);
         pCurve->OutlineOpenPath(d);
         const CPointArray& o = *pCurve->m_pPts;
         // At a straight end the outline runs across the line through its end point.
         const size_t n = p.size();
-        const double a0 = std::atan2(double(p[1].y - p[0].y), double(p[1].x - p[0].x)) + 3.141592653589793;
-        const double a1 = std::atan2(double(p[n - 1].y - p[n - 2].y), double(p[n - 1].x - p[n - 2].x));
-        auto atEnd = [&](const CPoint& x) {
-            auto at = [&](const CPoint& e, double a) {
+        const double a0 =
+            std::atan2(double(p[1].y - p[0].y), double(p[1].x - p[0].x)) + 3.141592653589793;
+        const double a1 =
+            std::atan2(double(p[n - 1].y - p[n - 2].y), double(p[n - 1].x - p[n - 2].x));
+        auto atEnd = [&](const CPoint& x)
+        {
+            auto at = [&](const CPoint& e, double a)
+            {
                 const double dx = x.x - e.x, dy = x.y - e.y;
                 return dx * std::cos(a) + dy * std::sin(a) >= -1.5 && std::hypot(dx, dy) <= d + 1.5;
             };
             return !bRound && (at(p[0], a0) || at(p[n - 1], a1));
         };
-        auto good = [&](const CPointArray& out) {
+        auto good = [&](const CPointArray& out)
+        {
             if (out.size() < 4 || !(out.front() == out.back()) || !IsSimple(out))
                 return false;
             for (size_t i = 0; i + 1 < out.size(); ++i)
             {
                 for (size_t j = 0; j + 1 < n; ++j)
                 {
-                    if (!atEnd(out[i]) && SegmentToSegment(out[i], out[i], p[j], p[j + 1]) < d * std::sqrt(0.5) - 1.0)
+                    if (!atEnd(out[i]) &&
+                        SegmentToSegment(out[i], out[i], p[j], p[j + 1]) < d * std::sqrt(0.5) - 1.0)
                         return false;
-                    const bool bAtEndPoint = !bRound && (PointToSegment(p[0], out[i], out[i + 1]) < 1.5 ||
-                                                         PointToSegment(p[n - 1], out[i], out[i + 1]) < 1.5);
+                    const bool bAtEndPoint =
+                        !bRound && (PointToSegment(p[0], out[i], out[i + 1]) < 1.5 ||
+                                    PointToSegment(p[n - 1], out[i], out[i + 1]) < 1.5);
                     if (!(atEnd(out[i]) && atEnd(out[i + 1])) && !bAtEndPoint &&
                         SegmentToSegment(out[i], out[i + 1], p[j], p[j + 1]) < 0.5)
                         return false;
@@ -550,15 +594,17 @@ TEST_F(CompensationPropertyTest, SlotOutlineKeepsItsWidthOnEveryPath)
             for (size_t i = 1; i + 1 < n; ++i)
             {
                 if (std::hypot(double(p[i + 1].x - p[i].x), double(p[i + 1].y - p[i].y)) >
-                    std::hypot(double(p[nLong + 1].x - p[nLong].x), double(p[nLong + 1].y - p[nLong].y)))
+                    std::hypot(double(p[nLong + 1].x - p[nLong].x),
+                               double(p[nLong + 1].y - p[nLong].y)))
                     nLong = i;
             }
-            return Winding(out, CPoint((p[nLong].x + p[nLong + 1].x) / 2, (p[nLong].y + p[nLong + 1].y) / 2)) != 0;
+            return Winding(out, CPoint((p[nLong].x + p[nLong + 1].x) / 2,
+                                       (p[nLong].y + p[nLong + 1].y) / 2)) != 0;
         };
         ASSERT_TRUE(good(o));
-        if (good(stated))
+        if (good(original))
         {
-            ASSERT_EQ(o, stated);
+            ASSERT_EQ(o, original);
             ++nKept;
         }
         else

@@ -382,7 +382,7 @@ TEST_F(CurvePassEquivalenceTest, RemoveCollinearMatchesAtan2OnHardDirections)
 
 namespace
 {
-// The offset step works out each segment's shift once; the stated step works every corner out
+// The offset step works out each segment's shift once; the plain step works every corner out
 // from both its segments' angles. Same points, also where the path does not end where it
 // started.
 TEST_F(CurvePassEquivalenceTest, OffsetStepMatchesCornerByCorner)
@@ -399,7 +399,8 @@ TEST_F(CurvePassEquivalenceTest, OffsetStepMatchesCornerByCorner)
         const double dMm = (iter % 4 == 0) ? 0.35 : 0.5;
         for (BOOL bClockwise : {FALSE, TRUE})
         {
-            SCOPED_TRACE(::testing::Message() << "iteration " << iter << ", clockwise " << bClockwise);
+            SCOPED_TRACE(::testing::Message()
+                         << "iteration " << iter << ", clockwise " << bClockwise);
             const double d = dMm * 40.0;
             const BOOL bRight = bClockwise ? FALSE : TRUE;
             const size_t n = in.size();

@@ -20,9 +20,10 @@ TEST(OffsetOutlineTest, OutsideOfASquareRunsTheWayTheSquareRuns)
                 ElementsAre(CPoint(-60, -60), CPoint(-60, 1060), CPoint(1060, 1060),
                             CPoint(1060, -60), CPoint(-60, -60)));
     // The start follows the curve's first point.
-    EXPECT_EQ(COffsetOutline::Outside({{1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 1000}}, 60)
-                  .front(),
-              CPoint(1060, 1060));
+    EXPECT_EQ(
+        COffsetOutline::Outside({{1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 1000}}, 60)
+            .front(),
+        CPoint(1060, 1060));
 }
 
 TEST(OffsetOutlineTest, SharpCornerIsSquaredOffAtTwoDistances)
@@ -51,9 +52,11 @@ TEST(OffsetOutlineTest, InsideIsTheRegionThatKeepsTheDistance)
                 ElementsAre(CPoint(60, 60), CPoint(140, 60), CPoint(140, 140), CPoint(60, 140),
                             CPoint(60, 60)));
     // Narrower than two distances: no region.
-    EXPECT_TRUE(COffsetOutline::Inside({{0, 0}, {1000, 0}, {1000, 119}, {0, 119}, {0, 0}}, 60).empty());
+    EXPECT_TRUE(
+        COffsetOutline::Inside({{0, 0}, {1000, 0}, {1000, 119}, {0, 119}, {0, 0}}, 60).empty());
     // Exactly two distances wide: the region is a line, which is no path either.
-    EXPECT_LE(COffsetOutline::Inside({{0, 0}, {1000, 0}, {1000, 120}, {0, 120}, {0, 0}}, 60).size(), 3u);
+    EXPECT_LE(COffsetOutline::Inside({{0, 0}, {1000, 0}, {1000, 120}, {0, 120}, {0, 0}}, 60).size(),
+              3u);
 }
 
 TEST(OffsetOutlineTest, SlotAroundASegmentAndAHairpin)
@@ -79,13 +82,16 @@ TEST(OffsetOutlineTest, NarrowNotchesStaySimpleWhenSnapped)
         {
             SCOPED_TRACE(::testing::Message() << nDeg << " degrees, gap " << nGap);
             const double a = nDeg * 3.14159265358979 / 180.0;
-            auto rot = [a](double x, double y) {
-                return CPoint(static_cast<int>(std::floor(x * std::cos(a) - y * std::sin(a) + 0.5)),
-                              static_cast<int>(std::floor(x * std::sin(a) + y * std::cos(a) + 0.5)));
+            auto rot = [a](double x, double y)
+            {
+                return CPoint(
+                    static_cast<int>(std::floor(x * std::cos(a) - y * std::sin(a) + 0.5)),
+                    static_cast<int>(std::floor(x * std::sin(a) + y * std::cos(a) + 0.5)));
             };
-            const std::vector<CPoint> line = {rot(0, 0),       rot(900, 0),        rot(900, 500),
-                                              rot(900 + nGap, 500), rot(900 + nGap, 0), rot(2000, 0),
-                                              rot(2000, 1000), rot(0, 1000),       rot(0, 0)};
+            const std::vector<CPoint> line = {
+                rot(0, 0),          rot(900, 0),  rot(900, 500),   rot(900 + nGap, 500),
+                rot(900 + nGap, 0), rot(2000, 0), rot(2000, 1000), rot(0, 1000),
+                rot(0, 0)};
             const std::vector<CPoint> path = COffsetOutline::Outside(line, 60);
             EXPECT_FALSE(PathCrossesItself(path));
             EXPECT_GE(PathClearance(path, line), 59.0);
