@@ -12,6 +12,7 @@
 
 #include "CurveTestUtil.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/PathCheck.h"
 
 #ifdef TAVI_HAVE_CLIPPER
 #include <clipper.hpp>
@@ -400,6 +401,32 @@ TEST_F(CompensationPropertyTest, OutsideKeepsTheRadiusOnEveryCurve)
     // Both kinds of result are exercised.
     EXPECT_GT(nKept, 100);
     EXPECT_GT(nMended, 1000);
+}
+
+// A curve beyond the size that gets the stepwise path first goes straight to the boundary,
+// with the same guarantees (checked here with the fast checks; the brute force is too slow).
+TEST_F(CompensationPropertyTest, LargeCurveGetsTheBoundaryDirectly)
+{
+    CPointArray pts;
+    const int n = 60000;
+    const double r0 = 60.0 * n / 6.283185307;
+    for (int k = 0; k < n; ++k)
+    {
+        const double a = (k % 16 == 7 ? k - 1 + 8.0 / 60.0 : k) * 6.283185307 / n;
+        const double r = r0 + ((k % 4 == 1) ? 150.0 : 0.0);
+        pts.push_back(CPoint(static_cast<int>(std::cos(a) * r), static_cast<int>(std::sin(a) * r)));
+    }
+    pts.push_back(pts.front());
+    auto pCurve = MakeClosedCurve(pts);
+    pCurve->CalcOutsideCompensation();
+    const CPointArray& path = *pCurve->m_pCompPts;
+    ASSERT_GT(path.size(), 60000u);
+    EXPECT_TRUE(PathKeepsClearance(path, pts, 59.0));
+    EXPECT_FALSE(PathCrossesItself(path));
+    EXPECT_NE(WindingNumber(path, pts.front()), 0);
+    // The path starts at the corner of the first point, which lies on the x axis.
+    EXPECT_GT(path.front().x, pts.front().x);
+    EXPECT_LT(std::abs(path.front().y), 100);
 }
 
 #ifdef TAVI_HAVE_CLIPPER
