@@ -650,6 +650,20 @@ std::vector<CPoint> COffsetOutline::Slot(const std::vector<CPoint>& pts, double 
         if (w.empty() || !(w.back() == p))
             w.push_back(p);
     }
+    if (w.size() == 1 && nCapPoints >= 2 && d > 0.0 && d < 1e6)
+    {
+        // A slot around a single point: its two round ends make a circle, clockwise from
+        // the left side of direction +x.
+        std::vector<CPoint> circle;
+        for (int j = 0; j <= 2 * nCapPoints + 1; ++j)
+        {
+            const double th = 1.57079632675 - j * 3.1415926535 / (nCapPoints + 1);
+            circle.push_back(CPoint(TruncToInt(w[0].x + std::cos(th) * d),
+                                    TruncToInt(w[0].y + std::sin(th) * d)));
+        }
+        circle.push_back(circle.front());
+        return circle;
+    }
     CGridFrame f;
     if (w.size() < 2 || !(d > 0.0) || !f.Init(w, d + 2.0))
         return {};

@@ -30,5 +30,7 @@ public:
     // from the left side of the first point, with nCapPoints points on each semicircular
     // end (straight ends for fewer than 2). Turns get a corner through the point on the
     // bisector at distance d on the outer side, as the slot outline has.
+    // A polyline of one repeated point gets the circle of its two round ends, or nothing
+    // with straight ends.
     static std::vector<CPoint> Slot(const std::vector<CPoint>& pts, double d, int nCapPoints);
 };

@@ -72,6 +72,19 @@ TEST(OffsetOutlineTest, SlotAroundASegmentAndAHairpin)
     EXPECT_NE(WindingNumber(outline, CPoint(500, 20)), 0);
 }
 
+// Regression: a polyline of one repeated point gave an outline whose two ends crossed.
+TEST(OffsetOutlineTest, SlotAroundOnePointIsACircle)
+{
+    const std::vector<CPoint> circle = COffsetOutline::Slot({{500, 500}, {500, 500}}, 100, 7);
+    ASSERT_EQ(circle.size(), 17u); // 2 (7 + 1) points and the closing one
+    EXPECT_EQ(circle.front(), CPoint(500, 600));
+    EXPECT_EQ(circle[8], CPoint(500, 400));
+    EXPECT_FALSE(PathCrossesItself(circle));
+    for (const CPoint& q : circle)
+        EXPECT_NEAR(std::hypot(q.x - 500, q.y - 500), 100.0, 1.5) << q;
+    EXPECT_TRUE(COffsetOutline::Slot({{500, 500}, {500, 500}}, 100, 0).empty());
+}
+
 // Two edges of a notch two distances apart, at various slopes: the boundary parts on either
 // side come within a unit of each other, and snapping must not make them cross.
 TEST(OffsetOutlineTest, NarrowNotchesStaySimpleWhenSnapped)
