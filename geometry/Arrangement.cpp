@@ -492,11 +492,12 @@ void CArrangement::Direction(int h, std::int64_t& dx, std::int64_t& dy) const
     }
 }
 
-int CArrangement::NextHalfEdge(int h) const
+int CArrangement::NextHalfEdge(int h, int& nHead) const
 {
     // The face on the left continues with the first half-edge clockwise from the way back.
     const int twin = h ^ 1;
     const int v = Origin(twin);
+    nHead = v;
     const int first = m_anListFirst[static_cast<std::size_t>(v)];
     if (first >= 0)
     {
@@ -511,10 +512,11 @@ int CArrangement::NextHalfEdge(int h) const
     return 2 * m_anPieceBase[static_cast<std::size_t>(Next(s))];
 }
 
-CArrangement::SFace CArrangement::WalkFace(int h0, std::vector<char>* pVisited) const
+CArrangement::SFace CArrangement::WalkFace(int h0, std::vector<char>* pVisited, bool bArea) const
 {
     SFace face;
     int h = h0;
+    int v = Origin(h0);
     const std::size_t nGuard = m_anSegOfPiece.size() * 2 + 1;
     do
     {
@@ -522,10 +524,12 @@ CArrangement::SFace CArrangement::WalkFace(int h0, std::vector<char>* pVisited) 
             (*pVisited)[static_cast<std::size_t>(h)] = 1;
         if (h & 1)
             face.bAllForward = false;
-        face.anVertex.push_back(Origin(h));
+        face.anVertex.push_back(v);
         face.anSeg.push_back(m_anSegOfPiece[static_cast<std::size_t>(h / 2)]);
-        h = NextHalfEdge(h);
+        h = NextHalfEdge(h, v);
     } while (h != h0 && face.anVertex.size() <= nGuard);
+    if (!bArea)
+        return face;
     double dArea = 0.0;
     const std::size_t k = face.anVertex.size();
     for (std::size_t i = 0; i < k; ++i)
@@ -577,7 +581,7 @@ CArrangement::SFace CArrangement::OuterFace() const
         if (x1 * y2 - y1 * x2 > 0)
             hBest = anOut[k];
     }
-    return WalkFace(hBest, nullptr);
+    return WalkFace(hBest, nullptr, false);
 }
 
 std::vector<CArrangement::SFace> CArrangement::BoundedFaces() const
@@ -588,7 +592,7 @@ std::vector<CArrangement::SFace> CArrangement::BoundedFaces() const
     {
         if (abVisited[h] || m_abPieceDead[h / 2])
             continue;
-        SFace f = WalkFace(static_cast<int>(h), &abVisited);
+        SFace f = WalkFace(static_cast<int>(h), &abVisited, true);
         if (f.dArea > 0.0)
             faces.push_back(std::move(f));
     }
@@ -597,20 +601,16 @@ std::vector<CArrangement::SFace> CArrangement::BoundedFaces() const
     return faces;
 }
 
-double CArrangement::VertexX(int v) const
+double CArrangement::CrossingX(int v) const
 {
-    if (v < GetPointCount())
-        return m_pts[static_cast<std::size_t>(v)].x;
     const SCrossing& c = m_crossings[static_cast<std::size_t>(v - GetPointCount())];
     const SGridPt& a = m_pts[static_cast<std::size_t>(c.nSeg)];
     const SGridPt& b = m_pts[static_cast<std::size_t>(Next(c.nSeg))];
     return static_cast<double>(a.x + static_cast<long double>(b.x - a.x) * c.nNum / c.nDen);
 }
 
-double CArrangement::VertexY(int v) const
+double CArrangement::CrossingY(int v) const
 {
-    if (v < GetPointCount())
-        return m_pts[static_cast<std::size_t>(v)].y;
     const SCrossing& c = m_crossings[static_cast<std::size_t>(v - GetPointCount())];
     const SGridPt& a = m_pts[static_cast<std::size_t>(c.nSeg)];
     const SGridPt& b = m_pts[static_cast<std::size_t>(Next(c.nSeg))];

@@ -30,7 +30,7 @@ public:
     struct SFace
     {
         std::vector<int> anVertex;
-        double dArea = 0.0; // signed, grid units squared
+        double dArea = 0.0; // signed, grid units squared; bounded faces only
         // Every edge is walked the way its chain runs.
         bool bAllForward = true;
         // The chain segment each edge lies on: anSeg[m] joins anVertex[m] and the next one.
@@ -52,8 +52,14 @@ public:
     std::vector<SFace> BoundedFaces() const;
 
     // Vertex coordinates in grid units (exact for chain points, a close double for crossings).
-    double VertexX(int v) const;
-    double VertexY(int v) const;
+    double VertexX(int v) const
+    {
+        return v < GetPointCount() ? m_pts[static_cast<std::size_t>(v)].x : CrossingX(v);
+    }
+    double VertexY(int v) const
+    {
+        return v < GetPointCount() ? m_pts[static_cast<std::size_t>(v)].y : CrossingY(v);
+    }
     // The chain point a vertex was made from, or -1 for a crossing of two segments. When
     // several chain points coincide, the one added first.
     int ChainPointOf(int v) const { return v < GetPointCount() ? v : -1; }
@@ -119,8 +125,11 @@ private:
     int Origin(int h) const;
     int Head(int h) const { return Origin(h ^ 1); }
     void Direction(int h, std::int64_t& dx, std::int64_t& dy) const;
-    int NextHalfEdge(int h) const;
-    SFace WalkFace(int h, std::vector<char>* pVisited) const;
+    // The half-edge after h around the face on its left; nHead receives where h ends.
+    int NextHalfEdge(int h, int& nHead) const;
+    SFace WalkFace(int h, std::vector<char>* pVisited, bool bArea) const;
+    double CrossingX(int v) const;
+    double CrossingY(int v) const;
 
     std::vector<SGridPt> m_pts;
     std::vector<int> m_anNext, m_anPrev;

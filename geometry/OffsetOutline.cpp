@@ -174,37 +174,45 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
     const std::size_t n = v.size();
     auto at = [&](std::size_t i) -> const CPoint& { return v[bReverse ? n - 1 - i : i]; };
     auto tagAt = [&](std::size_t i) { return anTag[bReverse ? n - 1 - i : i]; };
-    std::vector<SVec> t(n), nv(n);
-    std::vector<double> anLen(n);
-    for (std::size_t i = 0; i < n; ++i)
+    // Edge i runs from point i to the next one: its direction, normal on this side, length.
+    struct SEdge
+    {
+        SVec t, nv;
+        double len;
+    };
+    auto edge = [&](std::size_t i)
     {
         const CPoint& a = at(i);
         const CPoint& b = at(i + 1 < n ? i + 1 : 0);
         const double dx = static_cast<double>(static_cast<long long>(b.x) - a.x);
         const double dy = static_cast<double>(static_cast<long long>(b.y) - a.y);
-        anLen[i] = std::sqrt(dx * dx + dy * dy);
-        const double inv = 1.0 / anLen[i];
-        t[i] = {dx * inv, dy * inv};
-        nv[i] = {nSide * t[i].y, -nSide * t[i].x};
-    }
+        SEdge e;
+        e.len = std::sqrt(dx * dx + dy * dy);
+        const double inv = 1.0 / e.len;
+        e.t = {dx * inv, dy * inv};
+        e.nv = {nSide * e.t.y, -nSide * e.t.x};
+        return e;
+    };
     chain.pts.reserve(chain.pts.size() + n + n / 2);
     chain.anTag.reserve(chain.anTag.size() + n + n / 2);
     const double L = COffsetOutline::kMitreLimit;
+    SEdge prev = edge(n - 1);
     for (std::size_t i = 0; i < n; ++i)
     {
-        const std::size_t ip = i > 0 ? i - 1 : n - 1;
+        const SEdge cur = edge(i);
         const CPoint& V = at(i);
         const int nTag = tagAt(i);
         // The turn's sign from the unit directions, exact from the integers when it is small.
-        double dTurn = t[ip].x * t[i].y - t[ip].y * t[i].x;
+        const double dSin = prev.t.x * cur.t.y - prev.t.y * cur.t.x;
+        double dTurn = dSin;
         if (std::fabs(dTurn) < 1e-9)
         {
-            const __int128 c = Cross(at(ip), V, at(i + 1 < n ? i + 1 : 0));
+            const __int128 c = Cross(at(i > 0 ? i - 1 : n - 1), V, at(i + 1 < n ? i + 1 : 0));
             dTurn = c > 0 ? 1.0 : (c < 0 ? -1.0 : 0.0);
         }
         const int cross = dTurn > 0.0 ? 1 : (dTurn < 0.0 ? -1 : 0);
-        const SVec& n1 = nv[ip];
-        const SVec& n2 = nv[i];
+        const SVec& n1 = prev.nv;
+        const SVec& n2 = cur.nv;
         const double c = n1.x * n2.x + n1.y * n2.y;
         if (cross == 0 && c > 0.0)
         {
@@ -221,8 +229,8 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
             else
             {
                 // Cut square to the bisector at L distances from the vertex.
-                const SVec& t1 = t[ip];
-                const SVec& t2 = t[i];
+                const SVec& t1 = prev.t;
+                const SVec& t2 = cur.t;
                 SVec b{t1.x - t2.x, t1.y - t2.y};
                 const double bl = std::sqrt(b.x * b.x + b.y * b.y);
                 b = {b.x / bl, b.y / bl};
@@ -237,9 +245,9 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
             // Turning towards this side: the two offsets cross at the mitre point when both
             // edges are long enough; then the corner of each cell lies inside the other
             // and the detour through the vertex could only add a loop to cut away.
-            const double sn = std::fabs(t[ip].x * t[i].y - t[ip].y * t[i].x);
+            const double sn = std::fabs(dSin);
             const double dNeed = c > -0.5 ? d * std::max(sn, sn / (1.0 + c)) + 1.0 : -1.0;
-            if (dNeed > 0.0 && anLen[ip] >= dNeed && anLen[i] >= dNeed)
+            if (dNeed > 0.0 && prev.len >= dNeed && cur.len >= dNeed)
             {
                 const double k = d / (1.0 + c);
                 chain.Add(f, V.x + (n1.x + n2.x) * k, V.y + (n1.y + n2.y) * k, nTag);
@@ -251,6 +259,7 @@ void AppendClosedSide(const std::vector<CPoint>& v, const std::vector<int>& anTa
                 chain.Add(f, V.x + d * n2.x, V.y + d * n2.y, nTag);
             }
         }
+        prev = cur;
     }
 }
 
