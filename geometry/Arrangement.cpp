@@ -522,8 +522,6 @@ CArrangement::SFace CArrangement::WalkFace(int h0, std::vector<char>* pVisited, 
     {
         if (pVisited)
             (*pVisited)[static_cast<std::size_t>(h)] = 1;
-        if (h & 1)
-            face.bAllForward = false;
         face.anVertex.push_back(v);
         face.anSeg.push_back(m_anSegOfPiece[static_cast<std::size_t>(h / 2)]);
         h = NextHalfEdge(h, v);

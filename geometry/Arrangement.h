@@ -31,8 +31,6 @@ public:
     {
         std::vector<int> anVertex;
         double dArea = 0.0; // signed, grid units squared; bounded faces only
-        // Every edge is walked the way its chain runs.
-        bool bAllForward = true;
         // The chain segment each edge lies on: anSeg[m] joins anVertex[m] and the next one.
         std::vector<int> anSeg;
     };

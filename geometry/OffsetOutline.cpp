@@ -617,9 +617,13 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
     const CChainBoxTree<CPoint> tree(line.data(), line.size());
     // The region keeping the distance is a face on the far side of the offsets, inside the
     // curve and at least d from it; the largest one is milled. Each candidate is checked as
-    // a whole once snapped, since a probe point only samples it.
+    // a whole once snapped, since a probe point only samples it; a few such checks are
+    // enough, as a face that passes the probe is all but always one.
+    int nChecks = 0;
     for (const CArrangement::SFace& face : arr.BoundedFaces())
     {
+        if (nChecks == 8)
+            break;
         const std::vector<int>& fv = face.anVertex;
         if (fv.size() < 3)
             continue;
@@ -644,6 +648,7 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
         const double py = f.UnitY(ay + 0.5 * uy + 0.01 * ux / dLong);
         if (WindingAround(line, px, py) == 0 || NearerThan(tree, line, px, py, d - 0.1))
             continue;
+        ++nChecks;
         std::vector<CPoint> path = FaceToPath(arr, f, anTag, face, area < 0);
         if (path.size() >= 4 && PathKeepsClearance(path, line, d - 1.0) && !PathCrossesItself(path))
             return path;
