@@ -45,8 +45,8 @@ public:
         return nMaxX + nPad - m_nOx < nLimit && nMaxY + nPad - m_nOy < nLimit;
     }
 
-    // The frame leaves room around every offset point, so the values are positive and
-    // truncation rounds them to the nearest grid point.
+    // The frame leaves room around every offset point, so the values are positive and this
+    // is RoundHalfUp to the nearest grid point, without the branches for negative values.
     SGridPt ToGrid(double x, double y) const
     {
         return {static_cast<int>((x - static_cast<double>(m_nOx)) * kGrid + 0.5),
