@@ -1,11 +1,16 @@
 // Tool-radius compensation of one large closed curve, outside and inside: the time must
-// grow about linearly with the number of points.
+// grow about linearly with the number of points. Clipper's offset of the same ring is timed
+// beside it when Clipper is installed, as the reference users would reach for.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
 #include "geometry/Curve.h"
 #include "geometry/Settings.h"
+
+#ifdef TAVI_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
 
 namespace
 {
@@ -31,10 +36,48 @@ std::unique_ptr<CCurve> MakeRing(int n)
     return pCurve;
 }
 
+// A frame-like outline of n vertices: a square wave along the bottom of a long rectangle,
+// 400 units per tooth, which the 0.5 mm steps offset exactly; their path is kept.
+std::unique_ptr<CCurve> MakeTeeth(int n)
+{
+    auto pCurve = std::make_unique<CCurve>();
+    const int nTeeth = std::max(1, (n - 4) / 4);
+    for (int t = 0; t < nTeeth; ++t)
+    {
+        pCurve->m_pPts->push_back(CPoint(400 * t, 0));
+        pCurve->m_pPts->push_back(CPoint(400 * t + 200, 0));
+        pCurve->m_pPts->push_back(CPoint(400 * t + 200, -300));
+        pCurve->m_pPts->push_back(CPoint(400 * t + 400, -300));
+    }
+    pCurve->m_pPts->push_back(CPoint(400 * nTeeth, 0));
+    pCurve->m_pPts->push_back(CPoint(400 * nTeeth, 2000));
+    pCurve->m_pPts->push_back(CPoint(0, 2000));
+    pCurve->m_pPts->push_back(CPoint(0, 0));
+    pCurve->m_nTool = TOOL_MILL3;
+    pCurve->CheckClosed();
+    pCurve->CalcBoundingBox();
+    return pCurve;
+}
+
 void BM_OutsideCompensation(benchmark::State& state)
 {
     g_Settings.m_nDirllerDimension = 300;
     auto pCurve = MakeRing(static_cast<int>(state.range(0)));
+    pCurve->m_nComp = COMP_OUTSIDE;
+    for (auto _ : state)
+    {
+        pCurve->CalcOutsideCompensation();
+        benchmark::DoNotOptimize(pCurve->m_pCompPts->data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
+}
+
+// The stepwise path with the check that keeps it.
+void BM_OutsideCompensationKept(benchmark::State& state)
+{
+    g_Settings.m_nDirllerDimension = 300;
+    auto pCurve = MakeTeeth(static_cast<int>(state.range(0)));
     pCurve->m_nComp = COMP_OUTSIDE;
     for (auto _ : state)
     {
@@ -114,16 +157,44 @@ void BM_RemoveCollinear(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
+
+#ifdef TAVI_HAVE_CLIPPER
+// Clipper's mitred offset of the same ring, its outer boundary taken.
+void BM_ClipperOffset(benchmark::State& state)
+{
+    auto pRing = MakeRing(static_cast<int>(state.range(0)));
+    ClipperLib::Path in;
+    for (size_t i = 0; i + 1 < pRing->m_pPts->size(); ++i)
+        in.push_back(ClipperLib::IntPoint((*pRing->m_pPts)[i].x, (*pRing->m_pPts)[i].y));
+    size_t nPoints = 0;
+    for (auto _ : state)
+    {
+        ClipperLib::ClipperOffset offset(2.0);
+        offset.AddPath(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths solution;
+        offset.Execute(solution, 60.0);
+        nPoints = solution.empty() ? 0 : solution[0].size();
+        benchmark::DoNotOptimize(solution.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["comp_points"] = static_cast<double>(nPoints);
+}
+#endif
 } // namespace
 
 BENCHMARK(BM_OutsideCompensation)
     ->RangeMultiplier(10)
-    ->Range(10000, 100000)
+    ->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_OutsideCompensationKept)
+    ->Arg(5000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_InsideCompensation)
     ->RangeMultiplier(10)
-    ->Range(10000, 100000)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_TidyAndSimplify)
@@ -141,3 +212,10 @@ BENCHMARK(BM_RemoveCollinear)
     ->Range(10000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+#ifdef TAVI_HAVE_CLIPPER
+BENCHMARK(BM_ClipperOffset)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+#endif

@@ -238,22 +238,16 @@ CPoint CCurve::OffsetCornerPoint(const CPoint pts[3], double d, BOOL bRight)
     const CPoint& p2 = pts[2];
     const double a1 = SegmentAngle(p0, p1);
     const double a2 = SegmentAngle(p1, p2);
-    double s1x, s1y, s2x, s2y;
     if (bRight)
-    {
-        s1x = std::sin(a1) * d;
-        s1y = -std::cos(a1) * d;
-        s2x = std::sin(a2) * d;
-        s2y = -std::cos(a2) * d;
-    }
-    else
-    {
-        s1x = -std::sin(a1) * d;
-        s1y = std::cos(a1) * d;
-        s2x = -std::sin(a2) * d;
-        s2y = std::cos(a2) * d;
-    }
+        return CornerFromShifts(p0, p1, p2, std::sin(a1) * d, -std::cos(a1) * d, std::sin(a2) * d,
+                                -std::cos(a2) * d);
+    return CornerFromShifts(p0, p1, p2, -std::sin(a1) * d, std::cos(a1) * d, -std::sin(a2) * d,
+                            std::cos(a2) * d);
+}
 
+CPoint CCurve::CornerFromShifts(const CPoint& p0, const CPoint& p1, const CPoint& p2, double s1x,
+                                double s1y, double s2x, double s2y)
+{
     // Parallel directions (no turn or a full reversal) have no mitre: the slopes of the
     // two offset lines may differ in the last bit and put the intersection anywhere.
     const long long ux = static_cast<long long>(p1.x) - p0.x;

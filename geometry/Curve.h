@@ -148,10 +148,18 @@ public:
 private:
     // The clean-up passes that run on the points and on the compensated path alike.
     static void SimplifyPass(CPointArray& pts);
-    static void SimplifyArray(CPointArray& pts);
+    // True when the last pass changed nothing, so that another call would change nothing.
+    static bool SimplifyArray(CPointArray& pts);
     static void RemoveSelfIntersectionsArray(CPointArray& pts);
     // The closed polyline pts offset sideways by d units, every corner mitred.
     static CPointArray OffsetClosedArray(const CPointArray& pts, double d, BOOL bRight);
+    // The corner p1 of p0 → p1 → p2 from the sideways shifts of its two segments.
+    static CPoint CornerFromShifts(const CPoint& p0, const CPoint& p1, const CPoint& p2, double s1x,
+                                   double s1y, double s2x, double s2y);
+    // The outside offset of the points in 0.5 mm steps with clean-ups between them.
+    void StepwiseOutsideCompensation(double r);
+    // Whether the compensated path is safe to cut: clearance, no crossing, the right side.
+    bool CompPathIsSafe(double dRadius, bool bOutside) const;
 };
 
 // atan2 of the segment a → b, from integer differences.

@@ -1,8 +1,11 @@
 // Tool-radius compensation of CCurve: the milling path beside the drawn line.
 #include <cmath>
+#include <vector>
 
 #include "geometry/Curve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/OffsetOutline.h"
+#include "geometry/PathCheck.h"
 #include "geometry/Settings.h"
 
 namespace
@@ -12,19 +15,65 @@ double CutterRadiusMm()
 {
     return g_Settings.m_nDirllerDimension * 0.5 / 100.0;
 }
+
+// How much nearer than the radius a path may come to its curve: one unit of rounding.
+constexpr double kClearanceSlack = 1.0;
+
+// Curves up to this many points get the stepwise path first and keep it when it is safe. A
+// longer curve goes straight to the one-step boundary, which is safe by construction: the
+// steps cost as much as the boundary, and computing both would double the time of the
+// largest curves only to keep a path that differs from the boundary by a unit here and there.
+constexpr std::size_t kStepwiseLimit = 50000;
+
+// The points as a closed polyline, closing segment included.
+CPointArray ClosedPoints(const CPointArray& pts)
+{
+    CPointArray line(pts);
+    if (!line.empty() && !(line.front() == line.back()))
+        line.push_back(line.front());
+    return line;
+}
 } // namespace
 
 CPointArray CCurve::OffsetClosedArray(const CPointArray& pts, double d, BOOL bRight)
 {
     const size_t n = pts.size();
+    // The shift of each segment, computed once: every corner reads two of them.
+    std::vector<double> sx(n - 1), sy(n - 1);
+    for (size_t k = 0; k + 1 < n; ++k)
+    {
+        // sincos gives the bits of sin and cos, in one call.
+        double dSin, dCos;
+        ::sincos(SegmentAngle(pts[k], pts[k + 1]), &dSin, &dCos);
+        if (bRight)
+        {
+            sx[k] = dSin * d;
+            sy[k] = -dCos * d;
+        }
+        else
+        {
+            sx[k] = -dSin * d;
+            sy[k] = dCos * d;
+        }
+    }
     CPointArray out;
     out.reserve(n);
-    // The start corner takes the last segment that leads into it.
-    const CPoint start[3] = {pts[n - 2], pts[0], pts[1]};
-    const CPoint q0 = OffsetCornerPoint(start, d, bRight);
+    // The start corner takes the last segment that leads into it; the path need not end on
+    // its first point.
+    CPoint q0;
+    if (pts[n - 1] == pts[0])
+    {
+        q0 = CornerFromShifts(pts[n - 2], pts[0], pts[1], sx[n - 2], sy[n - 2], sx[0], sy[0]);
+    }
+    else
+    {
+        const CPoint start[3] = {pts[n - 2], pts[0], pts[1]};
+        q0 = OffsetCornerPoint(start, d, bRight);
+    }
     out.push_back(q0);
     for (size_t k = 1; k + 1 < n; ++k)
-        out.push_back(OffsetCornerPoint(&pts[k - 1], d, bRight));
+        out.push_back(
+            CornerFromShifts(pts[k - 1], pts[k], pts[k + 1], sx[k - 1], sy[k - 1], sx[k], sy[k]));
     out.push_back(q0);
     return out;
 }
@@ -38,23 +87,65 @@ void CCurve::OffsetCompPath(double dMm)
     *m_pCompPts = OffsetClosedArray(*m_pCompPts, off, bRight);
 }
 
-void CCurve::CalcOutsideCompensation()
+void CCurve::StepwiseOutsideCompensation(double r)
 {
-    double r = CutterRadiusMm();
     CalcOrientation();
     *m_pCompPts = *m_pPts;
     while (r > 0.8)
     {
         RemoveSelfIntersectionsComp();
-        SimplifyComp();
-        SimplifyComp();
-        SimplifyComp();
+        // A pass that changes nothing would change nothing the next time either.
+        if (!SimplifyArray(*m_pCompPts) && !SimplifyArray(*m_pCompPts))
+            SimplifyArray(*m_pCompPts);
         OffsetCompPath(0.5);
         r -= 0.5;
     }
     RemoveNearPointsComp();
     OffsetCompPath(r);
     RemoveSelfIntersectionsComp();
+}
+
+bool CCurve::CompPathIsSafe(double dRadius, bool bOutside) const
+{
+    const CPointArray& path = *m_pCompPts;
+    if (dRadius <= kClearanceSlack)
+        return true;
+    if (path.size() < 4 || !(path.front() == path.back()))
+        return false;
+    const CPointArray line = ClosedPoints(*m_pPts);
+    if (!PathKeepsClearance(path, line, dRadius - kClearanceSlack) || PathCrossesItself(path))
+        return false;
+    // The path keeps away from the curve, so the curve lies wholly on one side of it.
+    if (bOutside)
+        return WindingNumber(path, line.front()) != 0;
+    return WindingNumber(line, path.front()) != 0;
+}
+
+void CCurve::CalcOutsideCompensation()
+{
+    const double r = CutterRadiusMm();
+    if (!m_bClosed || m_pPts->size() <= kStepwiseLimit)
+    {
+        StepwiseOutsideCompensation(r);
+        // The stepwise path stays wherever it keeps the cutter off the curve. A short segment
+        // after a concave corner reverses in one step and the next step's mitre blows it up,
+        // and three truncations can eat more than a unit of a slanted edge: such a path is
+        // replaced by the boundary of everything within the radius, taken in one step.
+        if (!m_bClosed || CompPathIsSafe(r * 40.0, true))
+        {
+            CalcBoundingBox();
+            return;
+        }
+    }
+    else
+    {
+        CalcOrientation();
+    }
+    CPointArray path = COffsetOutline::Outside(*m_pPts, r * 40.0);
+    if (!path.empty())
+        m_pCompPts->swap(path);
+    else if (m_pPts->size() > kStepwiseLimit)
+        StepwiseOutsideCompensation(r); // a curve too large for the boundary keeps the steps
     CalcBoundingBox();
 }
 
@@ -76,6 +167,14 @@ void CCurve::CalcInsideCompensation()
     }
     CalcOrientation();
     *m_pCompPts = OffsetClosedArray(*m_pPts, r * 40.0, m_bClockwise == 1 ? TRUE : FALSE);
+    // One mitred step reverses every edge shorter than its corners' shift and crosses over
+    // where the hole is narrower than the cutter. Such a path is replaced by the largest
+    // region that keeps the radius, or by none when no region does.
+    if (!CompPathIsSafe(r * 40.0, false))
+    {
+        CPointArray path = COffsetOutline::Inside(*m_pPts, r * 40.0);
+        m_pCompPts->swap(path);
+    }
 }
 
 void CCurve::RemoveSelfIntersectionsComp()
@@ -98,7 +197,10 @@ void CCurve::RemoveNearPointsComp()
     size_t w = 1;
     for (size_t r = 1; r + 1 < n; ++r)
     {
-        if (PointDistance(pts[w - 1], pts[r]) >= 10.0)
+        // The root of a square of 100 or more is 10 or more.
+        const double dx = static_cast<double>(static_cast<long long>(pts[w - 1].x) - pts[r].x);
+        const double dy = static_cast<double>(static_cast<long long>(pts[w - 1].y) - pts[r].y);
+        if (dx * dx + dy * dy >= 100.0)
             pts[w++] = pts[r];
     }
     pts[w++] = pts[n - 1];

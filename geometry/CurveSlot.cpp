@@ -3,6 +3,8 @@
 
 #include "geometry/Curve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/OffsetOutline.h"
+#include "geometry/PathCheck.h"
 #include "geometry/Settings.h"
 
 namespace
@@ -38,6 +40,75 @@ void AppendCap(CPointArray& out, const CPoint& centre, double a, double d, int k
         out.push_back(CPoint(TruncToInt(centre.x + std::cos(theta) * d),
                              TruncToInt(centre.y + std::sin(theta) * d)));
     }
+}
+
+// Whether x lies at a straight end e of a slot: on or beyond the line across the slot through
+// e (t points out of the slot there), within the half width. Around such an end the outline
+// comes as near the line as the end itself, which lies on it.
+bool AtStraightEnd(const CPoint& x, const CPoint& e, double tx, double ty, double d)
+{
+    const double dx = static_cast<double>(static_cast<long long>(x.x) - e.x);
+    const double dy = static_cast<double>(static_cast<long long>(x.y) - e.y);
+    return dx * tx + dy * ty >= -1.5 && dx * dx + dy * dy <= (d + 1.5) * (d + 1.5);
+}
+
+// Whether a slot outline around line is safe to mill: no two of its segments cross, none
+// meets the line, it goes around the line's longest segment, and every vertex keeps from the line
+// the distance of the outline's own corners, d cos 45 degrees less a unit of rounding (the bisector
+// corner of a turn is a chord of at most a quarter circle around the vertex, so a segment may come
+// that near). A straight end runs across the line at its end point on purpose: points at one
+// are left out.
+bool SlotOutlineIsSafe(const CPointArray& outline, const CPointArray& line, double d,
+                       bool bRoundEnds)
+{
+    const double dMin = d * 0.70710678118654752 - 1.0;
+    if (dMin <= 0.0 || line.size() < 2)
+        return true;
+    if (outline.size() < 4 || !(outline.front() == outline.back()) || PathCrossesItself(outline))
+        return false;
+    const size_t n = line.size();
+    const double a0 = SegmentAngle(line[0], line[1]);
+    const double a1 = SegmentAngle(line[n - 2], line[n - 1]);
+    auto onEnd = [&](const CPoint& x)
+    {
+        return !bRoundEnds && (AtStraightEnd(x, line[0], -std::cos(a0), -std::sin(a0), d) ||
+                               AtStraightEnd(x, line[n - 1], std::cos(a1), std::sin(a1), d));
+    };
+    // Points as zero-length segments, so that the same pair search serves both tests.
+    CPointArray vertices;
+    vertices.reserve(2 * outline.size());
+    std::vector<char> abSkip;
+    for (const CPoint& p : outline)
+    {
+        vertices.push_back(p);
+        vertices.push_back(p);
+        abSkip.push_back(onEnd(p) ? 1 : 0);
+        abSkip.push_back(1);
+    }
+    if (!PathKeepsClearance(vertices, line, dMin, abSkip))
+        return false;
+    // A segment may touch the line where the line ends at a straight end.
+    auto atEndPoint = [&](size_t i)
+    {
+        return !bRoundEnds &&
+               (SegmentDistanceSq(outline[i], outline[i + 1], line[0], line[0]) < 2.25 ||
+                SegmentDistanceSq(outline[i], outline[i + 1], line[n - 1], line[n - 1]) < 2.25);
+    };
+    for (size_t i = 0; i + 1 < outline.size(); ++i)
+        abSkip[i] = (onEnd(outline[i]) && onEnd(outline[i + 1])) || atEndPoint(i);
+    abSkip.resize(outline.size() - 1);
+    if (!PathKeepsClearance(outline, line, 0.5, abSkip))
+        return false;
+    // The middle of the longest segment lies inside, off a straight end.
+    size_t nLong = 0;
+    for (size_t i = 1; i + 1 < n; ++i)
+    {
+        if (PointDistance(line[i], line[i + 1]) > PointDistance(line[nLong], line[nLong + 1]))
+            nLong = i;
+    }
+    const CPoint mid(TruncToInt((static_cast<double>(line[nLong].x) + line[nLong + 1].x) * 0.5),
+                     TruncToInt((static_cast<double>(line[nLong].y) + line[nLong + 1].y) * 0.5));
+    return WindingNumber(outline, mid) != 0;
 }
 
 // Whether corner V of U → V → W gets relief, and the two points that replace it.
@@ -131,6 +202,15 @@ void CCurve::OutlineOpenPath(double d)
     if (bCaps)
         AppendCap(out, pts[0], SegmentAngle(pts[1], pts[0]), d, k);
     out.push_back(left.front());
+    // A turn sharper than its segments are long sends the inner mitre across the slot, and a
+    // path that comes back near itself makes the two sides overlap: then the outline is the
+    // boundary of everything within d of the path, with the same corners and ends.
+    if (!SlotOutlineIsSafe(out, pts, d, bCaps))
+    {
+        CPointArray outline = COffsetOutline::Slot(pts, d, bCaps ? k : 0);
+        if (!outline.empty())
+            out.swap(outline);
+    }
     m_pPts->swap(out);
 }
 

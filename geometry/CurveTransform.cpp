@@ -65,6 +65,14 @@ CPoint MirrorPoint(const CPoint& pt, int axis)
     return CPoint(ClampToInt(2LL * axis - pt.x), pt.y);
 }
 
+// The square of PointDistance, formed exactly as it forms it: its root is the distance.
+double DistanceSq(const CPoint& a, const CPoint& b)
+{
+    const double dx = static_cast<double>(static_cast<long long>(a.x) - b.x);
+    const double dy = static_cast<double>(static_cast<long long>(a.y) - b.y);
+    return dx * dx + dy * dy;
+}
+
 CPoint RotatePoint(const CPoint& pt, int cx, int cy, double a)
 {
     const double r = DistanceInt(cx, cy, pt.x, pt.y);
@@ -240,11 +248,14 @@ void CCurve::SimplifyPass(CPointArray& pts)
     {
         const CPoint p0 = pts[r];
         const CPoint p1 = pts[r + 1];
-        const double d1 = PointDistance(p0, p1);
+        // Squares first: a square of 1600 or more already rules the pair out, and most
+        // points never need a root.
+        const double d1Sq = DistanceSq(p0, p1);
         if (n - r >= 4)
         {
             const CPoint p2 = pts[r + 2];
-            if (d1 + PointDistance(p1, p2) < 40.0)
+            const double d2Sq = DistanceSq(p1, p2);
+            if (d1Sq < 1600.0 && d2Sq < 1600.0 && std::sqrt(d1Sq) + std::sqrt(d2Sq) < 40.0)
             {
                 pts[w++] = p1;
                 r += 3;
@@ -255,7 +266,7 @@ void CCurve::SimplifyPass(CPointArray& pts)
                 r += 1;
             }
         }
-        else if (d1 < 20.0)
+        else if (d1Sq < 400.0)
         {
             pts[w++] = CPoint(static_cast<int>((static_cast<long long>(p0.x) + p1.x) / 2),
                               static_cast<int>((static_cast<long long>(p0.y) + p1.y) / 2));
@@ -272,10 +283,10 @@ void CCurve::SimplifyPass(CPointArray& pts)
     pts.resize(w);
 }
 
-void CCurve::SimplifyArray(CPointArray& pts)
+bool CCurve::SimplifyArray(CPointArray& pts)
 {
     if (pts.empty())
-        return;
+        return true;
     size_t nPass = 0;
     do
     {
@@ -284,8 +295,9 @@ void CCurve::SimplifyArray(CPointArray& pts)
         ++nPass;
         // Every change removes points; a pass that removed none would repeat itself.
         if (pts.size() == nBefore)
-            break;
+            return true;
     } while (nPass < pts.size());
+    return false;
 }
 
 void CCurve::Simplify()
@@ -308,11 +320,20 @@ void CCurve::RemoveSelfIntersectionsArray(CPointArray& pts)
         const CPoint q = pts[r];
         const CPoint rr = pts[r + 1];
         const CPoint s = pts[r + 2];
-        const long long lhs =
-            (static_cast<long long>(q.x) - p.x) * (static_cast<long long>(s.y) - rr.y);
-        const long long rhs =
-            (static_cast<long long>(s.x) - rr.x) * (static_cast<long long>(q.y) - p.y);
-        if (lhs != rhs && SegmentsIntersect(p.x, p.y, q.x, q.y, rr.x, rr.y, s.x, s.y))
+        // Segments whose boxes are apart cannot cross: most steps end here.
+        if (std::max(p.x, q.x) < std::min(rr.x, s.x) || std::max(rr.x, s.x) < std::min(p.x, q.x) ||
+            std::max(p.y, q.y) < std::min(rr.y, s.y) || std::max(rr.y, s.y) < std::min(p.y, q.y))
+        {
+            pts[w++] = q;
+            r += 1;
+            continue;
+        }
+        // 128 bits: differences of far-apart int coordinates overflow a 64-bit product.
+        const __int128 lhs = static_cast<__int128>(static_cast<long long>(q.x) - p.x) *
+                             (static_cast<long long>(s.y) - rr.y);
+        const __int128 rhs = static_cast<__int128>(static_cast<long long>(s.x) - rr.x) *
+                             (static_cast<long long>(q.y) - p.y);
+        if (lhs != rhs && SegmentsIntersect(p, q, rr, s))
         {
             const DPoint x = LineIntersection(p.x, p.y, q.x, q.y, rr.x, rr.y, s.x, s.y);
             pts[w++] = CPoint(TruncToInt(x.x), TruncToInt(x.y));

@@ -1,21 +1,11 @@
 #include "geometry/GeomUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "geometry/Settings.h"
 #include "platform/Timing.h"
-
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 CPoint WorldToScreen(int x, int y)
 {
@@ -42,31 +32,6 @@ bool IsStrictlyBetween(double v, double a, double b)
     if (a > b)
         return b < v && v < a;
     return false;
-}
-
-DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                        double y4)
-{
-    const double dx1 = x2 - x1;
-    const double dx2 = x4 - x3;
-    if (dx1 == 0.0 && dx2 == 0.0)
-        return {x2, y2};
-    if (dx1 == 0.0)
-    {
-        const double k2 = (y4 - y3) / dx2;
-        return {x1, k2 * (x1 - x3) + y3};
-    }
-    if (dx2 == 0.0)
-    {
-        const double k1 = (y2 - y1) / dx1;
-        return {x3, (x3 - x1) * k1 + y1};
-    }
-    const double k1 = (y2 - y1) / dx1;
-    const double k2 = (y4 - y3) / dx2;
-    if (k1 == k2)
-        return {x2, y2};
-    const double x = ((y3 - y1) - (k2 * x3 - k1 * x1)) / (k1 - k2);
-    return {x, (x - x1) * k1 + y1};
 }
 
 namespace
@@ -140,6 +105,37 @@ BOOL SegmentsIntersect(double ax1, double ay1, double ax2, double ay2, double bx
     return SlopeCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
 }
 
+namespace
+{
+int OrientationInt(const CPoint& p, const CPoint& q, const CPoint& r)
+{
+    const __int128 ux = static_cast<long long>(q.x) - p.x;
+    const __int128 uy = static_cast<long long>(q.y) - p.y;
+    const __int128 vx = static_cast<long long>(r.x) - p.x;
+    const __int128 vy = static_cast<long long>(r.y) - p.y;
+    const __int128 cross = ux * vy - uy * vx;
+    return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+}
+} // namespace
+
+BOOL SegmentsIntersect(const CPoint& a1, const CPoint& a2, const CPoint& b1, const CPoint& b2)
+{
+    // A proper crossing lies inside both boxes; most pairs are told apart here.
+    if (std::max(a1.x, a2.x) < std::min(b1.x, b2.x) ||
+        std::max(b1.x, b2.x) < std::min(a1.x, a2.x) ||
+        std::max(a1.y, a2.y) < std::min(b1.y, b2.y) || std::max(b1.y, b2.y) < std::min(a1.y, a2.y))
+        return FALSE;
+    const int o1 = OrientationInt(a1, a2, b1);
+    const int o2 = OrientationInt(a1, a2, b2);
+    const int o3 = OrientationInt(b1, b2, a1);
+    const int o4 = OrientationInt(b1, b2, a2);
+    if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0)
+        return FALSE;
+    if (o1 == o2 || o3 == o4)
+        return FALSE;
+    return SlopeCrossing(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
+}
+
 BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
                           double bx2, double by2)
 {
@@ -180,19 +176,6 @@ int RoundHalfAway(double v)
     if (v < 0)
         return TruncToInt(v - 0.5);
     return TruncToInt(v + 0.5);
-}
-
-int RoundHalfUp(double v)
-{
-    if (v > 5e75 || v < -5e75)
-        return 1;
-    if (v >= 0)
-        return TruncToInt(v + 0.5);
-    const double w = v - 0.5;
-    const int n = TruncToInt(w);
-    if (w == std::trunc(w) && n != INT_MAX)
-        return n + 1;
-    return n;
 }
 
 BOOL IsAsciiLetter(char c)

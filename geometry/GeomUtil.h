@@ -3,6 +3,8 @@
 // rounding rules, the character classes of the plot-file tokenizer and a busy-wait.
 #pragma once
 
+#include <cmath>
+
 #include "platform/Types.h"
 
 struct DPoint
@@ -12,8 +14,17 @@ struct DPoint
 };
 
 // Truncates toward zero; values beyond the int range saturate and NaN gives 0, so a wild
-// double never becomes undefined behaviour.
-int TruncToInt(double v);
+// double never becomes undefined behaviour. Inline: the offset code calls it per point.
+inline int TruncToInt(double v)
+{
+    if (v != v)
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
 
 // Adds as the 32-bit machine does, wrapping instead of being undefined; coordinates from
 // files are not range-checked everywhere.
@@ -26,11 +37,36 @@ inline int WrapAdd(int a, int b)
 CPoint WorldToScreen(int x, int y);
 CPoint ScreenToWorld(int x, int y);
 
-DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                        double y4);
+// Inline for the same reason: every offset corner is one.
+inline DPoint LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                               double x4, double y4)
+{
+    const double dx1 = x2 - x1;
+    const double dx2 = x4 - x3;
+    if (dx1 == 0.0 && dx2 == 0.0)
+        return {x2, y2};
+    if (dx1 == 0.0)
+    {
+        const double k2 = (y4 - y3) / dx2;
+        return {x1, k2 * (x1 - x3) + y3};
+    }
+    if (dx2 == 0.0)
+    {
+        const double k1 = (y2 - y1) / dx1;
+        return {x3, (x3 - x1) * k1 + y1};
+    }
+    const double k1 = (y2 - y1) / dx1;
+    const double k2 = (y4 - y3) / dx2;
+    if (k1 == k2)
+        return {x2, y2};
+    const double x = ((y3 - y1) - (k2 * x3 - k1 * x1)) / (k1 - k2);
+    return {x, (x - x1) * k1 + y1};
+}
 // A proper crossing: segments that only touch or overlap collinearly do not intersect.
 BOOL SegmentsIntersect(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
                        double bx2, double by2);
+// The same test on integer points: the same answer, without converting back and forth.
+BOOL SegmentsIntersect(const CPoint& a1, const CPoint& a2, const CPoint& b1, const CPoint& b2);
 // The same test on both segments shortened by one unit at each end.
 BOOL SegmentsCrossTrimmed(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
                           double bx2, double by2);
@@ -41,8 +77,20 @@ double DistanceInt(int x1, int y1, int x2, int y2);
 
 // Halves away from zero: 2.5 → 3, −2.5 → −3.
 int RoundHalfAway(double v);
-// Halves up: 2.5 → 3, −2.5 → −2; beyond ±5e75 the result is 1.
-int RoundHalfUp(double v);
+// Halves up: 2.5 → 3, −2.5 → −2; beyond ±5e75 the result is 1. Inline: the offset code
+// rounds every point with it.
+inline int RoundHalfUp(double v)
+{
+    if (v > 5e75 || v < -5e75)
+        return 1;
+    if (v >= 0)
+        return TruncToInt(v + 0.5);
+    const double w = v - 0.5;
+    const int n = TruncToInt(w);
+    if (w == std::trunc(w) && n != 2147483647)
+        return n + 1;
+    return n;
+}
 
 BOOL IsAsciiLetter(char c);
 BOOL IsNumberChar(char c);

@@ -379,3 +379,45 @@ TEST_F(CurvePassEquivalenceTest, RemoveCollinearMatchesAtan2OnHardDirections)
     EXPECT_GT(nRemovedSkew, 10);
 }
 } // namespace
+
+namespace
+{
+// The offset step works out each segment's shift once; the plain step works every corner out
+// from both its segments' angles. Same points, also where the path does not end where it
+// started.
+TEST_F(CurvePassEquivalenceTest, OffsetStepMatchesCornerByCorner)
+{
+    std::mt19937 rng(515);
+    for (int iter = 0; iter < 3000; ++iter)
+    {
+        const int nScale = (iter % 3 == 0) ? 1 : (iter % 3 == 1 ? 100 : 100000);
+        CPointArray in = RandomPolyline(rng, 3 + static_cast<int>(rng() % 40));
+        for (CPoint& q : in)
+            q = CPoint(q.x * nScale / 10 + 1000000, q.y * nScale / 10 - 300000);
+        if (rng() % 2)
+            in.push_back(in.front());
+        const double dMm = (iter % 4 == 0) ? 0.35 : 0.5;
+        for (BOOL bClockwise : {FALSE, TRUE})
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << "iteration " << iter << ", clockwise " << bClockwise);
+            const double d = dMm * 40.0;
+            const BOOL bRight = bClockwise ? FALSE : TRUE;
+            const size_t n = in.size();
+            CPointArray ref;
+            const CPoint start[3] = {in[n - 2], in[0], in[1]};
+            ref.push_back(CCurve::OffsetCornerPoint(start, d, bRight));
+            for (size_t k = 1; k + 1 < n; ++k)
+                ref.push_back(CCurve::OffsetCornerPoint(&in[k - 1], d, bRight));
+            ref.push_back(ref.front());
+
+            auto pCurve = MakeCurve({});
+            pCurve->m_bClosed = TRUE;
+            pCurve->m_bClockwise = bClockwise;
+            *pCurve->m_pCompPts = in;
+            pCurve->OffsetCompPath(dMm);
+            ASSERT_EQ(*pCurve->m_pCompPts, ref);
+        }
+    }
+}
+} // namespace
