@@ -1,148 +1,120 @@
 #include "app/SettingsFile.h"
 
-#include "geometry/ClrSet.h"
-#include "geometry/Settings.h"
-#include "platform/ProfileIni.h"
+#include <cstring>
+#include <functional>
+#include <type_traits>
 
-const char* const kSettingsKeys[29] = {
-    "Language",
-    "DISP_SIZE_X",
-    "DISP_SIZE_Y",
-    "CNC_START_X",
-    "CNC_START_Y",
-    "DirllerDimension",
-    "DxfFileUnit",
-    "PieceDistance",
-    "DeletePltAfterImport",
-    "BreakAngle",
-    "OverCutLen",
-    "Machine_IP",
-    "ConnectVia",
-    "NoCloseCurveFirst",
-    "ImportMoveToXZero",
-    "ImportMoveToYZero",
-    "PltUnit",
-    "MainBoardSoftVer",
-    "SP1CLR",
-    "SP2CLR",
-    "SP3CLR",
-    "SP4CLR",
-    "SP5CLR",
-    "SP6CLR",
-    "SP7CLR",
-    "SELCLR",
-    "ERRCLR",
-    "DefPltDxfDir",
-    "DefPrjDir",
-};
+#include "geometry/SettingsFields.h"
+#include "platform/ProfileIni.h"
 
 namespace
 {
-constexpr int kDefDispSizeX = 1500;
-constexpr int kDefDispSizeY = 1000;
-
-// Addresses and colours go through the file as signed 32-bit numbers.
-DWORD ReadDword(const CProfileIni& ini, const char* pszKey, DWORD dwDefault)
+template <class R> R& Live();
+template <> CSettings& Live<CSettings>()
 {
-    return static_cast<DWORD>(ini.GetInt(kSettingsSection, pszKey, static_cast<int>(dwDefault)));
+    return g_Settings;
+}
+template <> CClrSet& Live<CClrSet>()
+{
+    return g_ClrSet;
 }
 
-void WriteDword(CProfileIni& ini, const char* pszKey, DWORD dwValue)
+// The records as constructed: a missing key gives its member this value.
+template <class R> const R& Defaults();
+template <> const CSettings& Defaults<CSettings>()
 {
-    ini.WriteInt(kSettingsSection, pszKey, static_cast<int>(dwValue));
+    static const CSettings s_defaults;
+    return s_defaults;
+}
+template <> const CClrSet& Defaults<CClrSet>()
+{
+    static const CClrSet s_defaults;
+    return s_defaults;
 }
 
-int ReadInt(const CProfileIni& ini, const char* pszKey, int nDefault)
+// Numbers go through the file as signed 32-bit decimals, so an address or a colour with
+// the top bit set is written as a negative number and read back to the same pattern.
+class CIniReader
 {
-    return ini.GetInt(kSettingsSection, pszKey, nDefault);
-}
+public:
+    explicit CIniReader(const CProfileIni& ini) : m_ini(ini) {}
 
-void WriteInt(CProfileIni& ini, const char* pszKey, int nValue)
-{
-    ini.WriteInt(kSettingsSection, pszKey, nValue);
-}
+    template <class R, class T> void operator()(const CSettingSpec& spec, T R::*pMember)
+    {
+        if (!spec.pszKey)
+            return;
+        using V = typename CSettingValueType<T>::type;
+        const V def = Defaults<R>().*pMember;
+        if constexpr (std::is_same_v<V, std::string>)
+            Live<R>().*pMember = m_ini.GetString(kSettingsSection, spec.pszKey, def);
+        else
+            Live<R>().*pMember =
+                static_cast<V>(m_ini.GetInt(kSettingsSection, spec.pszKey, static_cast<int>(def)));
+    }
 
-// A folder name with a line break cannot be one value of a line; it is not kept, so it
-// can never add keys of its own to the file.
-void WriteFolder(CProfileIni& ini, const char* pszKey, const std::string& strFolder)
+private:
+    const CProfileIni& m_ini;
+};
+
+class CIniWriter
 {
-    const bool bOneLine = strFolder.find_first_of("\r\n") == std::string::npos;
-    ini.WriteString(kSettingsSection, pszKey, bOneLine ? strFolder : std::string());
-}
+public:
+    explicit CIniWriter(CProfileIni& ini) : m_ini(ini) {}
+
+    template <class R, class T> void operator()(const CSettingSpec& spec, T R::*pMember)
+    {
+        if (!spec.pszKey || !spec.bWritten)
+            return;
+        using V = typename CSettingValueType<T>::type;
+        const V value = Live<R>().*pMember;
+        auto write = [this, key = spec.pszKey, value]
+        {
+            if constexpr (std::is_same_v<V, std::string>)
+            {
+                // A text with a line break cannot be one value of a line; it is not kept,
+                // so it can never add keys of its own to the file.
+                const bool bOneLine = value.find_first_of("\r\n") == std::string::npos;
+                m_ini.WriteString(kSettingsSection, key, bOneLine ? value : std::string());
+            }
+            else
+            {
+                m_ini.WriteInt(kSettingsSection, key, static_cast<int>(value));
+            }
+        };
+        // The file has always held OverCutLen before BreakAngle.
+        if (std::strcmp(spec.pszKey, "BreakAngle") == 0)
+        {
+            m_fnHeldBack = write;
+            return;
+        }
+        write();
+        if (std::strcmp(spec.pszKey, "OverCutLen") == 0 && m_fnHeldBack)
+        {
+            m_fnHeldBack();
+            m_fnHeldBack = nullptr;
+        }
+    }
+
+private:
+    CProfileIni& m_ini;
+    std::function<void()> m_fnHeldBack;
+};
 } // namespace
 
 void ReadSettings(const CProfileIni& ini)
 {
+    SettingsFields(CIniReader(ini));
     CSettings& s = g_Settings;
-    CClrSet& c = g_ClrSet;
-    s.m_nLanguage = ReadInt(ini, "Language", LANG_CHINESE);
-    s.m_nDispSizeX = ReadInt(ini, "DISP_SIZE_X", kDefDispSizeX);
-    s.m_nDispSizeY = ReadInt(ini, "DISP_SIZE_Y", kDefDispSizeY);
+    const CSettings& def = Defaults<CSettings>();
     if (s.m_nDispSizeX == 0)
-        s.m_nDispSizeX = kDefDispSizeX;
+        s.m_nDispSizeX = def.m_nDispSizeX;
     if (s.m_nDispSizeY == 0)
-        s.m_nDispSizeY = kDefDispSizeY;
-    s.m_nCncStartX = ReadInt(ini, "CNC_START_X", 0);
-    s.m_nCncStartY = ReadInt(ini, "CNC_START_Y", 0);
-    s.m_nDirllerDimension = ReadInt(ini, "DirllerDimension", 300);
-    s.m_nDxfFileUnit = ReadInt(ini, "DxfFileUnit", 40);
-    s.m_nPieceDistance = ReadInt(ini, "PieceDistance", 14);
-    s.m_bDeletePltAfterImport = ReadInt(ini, "DeletePltAfterImport", FALSE);
-    s.m_nBreakAngle = ReadInt(ini, "BreakAngle", 15);
-    s.m_nOverCutLen = ReadInt(ini, "OverCutLen", 6);
-    s.m_dwMachineIP = ReadDword(ini, "Machine_IP", kDefaultMachineIP);
-    s.m_nConnectVia = ReadInt(ini, "ConnectVia", LINK_ETHERNET);
-    s.m_bNoCloseCurveFirst = ReadInt(ini, "NoCloseCurveFirst", FALSE);
-    s.m_bImportMoveToXZero = ReadInt(ini, "ImportMoveToXZero", FALSE);
-    s.m_bImportMoveToYZero = ReadInt(ini, "ImportMoveToYZero", FALSE);
-    s.m_nPltUnit = ReadInt(ini, "PltUnit", PLT_UNIT_0250);
-    s.m_nMainBoardVer = ReadInt(ini, "MainBoardSoftVer", MAINBOARD_V0);
-    c.m_clrSP1 = ReadDword(ini, "SP1CLR", CClrSet::kDefSP1);
-    c.m_clrSP2 = ReadDword(ini, "SP2CLR", CClrSet::kDefSP2);
-    c.m_clrSP3 = ReadDword(ini, "SP3CLR", CClrSet::kDefSP3);
-    c.m_clrSP4 = ReadDword(ini, "SP4CLR", CClrSet::kDefSP4);
-    c.m_clrSP5 = ReadDword(ini, "SP5CLR", CClrSet::kDefSP5);
-    c.m_clrSP6 = ReadDword(ini, "SP6CLR", CClrSet::kDefSP6);
-    c.m_clrSP7 = ReadDword(ini, "SP7CLR", CClrSet::kDefSP7);
-    c.m_clrSel = ReadDword(ini, "SELCLR", CClrSet::kDefSel);
-    c.m_clrErr = ReadDword(ini, "ERRCLR", CClrSet::kDefErr);
-    s.m_strDefPltDxfDir = ini.GetString(kSettingsSection, "DefPltDxfDir", "");
-    s.m_strDefPrjDir = ini.GetString(kSettingsSection, "DefPrjDir", "");
+        s.m_nDispSizeY = def.m_nDispSizeY;
 }
 
 void WriteSettings(CProfileIni& ini)
 {
-    const CSettings& s = g_Settings;
-    const CClrSet& c = g_ClrSet;
-    WriteInt(ini, "Language", s.m_nLanguage);
-    WriteInt(ini, "DISP_SIZE_X", s.m_nDispSizeX);
-    WriteInt(ini, "DISP_SIZE_Y", s.m_nDispSizeY);
-    WriteInt(ini, "CNC_START_X", s.m_nCncStartX);
-    WriteInt(ini, "CNC_START_Y", s.m_nCncStartY);
-    WriteInt(ini, "DirllerDimension", s.m_nDirllerDimension);
-    WriteInt(ini, "DxfFileUnit", s.m_nDxfFileUnit);
-    WriteInt(ini, "PieceDistance", s.m_nPieceDistance);
-    WriteInt(ini, "DeletePltAfterImport", s.m_bDeletePltAfterImport);
-    WriteInt(ini, "OverCutLen", s.m_nOverCutLen);
-    WriteInt(ini, "BreakAngle", s.m_nBreakAngle);
-    WriteDword(ini, "Machine_IP", s.m_dwMachineIP);
-    WriteInt(ini, "ConnectVia", s.m_nConnectVia);
-    WriteInt(ini, "NoCloseCurveFirst", s.m_bNoCloseCurveFirst);
-    WriteInt(ini, "ImportMoveToXZero", s.m_bImportMoveToXZero);
-    WriteInt(ini, "ImportMoveToYZero", s.m_bImportMoveToYZero);
-    WriteInt(ini, "PltUnit", s.m_nPltUnit);
-    WriteInt(ini, "MainBoardSoftVer", s.m_nMainBoardVer);
-    WriteDword(ini, "SP1CLR", c.m_clrSP1);
-    WriteDword(ini, "SP2CLR", c.m_clrSP2);
-    WriteDword(ini, "SP3CLR", c.m_clrSP3);
-    WriteDword(ini, "SP4CLR", c.m_clrSP4);
-    WriteDword(ini, "SP5CLR", c.m_clrSP5);
-    WriteDword(ini, "SP6CLR", c.m_clrSP6);
-    WriteDword(ini, "SP7CLR", c.m_clrSP7);
-    WriteDword(ini, "SELCLR", c.m_clrSel);
-    WriteDword(ini, "ERRCLR", c.m_clrErr);
-    WriteFolder(ini, "DefPltDxfDir", s.m_strDefPltDxfDir);
-    WriteFolder(ini, "DefPrjDir", s.m_strDefPrjDir);
+    SettingsFields(CIniWriter(ini));
 }
 
 void LoadSettingsFile(const std::string& strPath)

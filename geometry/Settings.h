@@ -37,6 +37,10 @@ enum MainBoardVer : int
 // 192.168.1.100 with the first octet in the lowest byte.
 constexpr DWORD kDefaultMachineIP = 0x6401A8C0u;
 
+// The code that unlocks the advanced fields of the machine settings dialog, unless the
+// settings file configures another.
+constexpr const char* kDefaultAccessCode = "vq";
+
 // Members that another thread reads or writes are atomics, so a reader sees a whole value;
 // the machine working values are also written as a set under m_mtxMachine, which a reader
 // that needs a consistent set takes.
@@ -65,6 +69,8 @@ public:
     std::string m_strOlpv3Path;
     std::string m_strDefPltDxfDir;
     std::string m_strDefPrjDir;
+    // Read from the settings file, never written back, never shown.
+    std::string m_strAccessCode = kDefaultAccessCode;
 
     // View transform (user-interface thread only).
     double m_dScale = 0.0;

@@ -48,7 +48,8 @@ public:
           m_strDefPrjDir(g_Settings.m_strDefPrjDir), m_dScale(g_Settings.m_dScale),
           m_nClientW(g_Settings.m_nClientW), m_nClientH(g_Settings.m_nClientH),
           m_nScrollX(g_Settings.m_nScrollX), m_nScrollY(g_Settings.m_nScrollY),
-          m_bExiting(g_Settings.m_bExiting), m_clr(g_ClrSet)
+          m_bExiting(g_Settings.m_bExiting), m_bRepeatCut(g_Settings.m_bRepeatCut),
+          m_strAccessCode(g_Settings.m_strAccessCode), m_clr(g_ClrSet)
     {
     }
     ~CSettingsScope()
@@ -80,6 +81,8 @@ public:
         s.m_nScrollX = m_nScrollX;
         s.m_nScrollY = m_nScrollY;
         s.m_bExiting = m_bExiting;
+        s.m_bRepeatCut = m_bRepeatCut;
+        s.m_strAccessCode = m_strAccessCode;
         g_ClrSet = m_clr;
     }
     CSettingsScope(const CSettingsScope&) = delete;
@@ -112,5 +115,7 @@ private:
     int m_nScrollX;
     int m_nScrollY;
     BOOL m_bExiting;
+    BOOL m_bRepeatCut;
+    std::string m_strAccessCode;
     CClrSet m_clr;
 };

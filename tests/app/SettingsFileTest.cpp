@@ -8,6 +8,7 @@
 
 #include "app/SettingsFile.h"
 #include "app/TAVIApp.h"
+#include "geometry/SettingsFields.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileIni.h"
@@ -16,6 +17,37 @@
 
 namespace
 {
+// The keys the program writes, in the order they are read.
+const std::vector<std::string> kWrittenKeys = {"Language",
+                                               "DISP_SIZE_X",
+                                               "DISP_SIZE_Y",
+                                               "CNC_START_X",
+                                               "CNC_START_Y",
+                                               "DirllerDimension",
+                                               "DxfFileUnit",
+                                               "PieceDistance",
+                                               "DeletePltAfterImport",
+                                               "BreakAngle",
+                                               "OverCutLen",
+                                               "Machine_IP",
+                                               "ConnectVia",
+                                               "NoCloseCurveFirst",
+                                               "ImportMoveToXZero",
+                                               "ImportMoveToYZero",
+                                               "PltUnit",
+                                               "MainBoardSoftVer",
+                                               "SP1CLR",
+                                               "SP2CLR",
+                                               "SP3CLR",
+                                               "SP4CLR",
+                                               "SP5CLR",
+                                               "SP6CLR",
+                                               "SP7CLR",
+                                               "SELCLR",
+                                               "ERRCLR",
+                                               "DefPltDxfDir",
+                                               "DefPrjDir"};
+
 void SetEveryKeyOffDefault()
 {
     CSettings& s = g_Settings;
@@ -135,10 +167,11 @@ TEST(SettingsFile, FirstStartUsesEveryDefaultAndExitWritesAll29Keys)
     const std::string strText = ReadTestFile(strPath);
     EXPECT_EQ(strText.rfind("[Para]\r\n", 0), 0u) << strText;
     // The order of loading, except that OverCutLen goes before BreakAngle.
-    std::vector<std::string> aExpected(std::begin(kSettingsKeys), std::end(kSettingsKeys));
+    std::vector<std::string> aExpected = kWrittenKeys;
     std::swap(aExpected[9], aExpected[10]);
     ASSERT_EQ(aExpected[9], "OverCutLen");
     EXPECT_EQ(KeysInFile(strText), aExpected);
+    EXPECT_EQ(SettingsFileKeys(true), kWrittenKeys);
     EXPECT_NE(strText.find("SP2CLR=16711680\r\n"), std::string::npos);
 }
 
@@ -162,6 +195,32 @@ TEST(SettingsFile, EveryKeyRoundTrips)
     ASSERT_NE(Take(), saved);
     LoadSettingsFile(strPath);
     EXPECT_EQ(Take(), saved);
+}
+
+// The access code is configured in the file by hand: read, never written, and a file
+// without it keeps its 29 keys.
+TEST(SettingsFile, AccessCodeIsReadButNeverWritten)
+{
+    CSettingsScope scope;
+    CTempDir dir;
+    const std::string strPath = dir.File(kSettingsFileName);
+    EXPECT_EQ(SettingsFileKeys(false).size(), 30u);
+    EXPECT_EQ(SettingsFileKeys(true).size(), 29u);
+
+    LoadSettingsFile(strPath);
+    EXPECT_EQ(g_Settings.m_strAccessCode, "vq");
+    g_Settings.m_strAccessCode = "changed in memory";
+    ASSERT_TRUE(SaveSettingsFile(strPath));
+    EXPECT_EQ(ReadTestFile(strPath).find("AccessCode"), std::string::npos);
+
+    WriteTestFile(strPath, "[Para]\r\nAccessCode=Tool-42\r\n");
+    LoadSettingsFile(strPath);
+    EXPECT_EQ(g_Settings.m_strAccessCode, "Tool-42");
+    g_Settings.m_strAccessCode = "changed in memory";
+    ASSERT_TRUE(SaveSettingsFile(strPath));
+    const std::string strText = ReadTestFile(strPath);
+    EXPECT_NE(strText.find("AccessCode=Tool-42\r\n"), std::string::npos) << strText;
+    EXPECT_EQ(KeysInFile(strText).size(), 30u);
 }
 
 TEST(SettingsFile, WindowsProfileRulesAndForeignLines)

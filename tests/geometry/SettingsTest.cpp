@@ -2,6 +2,7 @@
 
 #include "geometry/ClrSet.h"
 #include "geometry/Settings.h"
+#include "geometry/SettingsFields.h"
 #include "geometry/TextProp.h"
 
 TEST(Settings, DefaultsBeforeAnyLoad)
@@ -75,4 +76,51 @@ TEST(TextProp, Defaults)
     EXPECT_TRUE(t.m_strText.empty());
     EXPECT_EQ(t.m_nSize, 5);
     EXPECT_DOUBLE_EQ(t.m_dAngle, 0.0);
+}
+
+// The software settings dialog edits exactly these settings, by control, with these ranges.
+TEST(SettingsFields, DialogSettingsByControl)
+{
+    const CSettingValues values = GetDialogSettings();
+    std::vector<int> controls;
+    for (const auto& [nControl, nValue] : values)
+        controls.push_back(nControl);
+    EXPECT_EQ(controls,
+              (std::vector<int>{1012, 1015, 1018, 1021, 1022, 1061, 1062, 1063, 1064, 1065, 1066,
+                                1067, 1068, 1069, 1129, 1138, 1139, 1140, 1172, 1240, 1241, 1242}));
+    EXPECT_EQ(values.at(1138), g_Settings.m_nDispSizeX);
+    EXPECT_EQ(values.at(1069), g_ClrSet.m_clrErr);
+
+    struct Range
+    {
+        int nControl, nMin, nMax;
+    };
+    for (const Range& r : {Range{1138, 200, 2000}, Range{1139, 200, 2000}, Range{1140, 50, 800},
+                           Range{1172, 1, 100}, Range{1129, 1, 4000}})
+    {
+        const CSettingSpec* pSpec = FindSettingSpec(r.nControl);
+        ASSERT_NE(pSpec, nullptr) << r.nControl;
+        EXPECT_EQ(pSpec->edit, SettingEdit::Number);
+        EXPECT_EQ(pSpec->nMin, r.nMin);
+        EXPECT_EQ(pSpec->nMax, r.nMax);
+    }
+    EXPECT_EQ(FindSettingSpec(0), nullptr);
+    EXPECT_EQ(FindSettingSpec(1035), nullptr);
+
+    // Stored in one step; the colour keeps its top bit, the repeat switch is set.
+    const int nDispSizeX = g_Settings.m_nDispSizeX;
+    const CClrSet colours = g_ClrSet;
+    const BOOL bRepeat = g_Settings.m_bRepeatCut;
+    CSettingValues changed = values;
+    changed[1138] = 777;
+    changed[1068] = 0x80102030;
+    changed[1015] = TRUE;
+    SetDialogSettings(changed);
+    EXPECT_EQ(g_Settings.m_nDispSizeX, 777);
+    EXPECT_EQ(g_ClrSet.m_clrSel, 0x80102030u);
+    EXPECT_TRUE(g_Settings.m_bRepeatCut);
+    EXPECT_EQ(GetDialogSettings(), changed);
+    g_Settings.m_nDispSizeX = nDispSizeX;
+    g_ClrSet = colours;
+    g_Settings.m_bRepeatCut = bRepeat;
 }
