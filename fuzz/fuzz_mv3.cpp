@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the .mv3 reader. Whatever a file holds, the block reads back
-// byte for byte, and the working values it leaves are ones a job can be built with.
+// Feeds arbitrary bytes to the .mv3 reader. A file is taken only when it holds a whole block
+// whose values lie in their ranges; then the block reads back byte for byte, otherwise
+// nothing changes, and the working values left are ones a job can be built with.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(nSize));
     }
     const ParamBytes before = EncodeParamBlock(GetParamBlock());
-    const bool bLoaded = LoadMachineParamFile(strPath);
-    if (bLoaded != (nSize >= static_cast<std::size_t>(kParamBlockSize)))
+    const bool bLoaded = LoadMachineParamFile(strPath) == ParamFileResult::Loaded;
+    const bool bWhole = nSize >= static_cast<std::size_t>(kParamBlockSize);
+    if (bLoaded != (bWhole && FirstParamOutOfRange(DecodeParamBlock(pData)) < 0))
         std::abort();
     const ParamBytes after = EncodeParamBlock(GetParamBlock());
     if (bLoaded ? std::memcmp(after.data(), pData, after.size()) != 0 : after != before)

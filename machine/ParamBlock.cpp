@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #include "geometry/Settings.h"
 #include "machine/MyCommu.h"
@@ -14,20 +16,97 @@ namespace
 {
 std::mutex g_mtxParamBlock;
 
-void PutDouble(BYTE* p, double d)
+// When unpacking keeps the working value instead of the block's.
+enum class Keep
 {
-    PutLE64(p, std::bit_cast<std::uint64_t>(d));
+    Never,
+    UnlessUsableScale, // a scale divides job coordinates: only a positive finite one
+    UnlessNonZero,     // a divisor of the job output
+    UnlessUsableIP,    // an address the link could never connect to
+};
+
+CParamRange Range(double dMin, double dMax)
+{
+    return {true, dMin, dMax};
 }
 
-double GetDouble(const BYTE* p)
+// The block's fields once: field, offset, block member, working value, range and the
+// unpack rule. Every operation on the block walks this list.
+template <class B, class S, class V> void ParamFields(B& b, S& s, V&& v)
 {
-    return std::bit_cast<double>(GetLE64(p));
+    v(PF_X_PULSE_PER_MM, 0, b.dXPulsePerMm, s.m_dXPulsePerMm, Range(50, 500),
+      Keep::UnlessUsableScale);
+    v(PF_Y_PULSE_PER_MM, 8, b.dYPulsePerMm, s.m_dYPulsePerMm, Range(50, 500),
+      Keep::UnlessUsableScale);
+    v(PF_Z_PULSE_PER_MM, 16, b.dZPulsePerMm, s.m_dZPulsePerMm, Range(500, 5000),
+      Keep::UnlessUsableScale);
+    v(PF_MACHINE_IP, 24, b.dwMachineIP, s.m_dwMachineIP, CParamRange{}, Keep::UnlessUsableIP);
+    v(PF_X_TRAVEL, 28, b.wXTravel, s.m_nXTravel, Range(500, 3000), Keep::Never);
+    v(PF_Y_TRAVEL, 30, b.wYTravel, s.m_nYTravel, Range(500, 3000), Keep::Never);
+    v(PF_X_OUT_PER_M, 32, b.wXOutPerM, s.m_nXOutPerM, Range(2000, 50000), Keep::UnlessNonZero);
+    v(PF_Y_OUT_PER_M, 34, b.wYOutPerM, s.m_nYOutPerM, Range(2000, 50000), Keep::UnlessNonZero);
+    v(PF_Z_IDLE_POS, 36, b.wZIdlePos, s.m_nZIdlePos, Range(0, 100), Keep::Never);
+    // SP3 is milled last and deepest: each depth starts above the next one's least.
+    v(PF_MILL_DEPTH_SP3, 38, b.wMillDepth[0], s.m_anMillDepth[0], Range(103, 400), Keep::Never);
+    v(PF_MILL_DEPTH_SP4, 40, b.wMillDepth[1], s.m_anMillDepth[1], Range(102, 400), Keep::Never);
+    v(PF_MILL_DEPTH_SP5, 42, b.wMillDepth[2], s.m_anMillDepth[2], Range(101, 400), Keep::Never);
+    v(PF_MILL_DEPTH_SP6, 44, b.wMillDepth[3], s.m_anMillDepth[3], Range(100, 400), Keep::Never);
+    v(PF_DRILL_DEPTH, 46, b.wDrillDepth, s.m_nDrillDepth, Range(100, 400), Keep::Never);
+    v(PF_PEN_OFF_X, 48, b.byPenOffX, s.m_nPenOffX, Range(0, 100), Keep::Never);
+    v(PF_PEN_OFF_Y, 49, b.byPenOffY, s.m_nPenOffY, Range(0, 100), Keep::Never);
+    v(PF_KNIFE_OFF_X, 50, b.byKnifeOffX, s.m_nKnifeOffX, Range(0, 100), Keep::Never);
+    v(PF_KNIFE_OFF_Y, 51, b.byKnifeOffY, s.m_nKnifeOffY, Range(0, 100), Keep::Never);
+    v(PF_PERP_CORR, 52, b.byPerpCorr, s.m_nPerpCorr, Range(50, 150), Keep::Never);
+    v(PF_DRAW_SPEED, 53, b.byDrawSpeed, s.m_nDrawSpeed, Range(1, 5), Keep::Never);
+    v(PF_MILL_SPEED, 54, b.byMillSpeed, s.m_nMillSpeed, Range(5, 200), Keep::Never);
+    v(PF_CUT_SPEED, 55, b.byCutSpeed, s.m_nCutSpeed, Range(1, 5), Keep::Never);
+    v(PF_IDLE_SPEED, 56, b.byIdleSpeed, s.m_nIdleSpeed, Range(1, 5), Keep::Never);
+    v(PF_PEN_PRESSURE, 57, b.byPenPressure, s.m_nPenPressure, Range(10, 90), Keep::Never);
+    v(PF_KNIFE_PRESSURE, 58, b.byKnifePressure, s.m_nKnifePressure, Range(10, 90), Keep::Never);
+    v(PF_AUTO_AIR_PUMP, 59, b.byAutoAirPump, s.m_bAutoAirPump, Range(0, 1), Keep::Never);
+    v(PF_MOTOR_DELAY, 60, b.byMotorDelay, s.m_nMotorDelay, Range(0, 20), Keep::Never);
+    v(PF_ACC_LEN, 61, b.byAccLen, s.m_nAccLen, Range(25, 160), Keep::UnlessNonZero);
 }
 
-// A scale divides job coordinates; anything but a positive finite number breaks the job.
-bool IsUsableScale(double d)
+template <class T> struct CValueOf
 {
-    return std::isfinite(d) && d > 0.0;
+    using type = T;
+};
+template <class T> struct CValueOf<std::atomic<T>>
+{
+    using type = T;
+};
+
+// A visit of the list without a settings object needs one all the same.
+template <class B, class V> void BlockFields(B& b, V&& v)
+{
+    ParamFields(b, std::as_const(g_Settings), std::forward<V>(v));
+}
+
+bool Kept(Keep keep, double dBlockValue)
+{
+    switch (keep)
+    {
+    case Keep::UnlessUsableScale:
+        return !(std::isfinite(dBlockValue) && dBlockValue > 0.0);
+    case Keep::UnlessNonZero:
+        return dBlockValue == 0.0;
+    case Keep::UnlessUsableIP:
+        return !IsUsableMachineIP(static_cast<DWORD>(dBlockValue));
+    case Keep::Never:
+        break;
+    }
+    return false;
+}
+
+// An integer working value from a double: truncated, then its low bits, as a store into
+// the machine's int would keep them.
+template <class T> T ToWorking(double d)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(d);
+    else
+        return static_cast<T>(static_cast<long long>(d));
 }
 } // namespace
 
@@ -35,64 +114,132 @@ ParamBytes EncodeParamBlock(const ParamBlock& block)
 {
     ParamBytes bytes{};
     BYTE* p = bytes.data();
-    PutDouble(p + 0, block.dXPulsePerMm);
-    PutDouble(p + 8, block.dYPulsePerMm);
-    PutDouble(p + 16, block.dZPulsePerMm);
-    PutLE32(p + 24, block.dwMachineIP);
-    PutLE16(p + 28, block.wXTravel);
-    PutLE16(p + 30, block.wYTravel);
-    PutLE16(p + 32, block.wXOutPerM);
-    PutLE16(p + 34, block.wYOutPerM);
-    PutLE16(p + 36, block.wZIdlePos);
-    for (int i = 0; i < 4; ++i)
-        PutLE16(p + 38 + 2 * i, block.wMillDepth[static_cast<std::size_t>(i)]);
-    PutLE16(p + 46, block.wDrillDepth);
-    p[48] = block.byPenOffX;
-    p[49] = block.byPenOffY;
-    p[50] = block.byKnifeOffX;
-    p[51] = block.byKnifeOffY;
-    p[52] = block.byPerpCorr;
-    p[53] = block.byDrawSpeed;
-    p[54] = block.byMillSpeed;
-    p[55] = block.byCutSpeed;
-    p[56] = block.byIdleSpeed;
-    p[57] = block.byPenPressure;
-    p[58] = block.byKnifePressure;
-    p[59] = block.byAutoAirPump;
-    p[60] = block.byMotorDelay;
-    p[61] = block.byAccLen;
+    BlockFields(
+        block,
+        [p](ParamField, std::size_t nOffset, const auto& field, const auto&, CParamRange, Keep)
+        {
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, double>)
+                PutLE64(p + nOffset, std::bit_cast<std::uint64_t>(field));
+            else if constexpr (sizeof(T) == 4)
+                PutLE32(p + nOffset, field);
+            else if constexpr (sizeof(T) == 2)
+                PutLE16(p + nOffset, field);
+            else
+                p[nOffset] = field;
+        });
     return bytes;
 }
 
 ParamBlock DecodeParamBlock(const BYTE* p)
 {
     ParamBlock block;
-    block.dXPulsePerMm = GetDouble(p + 0);
-    block.dYPulsePerMm = GetDouble(p + 8);
-    block.dZPulsePerMm = GetDouble(p + 16);
-    block.dwMachineIP = GetLE32(p + 24);
-    block.wXTravel = GetLE16(p + 28);
-    block.wYTravel = GetLE16(p + 30);
-    block.wXOutPerM = GetLE16(p + 32);
-    block.wYOutPerM = GetLE16(p + 34);
-    block.wZIdlePos = GetLE16(p + 36);
-    for (int i = 0; i < 4; ++i)
-        block.wMillDepth[static_cast<std::size_t>(i)] = GetLE16(p + 38 + 2 * i);
-    block.wDrillDepth = GetLE16(p + 46);
-    block.byPenOffX = p[48];
-    block.byPenOffY = p[49];
-    block.byKnifeOffX = p[50];
-    block.byKnifeOffY = p[51];
-    block.byPerpCorr = p[52];
-    block.byDrawSpeed = p[53];
-    block.byMillSpeed = p[54];
-    block.byCutSpeed = p[55];
-    block.byIdleSpeed = p[56];
-    block.byPenPressure = p[57];
-    block.byKnifePressure = p[58];
-    block.byAutoAirPump = p[59];
-    block.byMotorDelay = p[60];
-    block.byAccLen = p[61];
+    BlockFields(block,
+                [p](ParamField, std::size_t nOffset, auto& field, const auto&, CParamRange, Keep)
+                {
+                    using T = std::decay_t<decltype(field)>;
+                    if constexpr (std::is_same_v<T, double>)
+                        field = std::bit_cast<double>(GetLE64(p + nOffset));
+                    else if constexpr (sizeof(T) == 4)
+                        field = GetLE32(p + nOffset);
+                    else if constexpr (sizeof(T) == 2)
+                        field = GetLE16(p + nOffset);
+                    else
+                        field = p[nOffset];
+                });
+    return block;
+}
+
+CParamRange ParamFieldRange(ParamField nField)
+{
+    CParamRange found;
+    const ParamBlock block;
+    BlockFields(block,
+                [&](ParamField nId, std::size_t, const auto&, const auto&, CParamRange range, Keep)
+                {
+                    if (nId == nField)
+                        found = range;
+                });
+    return found;
+}
+
+bool ParamValueInRange(ParamField nField, double dValue)
+{
+    if (!std::isfinite(dValue))
+        return false;
+    const CParamRange range = ParamFieldRange(nField);
+    return !range.bLimited || (dValue >= range.dMin && dValue <= range.dMax);
+}
+
+int FirstParamOutOfRange(const ParamBlock& block)
+{
+    int nFirst = -1;
+    BlockFields(
+        block,
+        [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange range, Keep)
+        {
+            const double d = static_cast<double>(field);
+            const bool bIn =
+                std::isfinite(d) && (!range.bLimited || (d >= range.dMin && d <= range.dMax));
+            if (!bIn && nFirst < 0)
+                nFirst = nId;
+        });
+    return nFirst;
+}
+
+ParamValues GetMachineWorkingValues()
+{
+    ParamValues values{};
+    CSettings& s = g_Settings;
+    std::lock_guard lock(s.m_mtxMachine);
+    ParamBlock block;
+    ParamFields(
+        block, s,
+        [&](ParamField nId, std::size_t, const auto&, const auto& working, CParamRange, Keep)
+        {
+            using W = typename CValueOf<std::decay_t<decltype(working)>>::type;
+            values[nId] = static_cast<double>(static_cast<W>(working));
+        });
+    return values;
+}
+
+void SetMachineWorkingValues(const ParamValues& values)
+{
+    CSettings& s = g_Settings;
+    std::lock_guard lock(s.m_mtxMachine);
+    ParamBlock block;
+    ParamFields(block, s,
+                [&](ParamField nId, std::size_t, const auto&, auto& working, CParamRange, Keep)
+                {
+                    using W = typename CValueOf<std::decay_t<decltype(working)>>::type;
+                    working = ToWorking<W>(values[nId]);
+                });
+}
+
+void UnpackParamBlock(const ParamBlock& block, ParamValues& values)
+{
+    BlockFields(
+        block,
+        [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange, Keep keep)
+        {
+            const double d = static_cast<double>(field);
+            if (!Kept(keep, d))
+                values[nId] = d;
+        });
+}
+
+ParamBlock PackParamValues(const ParamValues& values)
+{
+    ParamBlock block;
+    ParamFields(
+        block, std::as_const(g_Settings),
+        [&](ParamField nId, std::size_t, auto& field, const auto& working, CParamRange, Keep)
+        {
+            using T = std::decay_t<decltype(field)>;
+            using W = typename CValueOf<std::decay_t<decltype(working)>>::type;
+            // Through the working value's own type, so an int keeps its low bits.
+            field = static_cast<T>(ToWorking<W>(values[nId]));
+        });
     return block;
 }
 
@@ -133,78 +280,15 @@ int SendMachineParams()
 void UnpackMachineParams()
 {
     const ParamBlock block = GetParamBlock();
-    CSettings& s = g_Settings;
-    std::lock_guard lock(s.m_mtxMachine);
-    if (IsUsableScale(block.dXPulsePerMm))
-        s.m_dXPulsePerMm = block.dXPulsePerMm;
-    if (IsUsableScale(block.dYPulsePerMm))
-        s.m_dYPulsePerMm = block.dYPulsePerMm;
-    if (IsUsableScale(block.dZPulsePerMm))
-        s.m_dZPulsePerMm = block.dZPulsePerMm;
-    if (IsUsableMachineIP(block.dwMachineIP))
-        s.m_dwMachineIP = block.dwMachineIP;
-    s.m_nXTravel = block.wXTravel;
-    s.m_nYTravel = block.wYTravel;
-    // The output corrections and the acceleration length are divisors of the job output.
-    if (block.wXOutPerM != 0)
-        s.m_nXOutPerM = block.wXOutPerM;
-    if (block.wYOutPerM != 0)
-        s.m_nYOutPerM = block.wYOutPerM;
-    s.m_nZIdlePos = block.wZIdlePos;
-    for (std::size_t i = 0; i < 4; ++i)
-        s.m_anMillDepth[i] = block.wMillDepth[i];
-    s.m_nDrillDepth = block.wDrillDepth;
-    s.m_nPenOffX = block.byPenOffX;
-    s.m_nPenOffY = block.byPenOffY;
-    s.m_nKnifeOffX = block.byKnifeOffX;
-    s.m_nKnifeOffY = block.byKnifeOffY;
-    s.m_nPerpCorr = block.byPerpCorr;
-    s.m_nDrawSpeed = block.byDrawSpeed;
-    s.m_nMillSpeed = block.byMillSpeed;
-    s.m_nCutSpeed = block.byCutSpeed;
-    s.m_nIdleSpeed = block.byIdleSpeed;
-    s.m_nPenPressure = block.byPenPressure;
-    s.m_nKnifePressure = block.byKnifePressure;
-    s.m_bAutoAirPump = block.byAutoAirPump;
-    s.m_nMotorDelay = block.byMotorDelay;
-    if (block.byAccLen != 0)
-        s.m_nAccLen = block.byAccLen;
+    std::lock_guard lock(g_Settings.m_mtxMachine);
+    ParamValues values = GetMachineWorkingValues();
+    UnpackParamBlock(block, values);
+    SetMachineWorkingValues(values);
 }
 
 void PackMachineParams()
 {
-    ParamBlock block;
-    {
-        CSettings& s = g_Settings;
-        std::lock_guard lock(s.m_mtxMachine);
-        block.dXPulsePerMm = s.m_dXPulsePerMm;
-        block.dYPulsePerMm = s.m_dYPulsePerMm;
-        block.dZPulsePerMm = s.m_dZPulsePerMm;
-        block.dwMachineIP = s.m_dwMachineIP;
-        block.wXTravel = static_cast<WORD>(s.m_nXTravel);
-        block.wYTravel = static_cast<WORD>(s.m_nYTravel);
-        block.wXOutPerM = static_cast<WORD>(s.m_nXOutPerM);
-        block.wYOutPerM = static_cast<WORD>(s.m_nYOutPerM);
-        block.wZIdlePos = static_cast<WORD>(s.m_nZIdlePos);
-        for (std::size_t i = 0; i < 4; ++i)
-            block.wMillDepth[i] = static_cast<WORD>(s.m_anMillDepth[i]);
-        block.wDrillDepth = static_cast<WORD>(s.m_nDrillDepth);
-        block.byPenOffX = static_cast<BYTE>(s.m_nPenOffX);
-        block.byPenOffY = static_cast<BYTE>(s.m_nPenOffY);
-        block.byKnifeOffX = static_cast<BYTE>(s.m_nKnifeOffX);
-        block.byKnifeOffY = static_cast<BYTE>(s.m_nKnifeOffY);
-        block.byPerpCorr = static_cast<BYTE>(s.m_nPerpCorr);
-        block.byDrawSpeed = static_cast<BYTE>(s.m_nDrawSpeed);
-        block.byMillSpeed = static_cast<BYTE>(s.m_nMillSpeed);
-        block.byCutSpeed = static_cast<BYTE>(s.m_nCutSpeed);
-        block.byIdleSpeed = static_cast<BYTE>(s.m_nIdleSpeed);
-        block.byPenPressure = static_cast<BYTE>(s.m_nPenPressure);
-        block.byKnifePressure = static_cast<BYTE>(s.m_nKnifePressure);
-        block.byAutoAirPump = static_cast<BYTE>(s.m_bAutoAirPump);
-        block.byMotorDelay = static_cast<BYTE>(s.m_nMotorDelay);
-        block.byAccLen = static_cast<BYTE>(s.m_nAccLen);
-    }
-    SetParamBlock(block);
+    SetParamBlock(PackParamValues(GetMachineWorkingValues()));
 }
 
 bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError)
@@ -215,19 +299,39 @@ bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError)
         pstrError);
 }
 
-bool LoadMachineParamFile(const std::string& strPath, std::string* pstrError)
+ParamFileResult ReadMachineParamFile(const std::string& strPath, ParamBlock* pBlock,
+                                     std::string* pstrError)
 {
     std::string strBytes;
     if (!ReadFileHead(strPath, strBytes, kParamBlockSize, pstrError))
-        return false;
+        return ParamFileResult::CannotRead;
     if (strBytes.size() != static_cast<std::size_t>(kParamBlockSize))
     {
         // Part of a block over the old one would mix two machines' values.
         if (pstrError)
             *pstrError = strPath + " is shorter than a parameter block";
-        return false;
+        return ParamFileResult::TooShort;
     }
-    SetParamBlock(DecodeParamBlock(reinterpret_cast<const BYTE*>(strBytes.data())));
+    const ParamBlock block = DecodeParamBlock(reinterpret_cast<const BYTE*>(strBytes.data()));
+    // A file is input: a value the dialog would refuse must not reach the machine either.
+    if (FirstParamOutOfRange(block) >= 0)
+    {
+        if (pstrError)
+            *pstrError = strPath + " holds a value out of range";
+        return ParamFileResult::OutOfRange;
+    }
+    if (pBlock)
+        *pBlock = block;
+    return ParamFileResult::Loaded;
+}
+
+ParamFileResult LoadMachineParamFile(const std::string& strPath, std::string* pstrError)
+{
+    ParamBlock block;
+    const ParamFileResult result = ReadMachineParamFile(strPath, &block, pstrError);
+    if (result != ParamFileResult::Loaded)
+        return result;
+    SetParamBlock(block);
     UnpackMachineParams();
-    return true;
+    return result;
 }

@@ -40,6 +40,67 @@ struct ParamBlock
     BYTE byAccLen = 0;
 };
 
+// The fields of the block in block order; also the names by which the machine settings
+// dialog and the control panel refer to them.
+enum ParamField : int
+{
+    PF_X_PULSE_PER_MM,
+    PF_Y_PULSE_PER_MM,
+    PF_Z_PULSE_PER_MM,
+    PF_MACHINE_IP,
+    PF_X_TRAVEL,
+    PF_Y_TRAVEL,
+    PF_X_OUT_PER_M,
+    PF_Y_OUT_PER_M,
+    PF_Z_IDLE_POS,
+    PF_MILL_DEPTH_SP3,
+    PF_MILL_DEPTH_SP4,
+    PF_MILL_DEPTH_SP5,
+    PF_MILL_DEPTH_SP6,
+    PF_DRILL_DEPTH,
+    PF_PEN_OFF_X,
+    PF_PEN_OFF_Y,
+    PF_KNIFE_OFF_X,
+    PF_KNIFE_OFF_Y,
+    PF_PERP_CORR,
+    PF_DRAW_SPEED,
+    PF_MILL_SPEED,
+    PF_CUT_SPEED,
+    PF_IDLE_SPEED,
+    PF_PEN_PRESSURE,
+    PF_KNIFE_PRESSURE,
+    PF_AUTO_AIR_PUMP,
+    PF_MOTOR_DELAY,
+    PF_ACC_LEN,
+    kParamFieldCount
+};
+
+// The values a field may take: what the machine settings dialog accepts, what a loaded
+// .mv3 file must hold, and what the control panel may store as a depth. Inclusive; the
+// address has no range.
+struct CParamRange
+{
+    bool bLimited = false;
+    double dMin = 0.0;
+    double dMax = 0.0;
+};
+CParamRange ParamFieldRange(ParamField nField);
+// A finite value inside the field's range (any finite value for the address).
+bool ParamValueInRange(ParamField nField, double dValue);
+// The first field of the block that is not finite or lies outside its range, or -1.
+int FirstParamOutOfRange(const ParamBlock& block);
+
+// The working values of g_Settings by field, as one consistent set.
+using ParamValues = std::array<double, kParamFieldCount>;
+ParamValues GetMachineWorkingValues();
+// Stores every value into its working value as one set (integers truncated).
+void SetMachineWorkingValues(const ParamValues& values);
+// What unpacking the block makes of the values: every field as the block holds it, except
+// those that would break a job (see UnpackMachineParams), which keep their value.
+void UnpackParamBlock(const ParamBlock& block, ParamValues& values);
+// The block of the values, keeping the low 16 or 8 bits of each integer.
+ParamBlock PackParamValues(const ParamValues& values);
+
 using ParamBytes = std::array<BYTE, kParamBlockSize>;
 
 // Field by field; decoding and encoding again gives the same bytes, doubles included.
@@ -65,6 +126,18 @@ void PackMachineParams();
 
 // A .mv3 file holds the 62 bytes of the block and nothing else.
 bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError = nullptr);
-// Reads the first 62 bytes into the block and unpacks it; a shorter file is refused and
-// changes nothing.
-bool LoadMachineParamFile(const std::string& strPath, std::string* pstrError = nullptr);
+
+enum class ParamFileResult
+{
+    Loaded,
+    CannotRead, // missing, unreadable, not a plain file
+    TooShort,   // fewer than 62 bytes
+    OutOfRange, // a value that is not finite or outside its range
+};
+// Reads a .mv3 file's first 62 bytes. Only a whole block whose every value lies in its
+// range is taken: it is returned in *pBlock and nothing else changes.
+ParamFileResult ReadMachineParamFile(const std::string& strPath, ParamBlock* pBlock,
+                                     std::string* pstrError = nullptr);
+// The same, and a block read becomes g_ParamBlock and is unpacked into the working values;
+// anything else changes nothing.
+ParamFileResult LoadMachineParamFile(const std::string& strPath, std::string* pstrError = nullptr);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -208,7 +209,8 @@ TEST_F(ParamBlockTest, Mv3FileRoundTrip)
 
     ResetMachineWorkingValues();
     SetParamBlock(ParamBlock{});
-    ASSERT_TRUE(LoadMachineParamFile(dir.File("a.mv3"), &strError)) << strError;
+    ASSERT_EQ(LoadMachineParamFile(dir.File("a.mv3"), &strError), ParamFileResult::Loaded)
+        << strError;
     PackMachineParams();
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), packed);
     EXPECT_EQ(g_Settings.m_nMillSpeed, 150);
@@ -224,7 +226,7 @@ TEST_F(ParamBlockTest, Mv3FileOfTheWrongSize)
     WriteTestFile(dir.File("short.mv3"), std::string(fresh.begin(), fresh.end() - 1));
 
     // A longer file gives its first 62 bytes.
-    ASSERT_TRUE(LoadMachineParamFile(dir.File("long.mv3")));
+    ASSERT_EQ(LoadMachineParamFile(dir.File("long.mv3")), ParamFileResult::Loaded);
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), fresh);
 
     // A shorter or missing file changes nothing.
@@ -232,11 +234,140 @@ TEST_F(ParamBlockTest, Mv3FileOfTheWrongSize)
     PackMachineParams();
     const ParamBytes before = EncodeParamBlock(GetParamBlock());
     std::string strError;
-    EXPECT_FALSE(LoadMachineParamFile(dir.File("short.mv3"), &strError));
+    EXPECT_EQ(LoadMachineParamFile(dir.File("short.mv3"), &strError), ParamFileResult::TooShort);
     EXPECT_FALSE(strError.empty());
-    EXPECT_FALSE(LoadMachineParamFile(dir.File("missing.mv3")));
+    EXPECT_EQ(LoadMachineParamFile(dir.File("missing.mv3")), ParamFileResult::CannotRead);
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
     EXPECT_EQ(g_Settings.m_nMillSpeed, 150);
+}
+
+// The ranges of the machine settings dialog, which a loaded file and a stored depth obey too.
+TEST_F(ParamBlockTest, EveryFieldHasTheDialogsRange)
+{
+    struct Case
+    {
+        ParamField nField;
+        double dMin, dMax;
+    };
+    const Case cases[] = {
+        {PF_X_PULSE_PER_MM, 50, 500},   {PF_Y_PULSE_PER_MM, 50, 500},
+        {PF_Z_PULSE_PER_MM, 500, 5000}, {PF_X_TRAVEL, 500, 3000},
+        {PF_Y_TRAVEL, 500, 3000},       {PF_X_OUT_PER_M, 2000, 50000},
+        {PF_Y_OUT_PER_M, 2000, 50000},  {PF_Z_IDLE_POS, 0, 100},
+        {PF_MILL_DEPTH_SP3, 103, 400},  {PF_MILL_DEPTH_SP4, 102, 400},
+        {PF_MILL_DEPTH_SP5, 101, 400},  {PF_MILL_DEPTH_SP6, 100, 400},
+        {PF_DRILL_DEPTH, 100, 400},     {PF_PEN_OFF_X, 0, 100},
+        {PF_PEN_OFF_Y, 0, 100},         {PF_KNIFE_OFF_X, 0, 100},
+        {PF_KNIFE_OFF_Y, 0, 100},       {PF_PERP_CORR, 50, 150},
+        {PF_DRAW_SPEED, 1, 5},          {PF_MILL_SPEED, 5, 200},
+        {PF_CUT_SPEED, 1, 5},           {PF_IDLE_SPEED, 1, 5},
+        {PF_PEN_PRESSURE, 10, 90},      {PF_KNIFE_PRESSURE, 10, 90},
+        {PF_AUTO_AIR_PUMP, 0, 1},       {PF_MOTOR_DELAY, 0, 20},
+        {PF_ACC_LEN, 25, 160},
+    };
+    ASSERT_EQ(std::size(cases) + 1, static_cast<std::size_t>(kParamFieldCount));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nField);
+        const CParamRange range = ParamFieldRange(c.nField);
+        EXPECT_TRUE(range.bLimited);
+        EXPECT_EQ(range.dMin, c.dMin);
+        EXPECT_EQ(range.dMax, c.dMax);
+        EXPECT_TRUE(ParamValueInRange(c.nField, c.dMin));
+        EXPECT_TRUE(ParamValueInRange(c.nField, c.dMax));
+        EXPECT_FALSE(ParamValueInRange(c.nField, c.dMin - 1));
+        EXPECT_FALSE(ParamValueInRange(c.nField, c.dMax + 0.5));
+        EXPECT_FALSE(ParamValueInRange(c.nField, std::numeric_limits<double>::quiet_NaN()));
+    }
+    EXPECT_FALSE(ParamFieldRange(PF_MACHINE_IP).bLimited);
+    EXPECT_TRUE(ParamValueInRange(PF_MACHINE_IP, 0));
+}
+
+// Regression: a 62-byte file with a NaN X scale and an X travel of 9999 was taken; the
+// block kept the NaN and the travel became 9999.
+TEST_F(ParamBlockTest, Mv3FileWithValuesOutOfRangeIsRefused)
+{
+    CTempDir dir;
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes before = EncodeParamBlock(GetParamBlock());
+    const ParamBlock good = DecodeParamBlock(SimDefaults().data());
+    ASSERT_EQ(FirstParamOutOfRange(good), -1);
+
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(ParamBlock&)> fnSpoil;
+        int nField;
+    };
+    const Case cases[] = {
+        {"nan scale and long travel",
+         [](ParamBlock& b)
+         {
+             b.dXPulsePerMm = std::numeric_limits<double>::quiet_NaN();
+             b.wXTravel = 9999;
+         },
+         PF_X_PULSE_PER_MM},
+        {"travel", [](ParamBlock& b) { b.wYTravel = 3001; }, PF_Y_TRAVEL},
+        {"infinite z scale",
+         [](ParamBlock& b) { b.dZPulsePerMm = std::numeric_limits<double>::infinity(); },
+         PF_Z_PULSE_PER_MM},
+        {"sp3 depth below sp4's least", [](ParamBlock& b) { b.wMillDepth[0] = 102; },
+         PF_MILL_DEPTH_SP3},
+        {"scale correction", [](ParamBlock& b) { b.wXOutPerM = 1999; }, PF_X_OUT_PER_M},
+        {"air pump", [](ParamBlock& b) { b.byAutoAirPump = 2; }, PF_AUTO_AIR_PUMP},
+        {"acceleration", [](ParamBlock& b) { b.byAccLen = 0; }, PF_ACC_LEN},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ParamBlock spoilt = good;
+        c.fnSpoil(spoilt);
+        EXPECT_EQ(FirstParamOutOfRange(spoilt), c.nField);
+        const ParamBytes bytes = EncodeParamBlock(spoilt);
+        WriteTestFile(dir.File("bad.mv3"), std::string(bytes.begin(), bytes.end()));
+        std::string strError;
+        EXPECT_EQ(LoadMachineParamFile(dir.File("bad.mv3"), &strError),
+                  ParamFileResult::OutOfRange);
+        EXPECT_FALSE(strError.empty());
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
+        EXPECT_EQ(g_Settings.m_nXTravel, 2500);
+        EXPECT_EQ(g_Settings.m_dXPulsePerMm, 200.5);
+    }
+
+    // Values at the ends of their ranges load.
+    ParamBlock edge = good;
+    edge.wXOutPerM = 50000;
+    edge.wMillDepth[0] = 103;
+    edge.dXPulsePerMm = 500;
+    const ParamBytes bytes = EncodeParamBlock(edge);
+    WriteTestFile(dir.File("edge.mv3"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(LoadMachineParamFile(dir.File("edge.mv3")), ParamFileResult::Loaded);
+    EXPECT_EQ(g_Settings.m_nXOutPerM, 50000);
+    EXPECT_EQ(g_Settings.m_anMillDepth[0], 103);
+}
+
+// The working values as one set by field, and the pack of such a set.
+TEST_F(ParamBlockTest, WorkingValuesByField)
+{
+    SetCustomWorkingValues();
+    ParamValues values = GetMachineWorkingValues();
+    EXPECT_EQ(values[PF_X_PULSE_PER_MM], 200.5);
+    EXPECT_EQ(values[PF_MILL_DEPTH_SP5], 202);
+    EXPECT_EQ(values[PF_MACHINE_IP], static_cast<double>(kLoopbackIP));
+    EXPECT_EQ(values[PF_AUTO_AIR_PUMP], 0);
+    PackMachineParams();
+    EXPECT_EQ(EncodeParamBlock(PackParamValues(values)), EncodeParamBlock(GetParamBlock()));
+
+    values[PF_KNIFE_PRESSURE] = 77;
+    values[PF_Y_PULSE_PER_MM] = 123.25;
+    values[PF_PEN_OFF_X] = 300; // an int keeps it; the block keeps its low 8 bits
+    SetMachineWorkingValues(values);
+    EXPECT_EQ(g_Settings.m_nKnifePressure, 77);
+    EXPECT_EQ(g_Settings.m_dYPulsePerMm, 123.25);
+    EXPECT_EQ(g_Settings.m_nPenOffX, 300);
+    EXPECT_EQ(PackParamValues(values).byPenOffX, 44);
+    EXPECT_EQ(GetMachineWorkingValues(), values);
 }
 
 // A named pipe chosen as a .mv3 file used to hang the dialog's thread in the open.
@@ -248,7 +379,7 @@ TEST_F(ParamBlockTest, Mv3NamedPipeIsRefusedAtOnce)
     PackMachineParams();
     const ParamBytes before = EncodeParamBlock(GetParamBlock());
     std::string strError;
-    EXPECT_FALSE(LoadMachineParamFile(fifo.Path(), &strError));
+    EXPECT_EQ(LoadMachineParamFile(fifo.Path(), &strError), ParamFileResult::CannotRead);
     EXPECT_FALSE(strError.empty());
     EXPECT_FALSE(fifo.ReaderBlocked());
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
