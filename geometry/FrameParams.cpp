@@ -269,6 +269,30 @@ int FrameParamsV3::UsedSlotCount() const
     return n;
 }
 
+bool FrameParamsV3::AddSlot(const SlotEntry& slot)
+{
+    const int nFree = UsedSlotCount();
+    if (nFree >= kMaxSlots)
+        return false;
+    SlotEntry& entry = aSlots[static_cast<std::size_t>(nFree)];
+    entry = slot;
+    entry.bUsed = 1;
+    // The sort never moves an entry past one of equal distance, so the new entry stands
+    // behind its twin, which the normalisation then removes.
+    SortSlots();
+    NormalizeSlots();
+    return true;
+}
+
+bool FrameParamsV3::DeleteSlot(int nRow)
+{
+    if (nRow < 0 || nRow >= UsedSlotCount())
+        return false;
+    std::copy(aSlots.begin() + nRow + 1, aSlots.end(), aSlots.begin() + nRow);
+    aSlots[kMaxSlots - 1].bUsed = 0;
+    return true;
+}
+
 void FrameParamsV3::NormalizeSlots()
 {
     if (bRoundRT)

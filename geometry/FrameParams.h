@@ -155,6 +155,13 @@ struct FrameParamsV3
     void CompactSlots();
     // Number of entries in use before the first free one.
     int UsedSlotCount() const;
+    // Puts the slot into the first free entry, then sorts and normalises the table, so a
+    // slot at the distance of one in the table replaces that one's size and bottom. False,
+    // and nothing changed, when all entries are in use.
+    bool AddSlot(const SlotEntry& slot);
+    // Removes the entry in use at nRow (0 first): the later entries move up one place and
+    // the last entry is freed. False for a row that holds no slot.
+    bool DeleteSlot(int nRow);
 
     std::string ToBytes() const;
     // Also compacts the slot table.

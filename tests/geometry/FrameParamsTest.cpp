@@ -403,3 +403,65 @@ TEST(FrameParamsTest, DefaultsKeepWhatTheDialogsKeep)
     EXPECT_EQ(v2, FrameParamsV2());
 }
 } // namespace
+
+TEST(FrameParamsTest, V3AddSlotKeepsTheTableSortedAndReplacesAnEqualDistance)
+{
+    FrameParamsV3 b = V3WithDists({100, 50, -20});
+    SlotEntry slot;
+    slot.dDist = 70;
+    slot.dWidth = 8;
+    slot.bArcBottom = 1;
+    ASSERT_TRUE(b.AddSlot(slot));
+    EXPECT_EQ(UsedDists(b), (std::vector<double>{100, 70, 50, -20}));
+    EXPECT_EQ(b.aSlots[1].bUsed, 1);
+    EXPECT_EQ(b.aSlots[1].dWidth, 8);
+
+    // The distance of the row that holds 50: the row takes the new size and bottom.
+    slot.dDist = 50;
+    slot.dWidth = 12;
+    slot.dDepth = 30;
+    slot.bArcBottom = 0;
+    ASSERT_TRUE(b.AddSlot(slot));
+    EXPECT_EQ(UsedDists(b), (std::vector<double>{100, 70, 50, -20}));
+    EXPECT_EQ(b.aSlots[2].dWidth, 12);
+    EXPECT_EQ(b.aSlots[2].dDepth, 30);
+    EXPECT_EQ(b.aSlots[2].bArcBottom, 0);
+    EXPECT_FALSE(b.aSlots[4].bUsed);
+
+    // A full table adds nothing.
+    FrameParamsV3 full;
+    for (int i = 0; i < FrameParamsV3::kMaxSlots; ++i)
+    {
+        slot.dDist = 200 - 10 * i;
+        ASSERT_TRUE(full.AddSlot(slot)) << i;
+    }
+    const FrameParamsV3 before = full;
+    slot.dDist = -500;
+    EXPECT_FALSE(full.AddSlot(slot));
+    EXPECT_EQ(full, before);
+}
+
+TEST(FrameParamsTest, V3DeleteSlotMovesTheLaterRowsUp)
+{
+    FrameParamsV3 b = V3WithDists({100, 50, 20, -20});
+    ASSERT_TRUE(b.DeleteSlot(1));
+    EXPECT_EQ(UsedDists(b), (std::vector<double>{100, 20, -20}));
+    EXPECT_EQ(b.aSlots[1].dWidth, 2); // the entry itself moved, not just its distance
+    EXPECT_FALSE(b.aSlots[FrameParamsV3::kMaxSlots - 1].bUsed);
+
+    const FrameParamsV3 before = b;
+    EXPECT_FALSE(b.DeleteSlot(3)); // a row without a slot
+    EXPECT_FALSE(b.DeleteSlot(-1));
+    EXPECT_EQ(b, before);
+
+    FrameParamsV3 full;
+    SlotEntry slot;
+    for (int i = 0; i < FrameParamsV3::kMaxSlots; ++i)
+    {
+        slot.dDist = 200 - 10 * i;
+        full.AddSlot(slot);
+    }
+    ASSERT_TRUE(full.DeleteSlot(FrameParamsV3::kMaxSlots - 1));
+    EXPECT_EQ(full.UsedSlotCount(), FrameParamsV3::kMaxSlots - 1);
+    EXPECT_EQ(full.aSlots[18].dDist, 20);
+}
