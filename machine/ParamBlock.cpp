@@ -293,7 +293,13 @@ void PackMachineParams()
 
 bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError)
 {
-    const ParamBytes bytes = EncodeParamBlock(GetParamBlock());
+    return SaveParamBlockFile(strPath, GetParamBlock(), pstrError);
+}
+
+bool SaveParamBlockFile(const std::string& strPath, const ParamBlock& block,
+                        std::string* pstrError)
+{
+    const ParamBytes bytes = EncodeParamBlock(block);
     return WriteFileAtomic(
         strPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         pstrError);

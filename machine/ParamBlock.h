@@ -124,8 +124,10 @@ void UnpackMachineParams();
 // Working values to block, keeping the low 16 or 8 bits of each.
 void PackMachineParams();
 
-// A .mv3 file holds the 62 bytes of the block and nothing else.
+// A .mv3 file holds the 62 bytes of the block and nothing else. Written atomically.
 bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError = nullptr);
+bool SaveParamBlockFile(const std::string& strPath, const ParamBlock& block,
+                        std::string* pstrError = nullptr);
 
 enum class ParamFileResult
 {

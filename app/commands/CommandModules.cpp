@@ -1,6 +1,7 @@
 #include "app/commands/CommandModules.h"
 
 #include "app/commands/AppCommands.h"
+#include "app/commands/DialogCommands.h"
 #include "app/commands/FileCommands.h"
 #include "app/commands/ModeCommands.h"
 
@@ -9,4 +10,5 @@ void RegisterCommandModules(CMainFrame& frame)
     RegisterModeCommands(frame);
     RegisterFileCommands(frame);
     RegisterAppCommands(frame);
+    RegisterDialogCommands(frame);
 }

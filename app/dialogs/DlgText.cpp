@@ -160,3 +160,8 @@ std::string MsgNumberRange(double dMin, double dMax)
         Pick("请输入一个介于 %1 和 %2 之间的数字。", "Please enter a number between %1 and %2."),
         FormatReal(dMin), FormatReal(dMax));
 }
+
+std::string MsgSaveFailed(const std::string& strPath)
+{
+    return Pick("保存文件失败。\n", "Failed to save the file.\n") + strPath;
+}

@@ -32,3 +32,5 @@ std::string MsgNotPositiveInteger();
 std::string MsgNotNumber();
 std::string MsgIntegerRange(long long nMin, long long nMax);
 std::string MsgNumberRange(double dMin, double dMax);
+// A file the program could not write, with the path.
+std::string MsgSaveFailed(const std::string& strPath);

@@ -36,11 +36,16 @@ inline std::string TextOf(CBoundDialog& dlg, int nId)
     return FieldText(dlg.Control(nId));
 }
 
+// A push button is clicked with the mouse; a check box or radio button, whose row may be
+// wider than its indicator and text, is clicked as the space bar would.
 inline void Click(CBoundDialog& dlg, int nId)
 {
     auto* pButton = dlg.ControlAs<QAbstractButton>(nId);
     ASSERT_NE(pButton, nullptr) << nId;
-    QTest::mouseClick(pButton, Qt::LeftButton);
+    if (pButton->isCheckable())
+        pButton->click();
+    else
+        QTest::mouseClick(pButton, Qt::LeftButton);
 }
 
 // Clicks OK; true when the dialog closed with OK.

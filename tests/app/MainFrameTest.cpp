@@ -105,18 +105,23 @@ TEST_F(MainFrameTest, LaterCommandsExistButAreDisabledUntilTheirHandlersCome)
 {
     ShowFrame();
     CCommandRouter& router = Frame().Router();
-    for (const int nId : {ID_START, ID_SOFTWARE_SETTINGS, ID_MACHINE_SETTINGS, ID_DRILL_ARRAY,
-                          ID_COPY, ID_ADD_FRAME_V1, ID_CLEAR_LIST, ID_SAVE_Z_SP3})
+    for (const int nId : {ID_START, ID_COPY, ID_ADD_FRAME_V1, ID_CLEAR_LIST, ID_SAVE_Z_SP3})
     {
         SCOPED_TRACE(nId);
         EXPECT_FALSE(router.QueryState(nId).m_bEnabled);
         EXPECT_FALSE(router.Execute(nId));
     }
-    // The menu item shows it when its menu opens.
+    // A menu item shows its command's state when its menu opens: the machine settings wait
+    // while the machine works.
+    g_nMachineState = MS_WORKING;
     QMenu* pSettings = Frame().menuBar()->actions()[2]->menu();
     emit pSettings->aboutToShow();
-    for (const QAction* pAction : pSettings->actions())
-        EXPECT_FALSE(pAction->isEnabled()) << pAction->text().toStdString();
+    ASSERT_EQ(pSettings->actions().size(), 2);
+    EXPECT_TRUE(pSettings->actions()[0]->isEnabled());
+    EXPECT_FALSE(pSettings->actions()[1]->isEnabled());
+    g_nMachineState = MS_READY;
+    emit pSettings->aboutToShow();
+    EXPECT_TRUE(pSettings->actions()[1]->isEnabled());
     // The frame's own commands are there.
     for (const int nId : {ID_SEL_CURVE, ID_PAGE3, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_UNDO,
                           ID_APP_EXIT, ID_APP_ABOUT, ID_LANG_ENGLISH, ID_EXPORT_PLT})

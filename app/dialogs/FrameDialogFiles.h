@@ -1,0 +1,24 @@
+// What the three frame dialogs share: the ids of their file buttons, the options of their
+// file dialogs, and the writing of a block's file with a message when it cannot be written.
+#pragma once
+
+#include <string>
+
+#include "app/frame/DialogService.h"
+
+constexpr int kIdSaveFrameFile = 1071;
+constexpr int kIdLoadFrameFile = 1072;
+
+// The user files start in the folder of the working files.
+CFileDialogOptions FrameFileOptions(const CFileFilter& filter, const std::string& strExt);
+
+void ReportFrameFileNotSaved(const std::string& strPath);
+
+// Writes the block's file; a file that cannot be written is reported with its path.
+template <class B> bool SaveFrameFile(const B& block, const std::string& strPath)
+{
+    if (block.SaveFile(strPath))
+        return true;
+    ReportFrameFileNotSaved(strPath);
+    return false;
+}
