@@ -296,8 +296,7 @@ bool SaveMachineParamFile(const std::string& strPath, std::string* pstrError)
     return SaveParamBlockFile(strPath, GetParamBlock(), pstrError);
 }
 
-bool SaveParamBlockFile(const std::string& strPath, const ParamBlock& block,
-                        std::string* pstrError)
+bool SaveParamBlockFile(const std::string& strPath, const ParamBlock& block, std::string* pstrError)
 {
     const ParamBytes bytes = EncodeParamBlock(block);
     return WriteFileAtomic(

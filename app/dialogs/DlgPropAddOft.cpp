@@ -22,7 +22,7 @@ CDlgPropAddOft::CDlgPropAddOft(QWidget* pParent)
     {
         auto* pHint = new QLabel(strHint, this);
         pHint->setWordWrap(true);
-        pHint->setMinimumWidth(420);
+        pHint->setMinimumWidth(480);
         pLayout->addWidget(pHint);
     }
     pLayout->addLayout(NewButtonRow(TextOk(), TextCancel()));
