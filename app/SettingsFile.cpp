@@ -39,17 +39,17 @@ class CIniReader
 public:
     explicit CIniReader(const CProfileIni& ini) : m_ini(ini) {}
 
-    template <class R, class T> void operator()(const CSettingSpec& spec, T R::*pMember)
+    template <class R, class T> void operator()(const CSettingField& field, T R::*pMember)
     {
-        if (!spec.pszKey)
+        if (!field.pszKey)
             return;
         using V = typename CSettingValueType<T>::type;
         const V def = Defaults<R>().*pMember;
         if constexpr (std::is_same_v<V, std::string>)
-            Live<R>().*pMember = m_ini.GetString(kSettingsSection, spec.pszKey, def);
+            Live<R>().*pMember = m_ini.GetString(kSettingsSection, field.pszKey, def);
         else
             Live<R>().*pMember =
-                static_cast<V>(m_ini.GetInt(kSettingsSection, spec.pszKey, static_cast<int>(def)));
+                static_cast<V>(m_ini.GetInt(kSettingsSection, field.pszKey, static_cast<int>(def)));
     }
 
 private:
@@ -61,13 +61,13 @@ class CIniWriter
 public:
     explicit CIniWriter(CProfileIni& ini) : m_ini(ini) {}
 
-    template <class R, class T> void operator()(const CSettingSpec& spec, T R::*pMember)
+    template <class R, class T> void operator()(const CSettingField& field, T R::*pMember)
     {
-        if (!spec.pszKey || !spec.bWritten)
+        if (!field.pszKey || !field.bWritten)
             return;
         using V = typename CSettingValueType<T>::type;
         const V value = Live<R>().*pMember;
-        auto write = [this, key = spec.pszKey, value]
+        auto write = [this, key = field.pszKey, value]
         {
             if constexpr (std::is_same_v<V, std::string>)
             {
@@ -82,13 +82,13 @@ public:
             }
         };
         // The file has always held OverCutLen before BreakAngle.
-        if (std::strcmp(spec.pszKey, "BreakAngle") == 0)
+        if (std::strcmp(field.pszKey, "BreakAngle") == 0)
         {
             m_fnHeldBack = write;
             return;
         }
         write();
-        if (std::strcmp(spec.pszKey, "OverCutLen") == 0 && m_fnHeldBack)
+        if (std::strcmp(field.pszKey, "OverCutLen") == 0 && m_fnHeldBack)
         {
             m_fnHeldBack();
             m_fnHeldBack = nullptr;

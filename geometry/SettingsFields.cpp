@@ -20,13 +20,13 @@ class CDialogGetter
 public:
     explicit CDialogGetter(CSettingValues& values) : m_values(values) {}
 
-    template <class R, class T> void operator()(const CSettingSpec& spec, T R::*pMember)
+    template <class R, class T> void operator()(const CSettingField& field, T R::*pMember)
     {
         using V = typename CSettingValueType<T>::type;
         if constexpr (std::is_arithmetic_v<V>)
         {
-            if (spec.nControl != 0)
-                m_values[spec.nControl] =
+            if (field.nControl != 0)
+                m_values[field.nControl] =
                     static_cast<long long>(static_cast<V>(Live<R>().*pMember));
         }
     }
@@ -40,12 +40,12 @@ class CDialogSetter
 public:
     explicit CDialogSetter(const CSettingValues& values) : m_values(values) {}
 
-    template <class R, class T> void operator()(const CSettingSpec& spec, T R::*pMember)
+    template <class R, class T> void operator()(const CSettingField& field, T R::*pMember)
     {
         using V = typename CSettingValueType<T>::type;
         if constexpr (std::is_arithmetic_v<V>)
         {
-            const auto it = spec.nControl != 0 ? m_values.find(spec.nControl) : m_values.end();
+            const auto it = field.nControl != 0 ? m_values.find(field.nControl) : m_values.end();
             if (it != m_values.end())
                 Live<R>().*pMember = static_cast<V>(it->second);
         }
@@ -68,28 +68,28 @@ void SetDialogSettings(const CSettingValues& values)
     SettingsFields(CDialogSetter(values));
 }
 
-const CSettingSpec* FindSettingSpec(int nControl)
+const CSettingField* FindSettingField(int nControl)
 {
-    static const std::vector<CSettingSpec> s_aSpecs = []
+    static const std::vector<CSettingField> s_aFields = []
     {
-        std::vector<CSettingSpec> specs;
-        SettingsFields([&](const CSettingSpec& spec, auto) { specs.push_back(spec); });
-        return specs;
+        std::vector<CSettingField> fields;
+        SettingsFields([&](const CSettingField& field, auto) { fields.push_back(field); });
+        return fields;
     }();
-    const auto it = std::find_if(s_aSpecs.begin(), s_aSpecs.end(),
-                                 [&](const CSettingSpec& spec)
-                                 { return nControl != 0 && spec.nControl == nControl; });
-    return it == s_aSpecs.end() ? nullptr : &*it;
+    const auto it = std::find_if(s_aFields.begin(), s_aFields.end(),
+                                 [&](const CSettingField& field)
+                                 { return nControl != 0 && field.nControl == nControl; });
+    return it == s_aFields.end() ? nullptr : &*it;
 }
 
 std::vector<std::string> SettingsFileKeys(bool bWrittenOnly)
 {
     std::vector<std::string> keys;
     SettingsFields(
-        [&](const CSettingSpec& spec, auto)
+        [&](const CSettingField& field, auto)
         {
-            if (spec.pszKey && (spec.bWritten || !bWrittenOnly))
-                keys.push_back(spec.pszKey);
+            if (field.pszKey && (field.bWritten || !bWrittenOnly))
+                keys.push_back(field.pszKey);
         });
     return keys;
 }

@@ -23,7 +23,7 @@ enum class SettingEdit
     Colour, // a colour swatch
 };
 
-struct CSettingSpec
+struct CSettingField
 {
     const char* pszKey = nullptr; // key of section "Para"; null: the setting lasts for the run
     bool bWritten = true;         // false: read from the file, never written back
@@ -33,16 +33,16 @@ struct CSettingSpec
     int nMax = 0;
 };
 
-constexpr CSettingSpec FileKey(const char* pszKey)
+constexpr CSettingField FileKey(const char* pszKey)
 {
     return {pszKey, true, SettingEdit::None, 0, 0, 0};
 }
-constexpr CSettingSpec ReadOnlyKey(const char* pszKey)
+constexpr CSettingField ReadOnlyKey(const char* pszKey)
 {
     return {pszKey, false, SettingEdit::None, 0, 0, 0};
 }
-constexpr CSettingSpec Edited(const char* pszKey, SettingEdit edit, int nControl, int nMin = 0,
-                              int nMax = 0)
+constexpr CSettingField Edited(const char* pszKey, SettingEdit edit, int nControl, int nMin = 0,
+                               int nMax = 0)
 {
     return {pszKey, true, edit, nControl, nMin, nMax};
 }
@@ -105,7 +105,7 @@ CSettingValues GetDialogSettings();
 // Stores every value of the map whose control edits a setting.
 void SetDialogSettings(const CSettingValues& values);
 // The entry of a dialog control, or null.
-const CSettingSpec* FindSettingSpec(int nControl);
+const CSettingField* FindSettingField(int nControl);
 // The keys of the settings file in the order they are read; bWrittenOnly leaves out the
 // keys the program never writes.
 std::vector<std::string> SettingsFileKeys(bool bWrittenOnly);

@@ -154,12 +154,12 @@ CDlgParaSoft::~CDlgParaSoft() = default;
 void CDlgParaSoft::AddSetting(QGroupBox* pGroup, QGridLayout* pGrid, int nControl,
                               const QString& strLabel)
 {
-    const CSettingSpec* pSpec = FindSettingSpec(nControl);
-    if (!pSpec)
+    const CSettingField* pField = FindSettingField(nControl);
+    if (!pField)
         return;
     const int nRow = pGrid->rowCount();
     auto get = [nControl](const CSettingValues& v) { return v.at(nControl); };
-    switch (pSpec->edit)
+    switch (pField->edit)
     {
     case SettingEdit::Number:
     {
@@ -171,7 +171,7 @@ void CDlgParaSoft::AddSetting(QGroupBox* pGroup, QGridLayout* pGrid, int nContro
         m_binding.Number(
             pEdit, [get](const CSettingValues& v) { return static_cast<double>(get(v)); },
             [nControl](CSettingValues& v, double d) { v[nControl] = static_cast<long long>(d); },
-            IntRule(pSpec->nMin, pSpec->nMax));
+            IntRule(pField->nMin, pField->nMax));
         break;
     }
     case SettingEdit::Check:

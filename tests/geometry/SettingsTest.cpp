@@ -98,14 +98,14 @@ TEST(SettingsFields, DialogSettingsByControl)
     for (const Range& r : {Range{1138, 200, 2000}, Range{1139, 200, 2000}, Range{1140, 50, 800},
                            Range{1172, 1, 100}, Range{1129, 1, 4000}})
     {
-        const CSettingSpec* pSpec = FindSettingSpec(r.nControl);
-        ASSERT_NE(pSpec, nullptr) << r.nControl;
-        EXPECT_EQ(pSpec->edit, SettingEdit::Number);
-        EXPECT_EQ(pSpec->nMin, r.nMin);
-        EXPECT_EQ(pSpec->nMax, r.nMax);
+        const CSettingField* pField = FindSettingField(r.nControl);
+        ASSERT_NE(pField, nullptr) << r.nControl;
+        EXPECT_EQ(pField->edit, SettingEdit::Number);
+        EXPECT_EQ(pField->nMin, r.nMin);
+        EXPECT_EQ(pField->nMax, r.nMax);
     }
-    EXPECT_EQ(FindSettingSpec(0), nullptr);
-    EXPECT_EQ(FindSettingSpec(1035), nullptr);
+    EXPECT_EQ(FindSettingField(0), nullptr);
+    EXPECT_EQ(FindSettingField(1035), nullptr);
 
     // Stored in one step; the colour keeps its top bit, the repeat switch is set.
     const int nDispSizeX = g_Settings.m_nDispSizeX;
