@@ -6,6 +6,10 @@
 // CRecordDialog<R> adds the members as a record R that the dialog inherits, so a caller
 // presets and reads them as the dialog's own (dlg.m_dX), and a binding table between the
 // fields and the record: OK reads every field into a copy and assigns the copy in one step.
+// Opening a dialog: CDlgPropRect dlg(&frame); dlg.m_dWidth = ...; if
+// (frame.Dialogs().DoModal(dlg) == IDOK) read dlg.m_dWidth. Code that types into the fields
+// without running the dialog (a test) shows it, or calls InitDialog, first: opening fills
+// every field from the members.
 #pragma once
 
 #include <map>
