@@ -1,0 +1,28 @@
+// What the control panel shows of the machine (the state text with the job's progress, the
+// axis positions, the stored depths) and the depth it stores from the Z position. Plain
+// functions over the values the status poll publishes, so the texts are tested headless.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "machine/ParamBlock.h"
+#include "machine/Protocol.h"
+#include "platform/Types.h"
+
+// The state line: "未连接..." while not connected or in a state the machine never reports,
+// else the state's text; while working, the done/total counts of the report.
+std::string MachineStateText(BYTE bConnected, BYTE nState, const StatusReport& report,
+                             int nLanguage);
+
+// "X:12.50mm" from a position in steps; "X:--mm" while the scale cannot convert it.
+std::string AxisPositionText(char cAxis, std::int32_t nSteps, double dStepsPerMm);
+
+// A stored depth in 0.1 mm: "铣：刀深13.0mm" / "Mill:13.0mm" and "钻：孔深13.0mm" / "Drill:13.0mm".
+std::string MillDepthText(int nDepth, int nLanguage);
+std::string DrillDepthText(int nDepth, int nLanguage);
+
+// The depth in 0.1 mm that a Z position of nPosZ steps stores into a depth field
+// (truncated), or nothing when it lies outside the field's range or cannot be computed.
+std::optional<int> DepthFromZPosition(ParamField nField, std::int32_t nPosZ, double dZPulsePerMm);
