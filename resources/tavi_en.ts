@@ -895,10 +895,30 @@
     </message>
 </context>
 <context>
-    <name>CMainFrame</name>
+    <name>CMyDlgBar</name>
     <message>
-        <source>机器控制面板</source>
-        <translation>Machine control panel</translation>
+        <source>机器状态</source>
+        <translation>Machine State</translation>
+    </message>
+    <message>
+        <source>工作控制</source>
+        <translation>Job Control</translation>
+    </message>
+    <message>
+        <source>单轴控制</source>
+        <translation>Axis Control</translation>
+    </message>
+    <message>
+        <source>加工刀具      笔号</source>
+        <translation>Tools              Pen No.</translation>
+    </message>
+    <message>
+        <source>画笔</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>切刀</source>
+        <translation>Knife</translation>
     </message>
 </context>
 <context>

@@ -42,7 +42,7 @@ struct CCommandInfo
     const char* pszText;
     const char* pszTextEn;
     const char* pszShortcut; // portable key-sequence text; "" when none
-    const char* pszIcon;     // icon name; "" until the icons come
+    const char* pszIcon;     // icon resource number ("165"); "" when none
     CmdOwner owner;
     CmdRule rule;
     // The status-bar prompt, then "\n" and the tool tip; "" when none.

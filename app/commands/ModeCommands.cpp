@@ -1,6 +1,6 @@
 #include "app/commands/ModeCommands.h"
 
-#include <QToolButton>
+#include <QWidget>
 
 #include "app/commands/CommandActions.h"
 #include "app/commands/CommandIds.h"
@@ -37,7 +37,7 @@ void Redraw(CMainFrame& frame)
 // Pops a menu resource up at the lower-left corner of a tool-bar button.
 void PopupBelowButton(CMainFrame& frame, int nMenuId, int nButtonId)
 {
-    const QToolButton* pButton = frame.TopBar().Button(nButtonId);
+    const QWidget* pButton = frame.TopBar().Button(nButtonId);
     const QPoint pt = pButton->mapToGlobal(pButton->rect().bottomLeft());
     frame.Actions().TrackPopup(nMenuId, pt);
 }

@@ -1,14 +1,12 @@
 #include "app/frame/Placeholders.h"
 
-#include <QCoreApplication>
-#include <QLabel>
 #include <QPalette>
-#include <QVBoxLayout>
 #include <QWidget>
+
+#include "app/panel/MyDlgBar.h"
 
 namespace
 {
-constexpr int kPanelWidth = 230;
 constexpr int kStripHeight = 96;
 
 // A pane that keeps its size.
@@ -23,18 +21,9 @@ private:
 };
 } // namespace
 
-QWidget* CreateControlPanel(CMainFrame& /*frame*/, QWidget* pParent)
+QWidget* CreateControlPanel(CMainFrame& frame, QWidget* pParent)
 {
-    auto* pPanel = new CPlaceholder(QSize(kPanelWidth, 600), pParent);
-    pPanel->setObjectName(QStringLiteral("ControlPanel"));
-    pPanel->setMinimumWidth(kPanelWidth);
-    auto* pLayout = new QVBoxLayout(pPanel);
-    auto* pTitle = new QLabel(QCoreApplication::translate("CMainFrame", "机器控制面板"), pPanel);
-    pTitle->setEnabled(false);
-    pTitle->setAlignment(Qt::AlignHCenter);
-    pLayout->addWidget(pTitle);
-    pLayout->addStretch(1);
-    return pPanel;
+    return new CMyDlgBar(frame, pParent);
 }
 
 QWidget* CreatePieceListStrip(CMainFrame& /*frame*/, QWidget* pParent)

@@ -1,45 +1,16 @@
 #include "app/panel/MyTopDlgBar.h"
 
-#include <QToolButton>
-
 #include "app/commands/CommandActions.h"
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandTable.h"
+#include "app/panel/ButtonST.h"
+#include "app/panel/IconSet.h"
 
 namespace
 {
-// The icon resource of each button as the bar starts.
-int FirstIconId(int nId)
+bool IsModeButton(int nId)
 {
-    switch (nId)
-    {
-    case ID_FILE_OPEN:
-        return 165;
-    case ID_FILE_NEW:
-        return 164;
-    case ID_FILE_SAVE:
-        return 166;
-    case ID_IMPORT_FILE:
-        return 225;
-    case ID_ZOOM_ALL:
-        return 163;
-    case ID_EDIT_UNDO:
-        return 169;
-    case ID_EDIT_REDO:
-        return 168;
-    case ID_SEL_CURVE:
-        return 170;
-    case ID_SEL_PIECE:
-        return 172;
-    case ID_MEASURE:
-        return 174;
-    case ID_SEQUENCE_MENU:
-        return 176;
-    case ID_DRAW_TOOL_MENU:
-        return 180;
-    default:
-        return 0;
-    }
+    return nId == ID_SEL_CURVE || nId == ID_SEL_PIECE || nId == ID_MEASURE;
 }
 } // namespace
 
@@ -48,27 +19,62 @@ CMyTopDlgBar::CMyTopDlgBar(CCommandActions& actions, QWidget* pParent) : QToolBa
     setObjectName(QStringLiteral("TopBar"));
     setMovable(false);
     setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int nId : kButtonIds)
     {
         const CCommandInfo* pInfo = FindCommand(nId);
-        auto* pButton = new QToolButton(this);
-        pButton->setText(CCommandActions::ButtonText(*pInfo));
-        // The bar's tool tips are the buttons' captions.
-        pButton->setToolTip(CCommandActions::ButtonText(*pInfo));
+        auto* pButton = new CButtonST(this);
+        pButton->SetDlgCtrlID(nId);
+        pButton->SetIconSize(kIconSize);
+        pButton->setFixedSize(kButtonSize, kButtonSize);
         pButton->setStatusTip(CCommandActions::Prompt(*pInfo));
-        pButton->setCheckable(nId == ID_SEL_CURVE || nId == ID_SEL_PIECE || nId == ID_MEASURE);
+        // The view keeps the keyboard: its keys and the accelerators stay where they are.
         pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->SetCheckBoxMode(IsModeButton(nId));
         addWidget(pButton);
         actions.BindButton(pButton, nId);
         m_buttons[nId] = pButton;
-        m_iconIds[nId] = FirstIconId(nId);
     }
+    InitFileButtons();
+    InitModeButtons();
+    InitToolButtons();
 }
 
 CMyTopDlgBar::~CMyTopDlgBar() = default;
 
-QToolButton* CMyTopDlgBar::Button(int nId) const
+void CMyTopDlgBar::InitFileButtons()
+{
+    for (int nId : {ID_FILE_OPEN, ID_FILE_NEW, ID_FILE_SAVE, ID_IMPORT_FILE, ID_ZOOM_ALL,
+                    ID_EDIT_UNDO, ID_EDIT_REDO})
+    {
+        CButtonST* pButton = m_buttons[nId];
+        pButton->SetIcon(CommandIconId(nId), 0);
+        pButton->SetTooltipText(CCommandActions::ButtonText(nId));
+    }
+}
+
+void CMyTopDlgBar::InitModeButtons()
+{
+    // The checked icon is the one after the plain one.
+    for (int nId : {ID_SEL_CURVE, ID_SEL_PIECE, ID_MEASURE})
+    {
+        CButtonST* pButton = m_buttons[nId];
+        const int nIcon = CommandIconId(nId);
+        pButton->SetIcon(nIcon + 1, nIcon);
+        pButton->SetTooltipText(CCommandActions::ButtonText(nId));
+    }
+}
+
+void CMyTopDlgBar::InitToolButtons()
+{
+    for (int nId : {ID_SEQUENCE_MENU, ID_DRAW_TOOL_MENU})
+    {
+        CButtonST* pButton = m_buttons[nId];
+        pButton->SetIcon(CommandIconId(nId), 0);
+        pButton->SetTooltipText(CCommandActions::ButtonText(nId));
+    }
+}
+
+CButtonST* CMyTopDlgBar::Button(int nId) const
 {
     const auto it = m_buttons.find(nId);
     return it == m_buttons.end() ? nullptr : it->second;
@@ -76,27 +82,24 @@ QToolButton* CMyTopDlgBar::Button(int nId) const
 
 void CMyTopDlgBar::SetCheck(int nId, bool bCheck)
 {
-    if (QToolButton* pButton = Button(nId))
-        pButton->setChecked(bCheck);
+    if (CButtonST* pButton = Button(nId))
+        pButton->SetCheck(bCheck ? 1 : 0, true);
 }
 
 bool CMyTopDlgBar::GetCheck(int nId) const
 {
-    const QToolButton* pButton = Button(nId);
-    return pButton && pButton->isChecked();
+    const CButtonST* pButton = Button(nId);
+    return pButton && pButton->GetCheck() != 0;
 }
 
 void CMyTopDlgBar::SetIconId(int nId, int nIconId)
 {
-    if (m_buttons.count(nId) == 0)
-        return;
-    m_iconIds[nId] = nIconId;
-    // The icon images come with the bar's look; until then the number is kept.
-    m_buttons[nId]->update();
+    if (CButtonST* pButton = Button(nId); pButton && !pButton->IsCheckBoxMode())
+        pButton->SetIcon(nIconId, 0);
 }
 
 int CMyTopDlgBar::IconId(int nId) const
 {
-    const auto it = m_iconIds.find(nId);
-    return it == m_iconIds.end() ? 0 : it->second;
+    const CButtonST* pButton = Button(nId);
+    return pButton ? pButton->IconIn() : 0;
 }

@@ -2,7 +2,6 @@
 // serpentine line, compensation, curve copy, extension, slot width) with their ranges, and
 // the frame commands that open them: drill array, the two test figures, the serpentine line
 // and the tool compensation of the pieces.
-#include <QToolButton>
 
 #include "app/commands/CommandIds.h"
 #include "app/dialogs/DlgAddDrillTable.h"

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QToolButton>
 
 #include "app/commands/CommandIds.h"
 #include "app/frame/MainStatusBar.h"
@@ -48,7 +47,8 @@ TEST_F(MainFrameTest, LayoutHasBarsPanelStatusPanesAndTheStripAboveTheView)
     CMainFrame& frame = Frame();
     EXPECT_EQ(g_pMainFrame, &frame);
 
-    // The tool bar on top with its twelve buttons, three of them check buttons.
+    // The tool bar on top with its twelve icon buttons, three of them check buttons; the
+    // captions are their tool tips.
     CMyTopDlgBar& bar = frame.TopBar();
     EXPECT_EQ(frame.toolBarArea(&bar), Qt::TopToolBarArea);
     EXPECT_FALSE(bar.isMovable());
@@ -56,18 +56,21 @@ TEST_F(MainFrameTest, LayoutHasBarsPanelStatusPanesAndTheStripAboveTheView)
         "导入plt dxf...", "新建模版工程文件", "打开模版工程文件", "保存模版工程", "撤销",
         "重做",           "全部显示",         "选择曲线",         "选择裁片",     "测量",
         "设定切割顺序",   "选择绘图工具"};
+    const int anIcons[] = {225, 164, 165, 166, 169, 168, 163, 170, 172, 174, 176, 180};
     int nLastX = -1;
     for (std::size_t i = 0; i < CMyTopDlgBar::kButtonIds.size(); ++i)
     {
         const int nId = CMyTopDlgBar::kButtonIds[i];
         SCOPED_TRACE(nId);
-        QToolButton* pButton = bar.Button(nId);
+        CButtonST* pButton = bar.Button(nId);
         ASSERT_NE(pButton, nullptr);
-        EXPECT_EQ(pButton->text(), captions[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(pButton->text(), "");
         EXPECT_EQ(pButton->toolTip(), captions[static_cast<qsizetype>(i)]);
+        // A check button shows the icon after its plain one while checked.
+        EXPECT_EQ(pButton->ShownIconId(), anIcons[i] + pButton->GetCheck());
         EXPECT_GT(pButton->x(), nLastX);
         nLastX = pButton->x();
-        EXPECT_EQ(pButton->isCheckable(),
+        EXPECT_EQ(pButton->IsCheckBoxMode(),
                   nId == ID_SEL_CURVE || nId == ID_SEL_PIECE || nId == ID_MEASURE);
     }
 
@@ -105,7 +108,7 @@ TEST_F(MainFrameTest, LaterCommandsExistButAreDisabledUntilTheirHandlersCome)
 {
     ShowFrame();
     CCommandRouter& router = Frame().Router();
-    for (const int nId : {ID_START, ID_COPY, ID_ADD_FRAME_V1, ID_CLEAR_LIST, ID_SAVE_Z_SP3})
+    for (const int nId : {ID_START, ID_COPY, ID_ADD_FRAME_V1, ID_CLEAR_LIST, ID_PAUSE})
     {
         SCOPED_TRACE(nId);
         EXPECT_FALSE(router.QueryState(nId).m_bEnabled);
@@ -344,7 +347,7 @@ TEST_F(MainFrameTest, ToolBarMenusOpenBelowTheirButtons)
         ASSERT_NE(pMenu, nullptr);
         EXPECT_EQ(ActionTexts(pMenu), c.texts);
         // At the button's lower-left corner, as far as the screen lets it.
-        const QToolButton* pButton = Frame().TopBar().Button(c.nButton);
+        const CButtonST* pButton = Frame().TopBar().Button(c.nButton);
         const QPoint pt = pButton->mapToGlobal(pButton->rect().bottomLeft());
         const int nRight = pMenu->screen()->geometry().right() + 1;
         EXPECT_EQ(pMenu->pos(), QPoint(std::min(pt.x(), nRight - pMenu->width()), pt.y()));

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QTranslator>
 
 #include "app/Splash.h"
@@ -157,8 +156,10 @@ TEST_F(TranslationTest, TheWindowIsBuiltInEitherLanguage)
         for (const QAction* pAction : frame.menuBar()->actions())
             titles << pAction->text();
         EXPECT_EQ(titles, c.titles);
-        const QToolButton* pButton = frame.TopBar().Button(ID_SEL_CURVE);
-        EXPECT_EQ(pButton->text(), c.strCurveButton);
+        // The button shows its icon; its caption is its tool tip.
+        const CButtonST* pButton = frame.TopBar().Button(ID_SEL_CURVE);
+        EXPECT_TRUE(pButton->text().isEmpty());
+        EXPECT_EQ(pButton->TooltipText(), c.strCurveButton);
         EXPECT_EQ(pButton->toolTip(), c.strCurveTip);
         EXPECT_EQ(frame.StatusBar().PaneText(0), c.strReady);
         const QMenu* pFile = frame.menuBar()->actions()[0]->menu();
