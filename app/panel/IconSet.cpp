@@ -1,14 +1,12 @@
 #include "app/panel/IconSet.h"
 
+#include <QFile>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <tuple>
-
-#include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include "app/commands/CommandTable.h"
 
@@ -28,11 +26,11 @@ QPixmap IconPixmap(int nIconId, int nSize, qreal dDpr)
         return {};
     if (!(dDpr > 0.0))
         dDpr = 1.0;
-    // The GUI thread alone draws icons.
-    static std::map<std::tuple<int, int, qreal>, QPixmap> s_cache;
-    const auto key = std::make_tuple(nIconId, nSize, dDpr);
-    if (const auto it = s_cache.find(key); it != s_cache.end())
-        return it->second;
+    // Kept in the application's pixmap cache, which goes with the application.
+    const QString strKey = QStringLiteral("tavi-icon-%1-%2-%3").arg(nIconId).arg(nSize).arg(dDpr);
+    QPixmap cached;
+    if (QPixmapCache::find(strKey, &cached))
+        return cached;
 
     const int nPixels = static_cast<int>(std::ceil(nSize * dDpr));
     QPixmap pixmap(nPixels, nPixels);
@@ -45,7 +43,7 @@ QPixmap IconPixmap(int nIconId, int nSize, qreal dDpr)
         renderer.render(&painter, QRectF(0, 0, nPixels, nPixels));
     }
     pixmap.setDevicePixelRatio(dDpr);
-    s_cache.emplace(key, pixmap);
+    QPixmapCache::insert(strKey, pixmap);
     return pixmap;
 }
 

@@ -1,6 +1,6 @@
 // The program's icons by resource number (the numbers the tool bar, the control panel and
 // the frame's mode refresh use), drawn from their SVG at the size and screen scale asked
-// for, so they stay sharp on any screen. Pictures are kept once drawn.
+// for, so they stay sharp on any screen. Pictures are cached once drawn.
 #pragma once
 
 #include <QPixmap>

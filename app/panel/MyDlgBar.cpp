@@ -179,6 +179,7 @@ QWidget* CMyDlgBar::CreateStateGroup()
     pLayout->setSpacing(2);
     QLabel* pState = AddText(IDC_STATE, pGroup);
     QFont stateFont = pState->font();
+    stateFont.setBold(true);
     stateFont.setPointSizeF(stateFont.pointSizeF() * 1.25);
     pState->setFont(stateFont);
     pState->setAlignment(Qt::AlignCenter);
@@ -186,11 +187,7 @@ QWidget* CMyDlgBar::CreateStateGroup()
     pLayout->addWidget(pState);
     for (int nId : {IDC_POS_X, IDC_POS_Y, IDC_POS_Z})
     {
-        QLabel* pPos = AddText(nId, pGroup);
-        QFont font = pPos->font();
-        font.setBold(false);
-        pPos->setFont(font);
-        pLayout->addWidget(pPos);
+        pLayout->addWidget(AddText(nId, pGroup));
     }
     return pGroup;
 }
@@ -262,6 +259,7 @@ QWidget* CMyDlgBar::CreateAxesGroup()
             auto* pButton = new CShadeButtonST(
                 nId == axis.nMinus ? QStringLiteral("-") : QStringLiteral("+"), pGroup);
             QFont font = pButton->font();
+            font.setBold(true);
             font.setPointSizeF(font.pointSizeF() * 1.5);
             pButton->setFont(font);
             pButton->setMinimumHeight(30);
@@ -284,9 +282,6 @@ QWidget* CMyDlgBar::CreateAxesGroup()
     for (int nId : anSwitches)
     {
         QCheckBox* pBox = AddSwitch(nId, pGroup);
-        QFont font = pBox->font();
-        font.setBold(false);
-        pBox->setFont(font);
         // The last switch has the longest text and a row of its own.
         if (nId == ID_Z_TO_DRILL)
             pSwitches->addWidget(pBox, i / 2, 0, 1, 2);
@@ -315,9 +310,6 @@ QWidget* CMyDlgBar::CreateToolsGroup()
             pText = AddText(anTextIds[i], pGroup);
         else
             pText = new QLabel(i == 0 ? tr("画笔") : tr("切刀"), pGroup);
-        QFont font = pText->font();
-        font.setBold(false);
-        pText->setFont(font);
         pLayout->addWidget(pText, i, 0);
 
         const int nId = ID_TOOL_SP1 + i;
@@ -335,9 +327,6 @@ QWidget* CMyDlgBar::CreateToolsGroup()
     auto* pTo = new QComboBox(pGroup);
     for (QComboBox* pList : {pFrom, pTo})
     {
-        QFont font = pList->font();
-        font.setBold(false);
-        pList->setFont(font);
         for (int nTool = 1; nTool <= 6; ++nTool)
             pList->addItem(QStringLiteral("SP%1").arg(nTool));
     }

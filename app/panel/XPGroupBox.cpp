@@ -6,9 +6,6 @@
 CXPGroupBox::CXPGroupBox(const QString& strTitle, QWidget* pParent)
     : QWidget(pParent), m_strTitle(strTitle)
 {
-    QFont font = this->font();
-    font.setBold(true);
-    setFont(font);
     SetBodyColor(m_clrBody);
     UpdateMargins();
 }
@@ -50,9 +47,17 @@ void CXPGroupBox::SetBodyColor(const QColor& clrBody)
     update();
 }
 
+QFont CXPGroupBox::TitleFont() const
+{
+    // Only the title is bold; the controls inside keep the panel's font.
+    QFont font = this->font();
+    font.setBold(true);
+    return font;
+}
+
 int CXPGroupBox::TitleHeight() const
 {
-    return fontMetrics().height() + 6;
+    return QFontMetrics(TitleFont()).height() + 6;
 }
 
 void CXPGroupBox::UpdateMargins()
@@ -79,6 +84,7 @@ void CXPGroupBox::paintEvent(QPaintEvent*)
     painter.drawRect(rc.adjusted(0, 0, -1, -1));
     painter.drawLine(rcTitle.bottomLeft(), rcTitle.bottomRight());
     painter.setPen(Qt::black);
+    painter.setFont(TitleFont());
     // A title of two parts set apart by a run of spaces heads two columns: the second part
     // stands at the right edge, over the right column.
     const QRect rcText = rcTitle.adjusted(6, 0, -6, 0);

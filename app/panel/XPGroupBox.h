@@ -24,6 +24,7 @@ protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
+    QFont TitleFont() const;
     int TitleHeight() const;
     void UpdateMargins();
 
