@@ -17,6 +17,7 @@ class CArchive;
 class CDrawing;
 class CDxfStore;
 class CHpglFile;
+class CPageHits;
 
 constexpr int PAGE_COUNT = 5;
 
@@ -180,7 +181,8 @@ public:
     // keeps the piece distance from the others; after 121 steps it is back where it was.
     int DropFloatingPiece(std::unique_ptr<CPiece> pBackup, BOOL bStay);
     // The floating pieces give way to the copy PickUpPiece gave, at the first one's place;
-    // then the spacing is checked. Without a floating piece nothing happens.
+    // then the spacing is checked. Without a copy they are put down where they lie; without
+    // a floating piece nothing happens.
     void CancelPickUp(std::unique_ptr<CPiece> pBackup);
     // Moves the piece to place nPos of the page's list (0 first) and numbers the pieces by
     // their places; FALSE when the piece is not on the page or nPos is not a place.
@@ -200,6 +202,8 @@ public:
     // Toggles the first curve under the client pixel, pen curves before knife and milling
     // curves; drill points are never picked.
     void SelectCurveAt(int x, int y);
+    // The same, finding the curve through the page's hit boxes.
+    void SelectCurveAt(int x, int y, CPageHits& hits);
     // Selects the curves inside the box (client pixels) and, with bCrossing, those crossing
     // one of its edges.
     void SelectCurvesInRect(CRect rc, BOOL bCrossing);

@@ -206,8 +206,20 @@ void CTAVIDoc::CancelPickUp(std::unique_ptr<CPiece> pBackup)
     CPieceList& pieces = PagePieces();
     auto it = std::find_if(pieces.begin(), pieces.end(),
                            [](const auto& p) { return p->m_nState == PIECE_FLOATING; });
-    if (it == pieces.end() || !pBackup)
+    if (it == pieces.end())
         return;
+    if (!pBackup)
+    {
+        // A piece that floats with no copy of where it came from (a project saved while a
+        // piece floated) is put down where it lies.
+        for (auto& pPiece : pieces)
+        {
+            if (pPiece->m_nState == PIECE_FLOATING)
+                pPiece->m_nState = PIECE_NORMAL;
+        }
+        CheckPieceSpacing();
+        return;
+    }
     pBackup->UpdateScreenPts();
     *it = std::move(pBackup);
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),

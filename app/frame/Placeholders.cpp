@@ -1,5 +1,7 @@
 #include "app/frame/Placeholders.h"
 
+#include "app/view/PieceListView.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPalette>
@@ -9,7 +11,6 @@
 namespace
 {
 constexpr int kPanelWidth = 230;
-constexpr int kStripHeight = 96;
 
 // A pane that keeps its size.
 class CPlaceholder : public QWidget
@@ -37,14 +38,7 @@ QWidget* CreateControlPanel(CMainFrame& /*frame*/, QWidget* pParent)
     return pPanel;
 }
 
-QWidget* CreatePieceListStrip(CMainFrame& /*frame*/, QWidget* pParent)
+QWidget* CreatePieceListStrip(CMainFrame& frame, QWidget* pParent)
 {
-    auto* pStrip = new CPlaceholder(QSize(800, kStripHeight), pParent);
-    pStrip->setObjectName(QStringLiteral("PieceListStrip"));
-    // The strip is black where no piece is drawn.
-    pStrip->setAutoFillBackground(true);
-    QPalette palette = pStrip->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    pStrip->setPalette(palette);
-    return pStrip;
+    return new CPieceListView(frame, pParent);
 }

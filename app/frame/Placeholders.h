@@ -1,6 +1,7 @@
-// The two panes of the main window that later parts of the program fill: the machine
-// control panel docked on the left and the piece-list strip above the drawing view. Each is
-// made by one factory function, so putting the real pane in place changes only its body.
+// The two panes of the main window besides the drawing view: the machine control panel
+// docked on the left (a placeholder until it comes) and the piece-list strip above the
+// drawing view. Each is made by one factory function, so putting the real pane in place
+// changes only its body.
 #pragma once
 
 class CMainFrame;

@@ -376,6 +376,11 @@ TEST_F(MouseOperationsTest, CancelPutsTheCopyBackInPlace)
     pSpare->CopyFrom(pBack);
     m_doc.CancelPickUp(std::move(pSpare));
     EXPECT_EQ(m_doc.PagePieces().size(), 3u);
+    // A piece that floats without a copy (read from a project saved meanwhile) is put down.
+    m_doc.PagePieces()[2]->m_nState = PIECE_FLOATING;
+    m_doc.CancelPickUp(nullptr);
+    EXPECT_EQ(m_doc.PagePieces().size(), 3u);
+    EXPECT_EQ(m_doc.PagePieces()[2]->m_nState, PIECE_NORMAL);
 }
 
 // ---- Cut order and the unplaced pieces --------------------------------------------------
