@@ -169,6 +169,7 @@ void CPieceSelectTool::OnViewMoved()
 void CPieceSelectTool::OnDeactivate()
 {
     // A piece still floating stays the document's; the right button can still put it back.
+    ForgetLostPiece();
     if (m_state == State::Pressed)
         m_state = State::Idle;
     CViewTool::OnDeactivate();

@@ -78,6 +78,8 @@ public:
     const QImage& BackBuffer();
     // The scene as last painted, without the overlay.
     const QImage& SceneBuffer();
+    // How often the scene was painted so far.
+    int SceneRenders() const { return m_nSceneRenders; }
 
     // Mouse and key messages, by the names of their handlers; points are client pixels.
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -153,4 +155,5 @@ private:
     COverlay m_overlay;
     QRect m_rcOverlay;     // pixels of m_imgBack the overlay changed
     int m_nWheelDelta = 0; // wheel movement not yet turned into a zoom step
+    int m_nSceneRenders = 0;
 };

@@ -72,6 +72,7 @@ void CTAVIView::RenderScene()
         return;
     if (m_imgScene.size() != QSize(W, H))
         m_imgScene = QImage(W, H, QImage::Format_RGB32);
+    ++m_nSceneRenders;
     CQtDC dc(m_imgScene);
     dc.FillSolidRect(CRect(0, 0, W, H), RGB(255, 255, 255));
     DrawBackground(&dc);
