@@ -172,11 +172,16 @@ bool CTAVIView::MayShow(const CCurve& curve) const
         return true;
     if (curve.m_pScrPts->empty())
         return true;
+    const int nRight = SatAdd(width(), kDrawReach);
+    const int nBottom = SatAdd(height(), kDrawReach);
+    // A vertex in the window settles it at once, as for most curves of a page in view.
+    const CPoint& p0 = curve.m_pScrPts->front();
+    if (p0.x >= -kDrawReach && p0.x < nRight && p0.y >= -kDrawReach && p0.y < nBottom)
+        return true;
     int nMinX = INT_MAX, nMinY = INT_MAX, nMaxX = INT_MIN, nMaxY = INT_MIN;
     Extend(*curve.m_pScrPts, nMinX, nMinY, nMaxX, nMaxY);
     Extend(*curve.m_pScrCompPts, nMinX, nMinY, nMaxX, nMaxY);
-    return nMaxX >= -kDrawReach && nMinX < SatAdd(width(), kDrawReach) && nMaxY >= -kDrawReach &&
-           nMinY < SatAdd(height(), kDrawReach);
+    return nMaxX >= -kDrawReach && nMinX < nRight && nMaxY >= -kDrawReach && nMinY < nBottom;
 }
 
 bool CTAVIView::MayShow(const CPiece& piece) const

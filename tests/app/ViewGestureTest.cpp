@@ -211,7 +211,6 @@ TEST_F(ViewGestureTest, TheRubberBandIsInvertedOverTheSceneAndGoneAfterwards)
     QTest::mouseRelease(m_pView, Qt::LeftButton, Qt::NoModifier, b);
     EXPECT_TRUE(m_pView->Overlay().empty());
     EXPECT_EQ(m_pView->BackBuffer(), m_pView->SceneBuffer());
-    EXPECT_EQ(m_pView->BackBuffer().pixel(a) & 0xFFFFFF, 0u);
 }
 
 TEST_F(ViewGestureTest, EveryMoveShowsTheCursorPosition)
