@@ -116,21 +116,136 @@ void CPageHits::Refresh()
         m_aBoxes.push_back(pCurve->m_pPts->empty() ? SGridBox{1, 1, 0, 0}
                                                    : BoxOfPoints(*pCurve->m_pPts));
     }
-    m_pGrid.reset();
+    m_bGrid = false;
     if (curves.size() >= kGridFrom)
-        m_pGrid = std::make_unique<CBoxGrid>(m_aBoxes);
+        BuildGrid();
     m_bValid = true;
+}
+
+void CPageHits::BuildGrid()
+{
+    // Cells about as large as the typical box, and not many more cells than boxes.
+    std::vector<long long> anSize;
+    anSize.reserve(m_aBoxes.size());
+    SGridBox page{1, 1, 0, 0};
+    for (const SGridBox& b : m_aBoxes)
+    {
+        if (b.IsEmpty())
+            continue;
+        anSize.push_back(std::max(b.nMaxX - b.nMinX, b.nMaxY - b.nMinY) + 1);
+        if (page.IsEmpty())
+            page = b;
+        page = {std::min(page.nMinX, b.nMinX), std::min(page.nMinY, b.nMinY),
+                std::max(page.nMaxX, b.nMaxX), std::max(page.nMaxY, b.nMaxY)};
+    }
+    if (anSize.empty())
+        return;
+    const auto mid = anSize.begin() + static_cast<std::ptrdiff_t>(anSize.size() / 2);
+    std::nth_element(anSize.begin(), mid, anSize.end());
+    m_nCell = std::max(*mid, 1LL);
+    const long long nMaxCells = 4 * static_cast<long long>(anSize.size()) + 64;
+    for (;;)
+    {
+        m_nColumns = (page.nMaxX - page.nMinX) / m_nCell + 1;
+        m_nRows = (page.nMaxY - page.nMinY) / m_nCell + 1;
+        if (m_nColumns <= nMaxCells / m_nRows)
+            break;
+        m_nCell *= 2;
+    }
+    m_nGridX = page.nMinX;
+    m_nGridY = page.nMinY;
+
+    // A counting sort of (cell, box) by cell: each cell's boxes stay in list order.
+    constexpr long long kMaxCellsPerBox = 16;
+    m_anCellStart.assign(static_cast<std::size_t>(m_nColumns * m_nRows) + 1, 0);
+    m_anLarge.clear();
+    const auto cells =
+        [this](const SGridBox& b, long long& x0, long long& x1, long long& y0, long long& y1)
+    {
+        x0 = (b.nMinX - m_nGridX) / m_nCell;
+        x1 = (b.nMaxX - m_nGridX) / m_nCell;
+        y0 = (b.nMinY - m_nGridY) / m_nCell;
+        y1 = (b.nMaxY - m_nGridY) / m_nCell;
+        return (x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxCellsPerBox;
+    };
+    long long x0, x1, y0, y1;
+    for (const SGridBox& b : m_aBoxes)
+    {
+        if (b.IsEmpty() || !cells(b, x0, x1, y0, y1))
+            continue;
+        for (long long y = y0; y <= y1; ++y)
+            for (long long x = x0; x <= x1; ++x)
+                ++m_anCellStart[static_cast<std::size_t>(y * m_nColumns + x) + 1];
+    }
+    for (std::size_t k = 1; k < m_anCellStart.size(); ++k)
+        m_anCellStart[k] += m_anCellStart[k - 1];
+    m_anCellItems.assign(static_cast<std::size_t>(m_anCellStart.back()), 0);
+    std::vector<int> anFill(m_anCellStart.begin(), m_anCellStart.end() - 1);
+    for (std::size_t i = 0; i < m_aBoxes.size(); ++i)
+    {
+        const SGridBox& b = m_aBoxes[i];
+        if (b.IsEmpty())
+            continue;
+        if (!cells(b, x0, x1, y0, y1))
+        {
+            m_anLarge.push_back(static_cast<int>(i));
+            continue;
+        }
+        for (long long y = y0; y <= y1; ++y)
+            for (long long x = x0; x <= x1; ++x)
+                m_anCellItems[static_cast<std::size_t>(
+                    anFill[static_cast<std::size_t>(y * m_nColumns + x)]++)] = static_cast<int>(i);
+    }
+    m_bGrid = true;
 }
 
 void CPageHits::Near(const SGridBox& q)
 {
     Refresh();
-    if (m_pGrid)
-    {
-        m_pGrid->Query(q, m_anNear);
-        return;
-    }
     m_anNear.clear();
+    constexpr long long kMaxQueryCells = 64;
+    if (m_bGrid)
+    {
+        const long long x0 = std::max((q.nMinX - m_nGridX) / m_nCell, 0LL);
+        const long long x1 = std::min((q.nMaxX - m_nGridX) / m_nCell, m_nColumns - 1);
+        const long long y0 = std::max((q.nMinY - m_nGridY) / m_nCell, 0LL);
+        const long long y1 = std::min((q.nMaxY - m_nGridY) / m_nCell, m_nRows - 1);
+        // A query off the page meets nothing in the cells; one over many cells reads all.
+        if (q.nMaxX < m_nGridX || q.nMaxY < m_nGridY || x0 > x1 || y0 > y1)
+        {
+            for (int i : m_anLarge)
+            {
+                if (m_aBoxes[static_cast<std::size_t>(i)].Overlaps(q))
+                    m_anNear.push_back(i);
+            }
+            return;
+        }
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxQueryCells)
+        {
+            for (long long y = y0; y <= y1; ++y)
+            {
+                for (long long x = x0; x <= x1; ++x)
+                {
+                    const std::size_t k = static_cast<std::size_t>(y * m_nColumns + x);
+                    for (int n = m_anCellStart[k]; n < m_anCellStart[k + 1]; ++n)
+                    {
+                        const int i = m_anCellItems[static_cast<std::size_t>(n)];
+                        if (m_aBoxes[static_cast<std::size_t>(i)].Overlaps(q))
+                            m_anNear.push_back(i);
+                    }
+                }
+            }
+            for (int i : m_anLarge)
+            {
+                if (m_aBoxes[static_cast<std::size_t>(i)].Overlaps(q))
+                    m_anNear.push_back(i);
+            }
+            // In list order, each once (a box may lie in several cells).
+            std::sort(m_anNear.begin(), m_anNear.end());
+            m_anNear.erase(std::unique(m_anNear.begin(), m_anNear.end()), m_anNear.end());
+            return;
+        }
+    }
     for (std::size_t i = 0; i < m_aBoxes.size(); ++i)
     {
         if (m_aBoxes[i].Overlaps(q))

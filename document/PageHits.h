@@ -10,7 +10,6 @@
 // removed or reordered since are noticed anyway; curves moved in place are not.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "geometry/BoxGrid.h"
@@ -62,8 +61,20 @@ private:
     CTAVIDoc& m_doc;
     bool m_bValid = false;
     int m_nPage = -1;
+    // Lists the boxes by the cells of a uniform grid over the page, each cell's in list
+    // order; boxes spanning many cells are listed apart and looked at by every query.
+    void BuildGrid();
+
     std::vector<const CCurve*> m_aCurves;
     std::vector<SGridBox> m_aBoxes;
-    std::unique_ptr<CBoxGrid> m_pGrid;
+    bool m_bGrid = false;
+    long long m_nCell = 1;
+    long long m_nGridX = 0;
+    long long m_nGridY = 0;
+    long long m_nColumns = 0;
+    long long m_nRows = 0;
+    std::vector<int> m_anCellStart; // the boxes of cell k: m_anCellItems[start[k] .. start[k+1])
+    std::vector<int> m_anCellItems;
+    std::vector<int> m_anLarge;
     std::vector<int> m_anNear;
 };

@@ -40,7 +40,7 @@ void CCurveSelectTool::OnLButtonUp(const CPoint& pt, UINT nFlags)
         doc.SelectCurvesInRect(rc, m_ptPress.x < pt.x ? TRUE : FALSE);
     m_state = State::Idle;
     m_ctx.SetOverlay({});
-    m_ctx.Redraw();
+    m_ctx.RedrawSelection();
 }
 
 void CCurveSelectTool::OnKeyUp(UINT nChar, UINT nFlags)

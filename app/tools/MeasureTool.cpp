@@ -12,5 +12,5 @@ void CMeasureTool::OnLButtonDown(const CPoint& pt, UINT)
         m_ctx.Prompts().ShowSegmentInfo(segment.m_pPts->front(), segment.m_pPts->back());
         m_ctx.SetOverlay({});
     }
-    m_ctx.Redraw();
+    m_ctx.RedrawSelection();
 }

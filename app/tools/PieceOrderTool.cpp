@@ -25,7 +25,7 @@ void CPieceOrderTool::OnLButtonDown(const CPoint& pt, UINT)
         // The piece itself moves, wherever it stands now.
         doc.MovePieceToOrder(pPiece, k);
         m_nNextOrder = k + 1;
-        m_ctx.Redraw();
+        m_ctx.RedrawSelection();
     }
     else if (k == n)
     {
@@ -34,6 +34,6 @@ void CPieceOrderTool::OnLButtonDown(const CPoint& pt, UINT)
     }
     else
     {
-        m_ctx.Redraw();
+        m_ctx.RedrawSelection();
     }
 }

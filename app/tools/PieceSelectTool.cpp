@@ -116,12 +116,12 @@ void CPieceSelectTool::SelectByClickOrBox(const CPoint& pt, UINT nFlags)
         if (CPiece* pPiece = m_ctx.Hits().HitPiece(pt.x, pt.y))
         {
             doc.TogglePieceSelection(pPiece, bAdd ? TRUE : FALSE);
-            m_ctx.Redraw();
+            m_ctx.RedrawSelection();
         }
         else if (!bAdd)
         {
             doc.ClearPieceSelection();
-            m_ctx.Redraw();
+            m_ctx.RedrawSelection();
         }
         return;
     }
@@ -130,7 +130,7 @@ void CPieceSelectTool::SelectByClickOrBox(const CPoint& pt, UINT nFlags)
     const CPoint b = ScreenToWorld(pt.x, pt.y);
     doc.SelectPiecesInBox(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                           std::max(a.y, b.y));
-    m_ctx.Redraw();
+    m_ctx.RedrawSelection();
 }
 
 void CPieceSelectTool::OnLButtonDblClk(const CPoint& pt, UINT)

@@ -52,7 +52,7 @@ int CPointInput::InputFirstPoint(IToolContext& ctx, int x, int y)
         nResult = AskPointOnSegment(ctx, pt);
         if (nResult == CANCELLED)
         {
-            ctx.Redraw();
+            ctx.RedrawSelection();
             return CANCELLED;
         }
         m_ptFirst = pt;

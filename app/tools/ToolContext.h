@@ -128,6 +128,9 @@ public:
     virtual void SetOverlay(COverlay overlay) = 0;
     // The page changed: the whole scene is drawn again.
     virtual void Redraw() = 0;
+    // Only what is selected (or how curves are ordered) changed, no curve's points: the
+    // scene is drawn again, the hit boxes of the page's curves are kept.
+    virtual void RedrawSelection() = 0;
     // Moves the pan offsets by (dx, dy) pixels and shows the page there.
     virtual void ScrollBy(int dx, int dy) = 0;
     // Opens the first popup of a menu resource at a client point; it sends its commands

@@ -145,6 +145,7 @@ public:
     IToolPrompts& Prompts() override { return *m_view.m_pPrompts; }
     void SetOverlay(COverlay overlay) override { m_view.SetOverlay(std::move(overlay)); }
     void Redraw() override { m_view.Redraw(); }
+    void RedrawSelection() override { m_view.RedrawSelection(); }
     void ScrollBy(int dx, int dy) override { m_view.ScrollBy(dx, dy); }
     void TrackPopup(int nMenuId, const CPoint& ptClient) override
     {
@@ -332,12 +333,16 @@ void CTAVIView::paintEvent(QPaintEvent* pEvent)
 
 void CTAVIView::Redraw()
 {
-    if (m_pDoc)
-    {
-        // A mode changed since the last message leaves nothing of its tool on the screen.
-        m_pTools->Sync();
+    if (m_pHits)
         m_pHits->Invalidate();
-    }
+    RedrawSelection();
+}
+
+void CTAVIView::RedrawSelection()
+{
+    // A mode changed since the last message leaves nothing of its tool on the screen.
+    if (m_pDoc)
+        m_pTools->Sync();
     m_bSceneStale = false;
     PruneOverlay();
     RenderScene();

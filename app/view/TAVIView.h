@@ -64,6 +64,8 @@ public:
     // The page or the view transform changed: the scene is painted again and shown, with
     // what the current tool shows over it.
     void Redraw();
+    // The same after a change of selection only: the hit boxes of the curves stay.
+    void RedrawSelection();
     void DrawBackground(CDC* pDC);
     void DrawContents(CDC* pDC);
     void DrawJobPath(CDC* pDC);

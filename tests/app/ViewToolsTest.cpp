@@ -35,6 +35,7 @@ public:
         ++m_nRedraws;
         m_hits.Invalidate();
     }
+    void RedrawSelection() override { ++m_nRedraws; }
     void ScrollBy(int dx, int dy) override { m_aScrolls.emplace_back(dx, dy); }
     void TrackPopup(int nMenuId, const CPoint& pt) override { m_aPopups.push_back({nMenuId, pt}); }
 

@@ -142,6 +142,9 @@ void FillRandomPage(CTAVIDoc& doc, std::mt19937& rng, int nCurves, int nSize)
             pts.push_back(p);
             p = CPoint(p.x + step(rng), p.y + step(rng));
         }
+        // Some long lines across the page, which span many cells of an index.
+        if (i % 50 == 0)
+            pts.push_back(CPoint(nSize - p.x, nSize * 2 / 3 - p.y));
         doc.PageCurves().push_back(NewCurve(pts, tool(rng)));
     }
     for (int i = 0; i < nCurves / 15; ++i)
