@@ -206,17 +206,31 @@ void BM_RepaintOverBareLoop(benchmark::State& state)
     state.counters["ratio"] = dBare > 0 ? dRepaint / dBare : 0;
 }
 
-// One step of a rubber band dragged over the page: the band drawn over the cached scene, the
-// pixels of the last one taken back from it.
-void BM_RubberBandStep(benchmark::State& state)
+// One step of a preview dragged over the page, drawn over the cached scene, the pixels of
+// the last one taken back from it: the selection band (0), the line tools' rubber line (1)
+// and the ellipse tool's preview (2).
+void BM_PreviewStep(benchmark::State& state)
 {
-    SScene scene(static_cast<int>(state.range(0)), false);
+    SScene scene(20000, false);
+    const CPen penSP1(PS_SOLID, 0, g_ClrSet.m_clrSP1);
     int i = 0;
     for (auto _ : state)
     {
         const int d = 200 + (i++ % 400);
-        scene.view.SetOverlay(
-            {COverlayShape::Rect(CPoint(300, 200), CPoint(300 + 2 * d, 200 + d))});
+        const CPoint a(300, 200), b(300 + 2 * d, 200 + d);
+        switch (state.range(0))
+        {
+        case 0:
+            scene.view.SetOverlay({COverlayShape::Rect(a, b)});
+            break;
+        case 1:
+            scene.view.SetOverlay({COverlayShape::Line(a, b)});
+            break;
+        default:
+            scene.view.SetOverlay(
+                {COverlayShape::Ellipse(CPoint(2 * a.x - b.x, 2 * a.y - b.y), b, penSP1)});
+            break;
+        }
         benchmark::DoNotOptimize(scene.view.BackBuffer().constBits());
     }
 }
@@ -243,5 +257,5 @@ BENCHMARK(BM_BarePainterLoop)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintOverBareLoop)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintWholeTable)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintZoomedIn)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RubberBandStep)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimulationStep)->Arg(20000)->Unit(benchmark::kMicrosecond);

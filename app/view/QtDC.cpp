@@ -215,12 +215,18 @@ void CQtDC::FillFramedBox(int l, int t, int r, int b, COLORREF clrFrame, COLORRE
 
 bool CQtDC::DirectLine(int x0, int y0, int x1, int y1)
 {
-    if (!m_pBits || m_nRop != R2_COPYPEN || m_pen.nWidth > 1 || (x0 != x1 && y0 != y1))
+    const bool bXor = m_nRop == R2_XORPEN;
+    if (!m_pBits || (m_nRop != R2_COPYPEN && !bXor) || m_pen.nWidth > 1)
         return false;
     // Dash and gap lengths of the one-pixel pens, as MakeQPen gives them to the painter.
-    int nOn = 0, nPeriod = 0;
+    int nOn = 1, nPeriod = 1;
     switch (m_pen.nStyle)
     {
+    case PS_SOLID:
+        // Solid lines of the scene stay the painter's; inverted ones (previews) are ours.
+        if (!bXor)
+            return false;
+        break;
     case PS_DOT:
         nOn = 3;
         nPeriod = 6;
@@ -232,12 +238,51 @@ bool CQtDC::DirectLine(int x0, int y0, int x1, int y1)
     default:
         return false;
     }
+    const bool bStraight = x0 == x1 || y0 == y1;
+    // A slanted line is ours only inverted (a preview) and near the image, where stepping
+    // along it costs little.
+    constexpr int kNearImage = 8192;
+    if (!bStraight && (!bXor || std::abs(x0) > kNearImage || std::abs(x1) > kNearImage ||
+                       std::abs(y0) > kNearImage || std::abs(y1) > kNearImage))
+        return false;
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
     const long long nLength = std::max(std::llabs(dx), std::llabs(dy));
+    const quint32 v = PixelOf(m_pen.clr);
+    const auto plot = [&](long long x, long long y, long long i)
+    {
+        if (i % nPeriod >= nOn || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+            return;
+        quint32& px = m_pBits[y * m_nStride + x];
+        // Inverting keeps the pixel opaque.
+        px = bXor ? (px ^ (v & 0xFFFFFFu)) : v;
+    };
+    if (!bStraight)
+    {
+        // From the first point (drawn) toward the last (left out), one pixel a step along
+        // the longer axis.
+        const long long ax = std::llabs(dx), ay = std::llabs(dy);
+        const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+        long long x = x0, y = y0, err = ax - ay;
+        for (long long i = 0; i < nLength; ++i)
+        {
+            plot(x, y, i);
+            const long long e2 = 2 * err;
+            if (e2 > -ay)
+            {
+                err -= ay;
+                x += sx;
+            }
+            if (e2 < ax)
+            {
+                err += ax;
+                y += sy;
+            }
+        }
+        return true;
+    }
     const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
-    const quint32 v = PixelOf(m_pen.clr);
     // Only the steps that land in the image; the dashes keep their phase from the start.
     long long i0 = 0, i1 = nLength;
     const auto clip = [&](int p0, int s, int nSize)
@@ -260,10 +305,7 @@ bool CQtDC::DirectLine(int x0, int y0, int x1, int y1)
     clip(x0, sx, m_nWidth);
     clip(y0, sy, m_nHeight);
     for (long long i = i0; i < i1; ++i)
-    {
-        if (i % nPeriod < nOn)
-            m_pBits[(y0 + sy * i) * m_nStride + (x0 + sx * i)] = v;
-    }
+        plot(x0 + static_cast<long long>(sx) * i, y0 + static_cast<long long>(sy) * i, i);
     return true;
 }
 

@@ -65,11 +65,13 @@ private:
     // Writes the box [l, r) × [t, b) as a one-pixel frame around its inside, clipped to the
     // image, bypassing the painter; only for the 32-bit image formats (m_pBits set).
     void FillFramedBox(int l, int t, int r, int b, COLORREF clrFrame, COLORREF clrInside);
-    // An axis-parallel dotted or dashed one-pixel line in copy mode written straight into
-    // the image, from its first point (drawn) to its last (left out), the dashes counted
-    // from the first point wherever the image clips it; false for any other line. (The
-    // painter starts the dashes anew where it clips a line, so the grid's dots would move
-    // with the pan.)
+    // One-pixel lines written straight into the image: axis-parallel dotted or dashed ones
+    // in copy mode, and inverted (XOR) ones of any style and slant near the image; from the
+    // first point (drawn) to the last (left out), the dashes counted from the first point
+    // wherever the image clips the line. False for any other line, which the painter draws.
+    // (The painter starts the dashes anew where it clips a line, so the grid's dots would
+    // move with the pan; and it hands inverted dashed lines to other threads, which costs a
+    // preview step more than drawing it.)
     bool DirectLine(int x0, int y0, int x1, int y1);
 
     QPainter m_painter;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -326,9 +327,10 @@ const QImage& CTAVIView::SceneBuffer()
 
 void CTAVIView::paintEvent(QPaintEvent* pEvent)
 {
+    const QImage& image = BackBuffer();
     QPainter painter(this);
-    const QRect rc = pEvent->rect();
-    painter.drawImage(rc, BackBuffer(), rc);
+    for (const QRect& rc : pEvent->region())
+        painter.drawImage(rc, image, rc);
 }
 
 void CTAVIView::Redraw()
@@ -401,14 +403,47 @@ void CTAVIView::SetOverlay(COverlay overlay)
     ComposeOverlay(false);
 }
 
-QRect CTAVIView::OverlayRect(const COverlayShape& shape) const
+QRegion CTAVIView::OverlayRegion(const COverlayShape& shape) const
 {
+    const int nMargin = 2 + std::max(shape.pen.nWidth, 1);
     switch (shape.nKind)
     {
     case COverlayShape::LINE:
+    {
+        // A long slanted line touches little of its box: pieces of it, each with its own box.
+        const CPoint& a = shape.a;
+        const CPoint& b = shape.b;
+        const long long nLength =
+            std::max(std::llabs(static_cast<long long>(Near(b.x)) - Near(a.x)),
+                     std::llabs(static_cast<long long>(Near(b.y)) - Near(a.y)));
+        const int nPieces = static_cast<int>(std::clamp(nLength / 32, 1LL, 256LL));
+        QRegion region;
+        CPoint p0 = CPoint(Near(a.x), Near(a.y));
+        for (int k = 1; k <= nPieces; ++k)
+        {
+            const CPoint p1(
+                Near(a.x) +
+                    static_cast<int>((static_cast<long long>(Near(b.x)) - Near(a.x)) * k / nPieces),
+                Near(a.y) + static_cast<int>((static_cast<long long>(Near(b.y)) - Near(a.y)) * k /
+                                             nPieces));
+            region |= BoxOf(p0, p1, nMargin);
+            p0 = p1;
+        }
+        return region;
+    }
     case COverlayShape::RECT:
+    {
+        // The four sides only.
+        const CPoint& a = shape.a;
+        const CPoint& b = shape.b;
+        QRegion region = BoxOf(a, CPoint(a.x, b.y), nMargin);
+        region |= BoxOf(CPoint(a.x, b.y), b, nMargin);
+        region |= BoxOf(b, CPoint(b.x, a.y), nMargin);
+        region |= BoxOf(CPoint(b.x, a.y), a, nMargin);
+        return region;
+    }
     case COverlayShape::ELLIPSE:
-        return BoxOf(shape.a, shape.b, 2 + std::max(shape.pen.nWidth, 1));
+        return BoxOf(shape.a, shape.b, nMargin);
     case COverlayShape::PIECE:
     {
         SGridBox box{1, 1, 0, 0};
@@ -422,7 +457,7 @@ QRect CTAVIView::OverlayRect(const COverlayShape& shape) const
     case COverlayShape::CURVE:
         return shape.pCurve ? ScreenBoxOf(CurveBox(*shape.pCurve), CurveMargin()) : QRect();
     default:
-        return QRect();
+        return QRegion();
     }
 }
 
@@ -472,12 +507,12 @@ void CTAVIView::ComposeOverlay(bool bWhole)
         m_bComposed = false;
         return;
     }
-    QRect rcOld = m_rcOverlay;
+    QRegion rgnOld = m_rgnOverlay;
     if (m_overlay.empty())
     {
-        m_rcOverlay = QRect();
+        m_rgnOverlay = QRegion();
         if (m_bComposed && !bWhole)
-            update(rcOld);
+            update(rgnOld);
         m_bComposed = false;
         return;
     }
@@ -487,25 +522,26 @@ void CTAVIView::ComposeOverlay(bool bWhole)
         if (m_imgBack.size() != m_imgScene.size())
             m_imgBack = QImage(m_imgScene.size(), m_imgScene.format());
         CopyPixels(m_imgScene, m_imgBack, m_imgScene.rect());
-        rcOld = QRect();
+        rgnOld = QRegion();
         m_bComposed = true;
     }
     else
     {
-        CopyPixels(m_imgScene, m_imgBack, rcOld);
+        for (const QRect& rc : rgnOld)
+            CopyPixels(m_imgScene, m_imgBack, rc);
     }
-    QRect rcNew;
+    QRegion rgnNew;
     {
         CQtDC dc(m_imgBack);
         for (const COverlayShape& shape : m_overlay)
         {
             DrawOverlayShape(dc, shape);
-            rcNew |= OverlayRect(shape);
+            rgnNew |= OverlayRegion(shape);
         }
     }
-    m_rcOverlay = rcNew.intersected(m_imgBack.rect());
+    m_rgnOverlay = rgnNew.intersected(m_imgBack.rect());
     if (!bWhole)
-        update((rcOld | m_rcOverlay).intersected(rect()));
+        update((rgnOld | m_rgnOverlay).intersected(rect()));
 }
 
 // ---- Mouse and keys ------------------------------------------------------------------------

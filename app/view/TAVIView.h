@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include "app/tools/ToolContext.h"
@@ -133,8 +134,8 @@ private:
     void EnsureScene();
     // Overlay shapes of pieces the page no longer holds are dropped.
     void PruneOverlay();
-    // The pixels an overlay shape can touch, within the window.
-    QRect OverlayRect(const COverlayShape& shape) const;
+    // The pixels an overlay shape can touch.
+    QRegion OverlayRegion(const COverlayShape& shape) const;
     void DrawOverlayShape(CDC& dc, const COverlayShape& shape);
     // Whether a curve drawn from its screen copies could touch the window.
     bool MayShow(const CCurve& curve) const;
@@ -155,7 +156,7 @@ private:
     bool m_bComposed = false;   // m_imgBack holds the scene with the overlay
     bool m_bSceneStale = false; // a piece moved between the scene and the overlay
     COverlay m_overlay;
-    QRect m_rcOverlay;     // pixels of m_imgBack the overlay changed
+    QRegion m_rgnOverlay;  // pixels of m_imgBack the overlay changed
     int m_nWheelDelta = 0; // wheel movement not yet turned into a zoom step
     int m_nSceneRenders = 0;
 };

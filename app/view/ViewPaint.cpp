@@ -56,6 +56,29 @@ CPoint BoxCentreOnScreen(int nMinX, int nMaxX, int nMinY, int nMaxY)
                          static_cast<int>((static_cast<long long>(nMinY) + nMaxY) / 2));
 }
 
+// A page's curves and their screen copies sit in heap blocks of their own: a walk over tens
+// of thousands of them asks for the ones it reaches next ahead of time (the curve 16 ahead,
+// its copy and point list 8 ahead, the copy's points 4 ahead), each once the block holding
+// its address is in.
+void PrefetchScreenPtsAhead(const CCurveList& curves, std::size_t i)
+{
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < curves.size())
+        __builtin_prefetch(curves[i + 2 * kAhead].get());
+    if (i + kAhead < curves.size())
+    {
+        // The copy is checked against its points' count first.
+        __builtin_prefetch(curves[i + kAhead]->m_pScrPts.get());
+        __builtin_prefetch(curves[i + kAhead]->m_pPts.get());
+    }
+    if (i + kAhead / 2 < curves.size())
+    {
+        const CPointArray* pScr = curves[i + kAhead / 2]->m_pScrPts.get();
+        if (pScr)
+            __builtin_prefetch(pScr->data());
+    }
+}
+
 void TextNumber(CDC* pDC, const CPoint& pt, int nNumber)
 {
     char sz[16];
@@ -218,10 +241,13 @@ void CTAVIView::DrawContents(CDC* pDC)
     pDC->SelectObject(oldFont);
 
     // Pen curves first, so the cutting curves lie over them.
+    const CCurveList& curves = doc.PageCurves();
     for (const bool bPenPass : {true, false})
     {
-        for (const auto& pCurve : doc.PageCurves())
+        for (std::size_t i = 0; i < curves.size(); ++i)
         {
+            PrefetchScreenPtsAhead(curves, i);
+            CCurve* pCurve = curves[i].get();
             if ((pCurve->m_nTool == TOOL_PEN) != bPenPass || !MayShow(*pCurve))
                 continue;
             pCurve->Draw(pDC, pCurve->m_bSelected ? CCurve::kDrawSelected : CCurve::kDrawNormal);

@@ -149,6 +149,47 @@ TEST(QtDC, DottedLinesCountTheirDotsFromTheFirstPoint)
     }
 }
 
+TEST(QtDC, InvertedLinesInvertTheirPixelsAndComeOffAgain)
+{
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(image);
+        dc.FillSolidRect(CRect(0, 20, 64, 48), RGB(40, 70, 50));
+    }
+    const QImage before = image;
+    struct SLine
+    {
+        int nStyle, x0, y0, x1, y1;
+    } lines[] = {{PS_DOT, 2, 10, 60, 40},
+                 {PS_SOLID, 50, 45, 5, 3},
+                 {PS_DOT, 30, 2, 30, 46},
+                 {PS_SOLID, -20, 30, 90, 25}};
+    for (const SLine& l : lines)
+    {
+        SCOPED_TRACE(testing::Message() << l.x0 << "," << l.y0 << " - " << l.x1 << "," << l.y1);
+        {
+            CQtDC dc(image);
+            dc.SetROP2(R2_XORPEN);
+            dc.SelectObject(CPen(l.nStyle, 0, RGB(255, 255, 255)));
+            dc.MoveTo(l.x0, l.y0);
+            dc.LineTo(l.x1, l.y1);
+        }
+        // The first point inverted, the last left out.
+        if (QRect(0, 0, 64, 48).contains(l.x0, l.y0))
+            EXPECT_EQ(Px(image, l.x0, l.y0), ~Px(before, l.x0, l.y0) & 0xFFFFFFu);
+        if (QRect(0, 0, 64, 48).contains(l.x1, l.y1))
+            EXPECT_EQ(Px(image, l.x1, l.y1), Px(before, l.x1, l.y1));
+        {
+            CQtDC dc(image);
+            dc.SetROP2(R2_XORPEN);
+            dc.SelectObject(CPen(l.nStyle, 0, RGB(255, 255, 255)));
+            dc.MoveTo(l.x0, l.y0);
+            dc.LineTo(l.x1, l.y1);
+        }
+        EXPECT_EQ(image, before);
+    }
+}
+
 TEST(QtDC, HollowBrushLeavesTheInside)
 {
     QImage image = WhiteImage();
