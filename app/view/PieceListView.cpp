@@ -24,6 +24,9 @@ CPieceListView::CPieceListView(CMainFrame& frame, QWidget* pParent)
 {
     setObjectName(QStringLiteral("PieceListStrip"));
     setFrameShape(QFrame::NoFrame);
+    // The keys stay with the drawing view: a click on a thumbnail must not turn the arrow
+    // keys into scrolling the strip.
+    setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalScrollBar()->setSingleStep(kCellWidth / 7);

@@ -176,9 +176,13 @@ TEST(QtDC, InvertedLinesInvertTheirPixelsAndComeOffAgain)
         }
         // The first point inverted, the last left out.
         if (QRect(0, 0, 64, 48).contains(l.x0, l.y0))
+        {
             EXPECT_EQ(Px(image, l.x0, l.y0), ~Px(before, l.x0, l.y0) & 0xFFFFFFu);
+        }
         if (QRect(0, 0, 64, 48).contains(l.x1, l.y1))
+        {
             EXPECT_EQ(Px(image, l.x1, l.y1), Px(before, l.x1, l.y1));
+        }
         {
             CQtDC dc(image);
             dc.SetROP2(R2_XORPEN);
