@@ -1,13 +1,21 @@
-// Repainting a page of 20,000 curves into the view's back buffer: the whole table in view,
-// and zoomed in so that most curves lie outside the window.
+// Repainting a page of 20,000 curves into the view's scene layer, against a bare QPainter
+// loop that draws the same polylines with the same pens into an image of the same size; and
+// what is drawn over the cached scene without painting it again: a rubber-band step and a
+// simulation step.
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
+#include "app/view/QtDC.h"
+#include "app/view/Simulation.h"
 #include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
 #include "geometry/ClrSet.h"
@@ -57,25 +65,47 @@ void FillPage(CTAVIDoc& doc, int nCurves)
     }
 }
 
+// The page of FillPage in a view of 1600 by 1000 pixels.
+struct SScene
+{
+    QApplication& app = App();
+    CTAVIDoc doc;
+    CTAVIView view;
+
+    SScene(int nCurves, bool bZoomed)
+    {
+        g_Settings.m_nDispSizeX = 1500;
+        g_Settings.m_nDispSizeY = 1000;
+        g_ClrSet.SetDefaults();
+        FillPage(doc, nCurves);
+        view.SetDocument(&doc);
+        view.resize(1600, 1000);
+        view.FitTable();
+        if (bZoomed)
+        {
+            for (int i = 0; i < 8; ++i)
+                view.ZoomIn(800, 500);
+        }
+        doc.UpdateScreenPts();
+        view.Redraw();
+    }
+};
+
+QColor ToolColour(int nTool)
+{
+    const COLORREF clr[] = {g_ClrSet.m_clrSP1, g_ClrSet.m_clrSP2, g_ClrSet.m_clrSP3,
+                            g_ClrSet.m_clrSP4, g_ClrSet.m_clrSP5, g_ClrSet.m_clrSP6,
+                            g_ClrSet.m_clrSP7};
+    return ToQColor(nTool >= 1 && nTool <= 7 ? clr[nTool - 1] : RGB(255, 255, 255));
+}
+
 void RunRepaint(benchmark::State& state, bool bZoomed)
 {
-    App();
-    g_Settings.m_nDispSizeX = 1500;
-    g_Settings.m_nDispSizeY = 1000;
-    CTAVIDoc doc;
-    FillPage(doc, static_cast<int>(state.range(0)));
-    CTAVIView view;
-    view.SetDocument(&doc);
-    view.resize(1600, 1000);
-    view.FitTable();
-    if (bZoomed)
-        for (int i = 0; i < 8; ++i)
-            view.ZoomIn(800, 500);
-    doc.UpdateScreenPts();
+    SScene scene(static_cast<int>(state.range(0)), bZoomed);
     for (auto _ : state)
     {
-        view.Redraw();
-        benchmark::DoNotOptimize(view.BackBuffer().constBits());
+        scene.view.Redraw();
+        benchmark::DoNotOptimize(scene.view.BackBuffer().constBits());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -89,7 +119,143 @@ void BM_RepaintZoomedIn(benchmark::State& state)
 {
     RunRepaint(state, true);
 }
+
+// What the repaint is measured against: the same polylines (pen curves first, the selected
+// ones in the selection colour, compensated paths dashed) with the same one-pixel pens, one
+// pen set per curve, on a black image of the view's size. No grid, rulers, vertex marks or
+// arrows.
+class CBareLoop
+{
+public:
+    explicit CBareLoop(const CTAVIDoc& doc) : m_doc(doc), m_image(1600, 1000, QImage::Format_RGB32)
+    {
+    }
+
+    const QImage& Paint()
+    {
+        QPainter painter(&m_image);
+        painter.fillRect(m_image.rect(), Qt::black);
+        for (const bool bPenPass : {true, false})
+        {
+            for (const auto& pCurve : m_doc.PageCurves())
+            {
+                if ((pCurve->m_nTool == TOOL_PEN) != bPenPass)
+                    continue;
+                QPen pen(pCurve->m_bSelected ? ToQColor(g_ClrSet.m_clrSel)
+                                             : ToolColour(pCurve->m_nTool));
+                pen.setWidth(0);
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                Polyline(painter, *pCurve->m_pScrPts);
+                if (pCurve->m_nComp != COMP_NONE)
+                {
+                    QPen dash(ToQColor(g_ClrSet.m_clrSel));
+                    dash.setWidth(0);
+                    dash.setCapStyle(Qt::FlatCap);
+                    dash.setDashPattern({18, 6});
+                    painter.setPen(dash);
+                    Polyline(painter, *pCurve->m_pScrCompPts);
+                }
+            }
+        }
+        return m_image;
+    }
+
+private:
+    void Polyline(QPainter& painter, const CPointArray& src)
+    {
+        m_aPts.resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i)
+            m_aPts[i] = QPoint(src[i].x, src[i].y);
+        painter.drawPolyline(m_aPts.data(), static_cast<int>(m_aPts.size()));
+    }
+
+    const CTAVIDoc& m_doc;
+    QImage m_image;
+    std::vector<QPoint> m_aPts;
+};
+
+void BM_BarePainterLoop(benchmark::State& state)
+{
+    SScene scene(static_cast<int>(state.range(0)), false);
+    CBareLoop bare(scene.doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare.Paint().constBits());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The repaint and the bare loop in turns, so that both see the same machine: the time is the
+// repaint's, "ratio" the repaint's time over the loop's.
+void BM_RepaintOverBareLoop(benchmark::State& state)
+{
+    SScene scene(static_cast<int>(state.range(0)), false);
+    CBareLoop bare(scene.doc);
+    double dRepaint = 0, dBare = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bare.Paint().constBits());
+        const auto t1 = std::chrono::steady_clock::now();
+        scene.view.Redraw();
+        benchmark::DoNotOptimize(scene.view.BackBuffer().constBits());
+        const auto t2 = std::chrono::steady_clock::now();
+        dBare += std::chrono::duration<double>(t1 - t0).count();
+        dRepaint += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["ratio"] = dBare > 0 ? dRepaint / dBare : 0;
+}
+
+// One step of a preview dragged over the page, drawn over the cached scene, the pixels of
+// the last one taken back from it: the selection band (0), the line tools' rubber line (1)
+// and the ellipse tool's preview (2).
+void BM_PreviewStep(benchmark::State& state)
+{
+    SScene scene(20000, false);
+    const CPen penSP1(PS_SOLID, 0, g_ClrSet.m_clrSP1);
+    int i = 0;
+    for (auto _ : state)
+    {
+        const int d = 200 + (i++ % 400);
+        const CPoint a(300, 200), b(300 + 2 * d, 200 + d);
+        switch (state.range(0))
+        {
+        case 0:
+            scene.view.SetOverlay({COverlayShape::Rect(a, b)});
+            break;
+        case 1:
+            scene.view.SetOverlay({COverlayShape::Line(a, b)});
+            break;
+        default:
+            scene.view.SetOverlay(
+                {COverlayShape::Ellipse(CPoint(2 * a.x - b.x, 2 * a.y - b.y), b, penSP1)});
+            break;
+        }
+        benchmark::DoNotOptimize(scene.view.BackBuffer().constBits());
+    }
+}
+
+// One simulation step drawn over the shown page.
+void BM_SimulationStep(benchmark::State& state)
+{
+    SScene scene(static_cast<int>(state.range(0)), false);
+    int i = 0;
+    for (auto _ : state)
+    {
+        g_nSimX0 = (i % 500) * 100;
+        g_nSimY0 = 1000;
+        g_nSimX1 = g_nSimX0 + 100;
+        g_nSimY1 = 2000;
+        ++i;
+        scene.view.DrawMarkerLine();
+        benchmark::DoNotOptimize(scene.view.BackBuffer().constBits());
+    }
+}
 } // namespace
 
+BENCHMARK(BM_BarePainterLoop)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintOverBareLoop)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintWholeTable)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintZoomedIn)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulationStep)->Arg(20000)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,7 @@ class CArchive;
 class CDrawing;
 class CDxfStore;
 class CHpglFile;
+class CPageHits;
 
 constexpr int PAGE_COUNT = 5;
 
@@ -149,11 +150,60 @@ public:
     // -1 the floating piece overlaps another, 0 too close, 1 clear; 0 without one.
     int CheckMovedPiece();
 
+    // Pieces under the mouse (TAVIDocMouse.cpp): selecting, picking up, dragging and
+    // dropping pieces, their cut order, and placing the unplaced pieces. None takes an undo
+    // snapshot; the view takes it where the gesture ends.
+    CPiece* GetFloatingPiece() const;
+    // The first selected piece; every other piece of the page becomes normal, so that at
+    // most one stays selected.
+    CPiece* GetSelectedPiece();
+    // A click on a piece: without bAdd the page's other pieces are deselected first (not
+    // when the piece floats); a normal piece becomes selected, any other normal.
+    void TogglePieceSelection(CPiece* pPiece, BOOL bAdd);
+    // The page's selection becomes the pieces whose box lies strictly inside the box of
+    // units, or one of whose outer-contour edges of 5 units or more crosses its sides.
+    void SelectPiecesInBox(int nMinX, int nMinY, int nMaxX, int nMaxY);
+    // Picks a piece of the page up: the selection is cleared and the piece floats. The
+    // result is a copy of it where it lies now, for the drop and the cancel.
+    std::unique_ptr<CPiece> PickUpPiece(CPiece* pPiece);
+    // Moves the floating piece by (dx, dy), keeping its box at x and y 0 or more.
+    void DragFloatingPiece(CPiece* pPiece, int dx, int dy);
+    // How a drop ended.
+    enum DropResult : int
+    {
+        DROP_NONE = 0,     // no piece floated
+        DROP_PLACED = 1,   // selected where it stopped
+        DROP_RETURNED = 2, // slid all the way back to where it was picked up, normal
+        DROP_AS_IS = 3,    // it was too close already where it was picked up: normal there
+    };
+    // Drops the floating piece. pBackup is the copy PickUpPiece gave. Unless bStay (the user
+    // holds Ctrl) the piece slides back toward its pick-up place, sideways first, until it
+    // keeps the piece distance from the others; after 121 steps it is back where it was.
+    int DropFloatingPiece(std::unique_ptr<CPiece> pBackup, BOOL bStay);
+    // The floating pieces give way to the copy PickUpPiece gave, at the first one's place;
+    // then the spacing is checked. Without a copy they are put down where they lie; without
+    // a floating piece nothing happens.
+    void CancelPickUp(std::unique_ptr<CPiece> pBackup);
+    // Moves the piece to place nPos of the page's list (0 first) and numbers the pieces by
+    // their places; FALSE when the piece is not on the page or nPos is not a place.
+    BOOL MovePieceToOrder(const CPiece* pPiece, int nPos);
+    // Unplaced piece nIndex goes to the end of the current page's pieces where it lies;
+    // FALSE when there is no such piece.
+    BOOL PlaceListPiece(int nIndex);
+    // Deletes every unplaced piece with its curves.
+    void ClearListPieces();
+    // A curve the drawing tools made goes to the end of the page's loose curves.
+    void AddDrawnCurve(std::unique_ptr<CCurve> pCurve);
+    // "图形尺寸超出范围!": a typed size that would leave the int range.
+    static void ReportFigureOutOfRange();
+
     // Curve selection and editing (TAVIDocEdit.cpp). All work on the current page's loose
     // curves, never on curves inside pieces; none takes an undo snapshot.
     // Toggles the first curve under the client pixel, pen curves before knife and milling
     // curves; drill points are never picked.
     void SelectCurveAt(int x, int y);
+    // The same, finding the curve through the page's hit boxes.
+    void SelectCurveAt(int x, int y, CPageHits& hits);
     // Selects the curves inside the box (client pixels) and, with bCrossing, those crossing
     // one of its edges.
     void SelectCurvesInRect(CRect rc, BOOL bCrossing);

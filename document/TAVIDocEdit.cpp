@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/PageHits.h"
 #include "document/TAVIDoc.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Settings.h"
@@ -98,6 +99,12 @@ void CTAVIDoc::SelectCurveAt(int x, int y)
             }
         }
     }
+}
+
+void CTAVIDoc::SelectCurveAt(int x, int y, CPageHits& hits)
+{
+    if (CCurve* pCurve = hits.PickCurve(x, y))
+        pCurve->m_bSelected = pCurve->m_bSelected ? FALSE : TRUE;
 }
 
 void CTAVIDoc::SelectCurvesInRect(CRect rc, BOOL bCrossing)

@@ -21,13 +21,6 @@ constexpr double kTextJoinDistance = 4.0;
 // The 200 mm square of the test figures, in units.
 constexpr int kTestSquare = 8000;
 
-void ReportFigureOutOfRange()
-{
-    AfxMessageBox(
-        ChooseText(g_Settings.m_nLanguage, "图形尺寸超出范围!", "The figure size is out of range!"),
-        MB_OK | MB_ICONWARNING);
-}
-
 bool FitsInt(long long v)
 {
     return v >= INT_MIN && v <= INT_MAX;
@@ -76,6 +69,13 @@ void AppendFixed(std::string& s, double v, int nPrecision)
     s.append(buf, res.ec == std::errc() ? res.ptr : buf);
 }
 } // namespace
+
+void CTAVIDoc::ReportFigureOutOfRange()
+{
+    AfxMessageBox(
+        ChooseText(g_Settings.m_nLanguage, "图形尺寸超出范围!", "The figure size is out of range!"),
+        MB_OK | MB_ICONWARNING);
+}
 
 void CTAVIDoc::AddDrillAt(int x, int y)
 {

@@ -3,6 +3,7 @@
 #include "app/commands/AppCommands.h"
 #include "app/commands/DialogCommands.h"
 #include "app/commands/FileCommands.h"
+#include "app/commands/ListCommands.h"
 #include "app/commands/ModeCommands.h"
 
 void RegisterCommandModules(CMainFrame& frame)
@@ -11,4 +12,5 @@ void RegisterCommandModules(CMainFrame& frame)
     RegisterFileCommands(frame);
     RegisterAppCommands(frame);
     RegisterDialogCommands(frame);
+    RegisterListCommands(frame);
 }

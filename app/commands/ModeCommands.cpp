@@ -85,7 +85,7 @@ void OnDrawTool(CMainFrame& frame, int nCommandId)
         doc.DissolvePieces();
         doc.m_nMode = tool.nMode;
         if (tool.bClearsFirstPoint)
-            frame.MainView()->m_bFirstPoint = 0;
+            frame.MainView()->ClearFirstPoint();
         frame.UpdateModeButtons();
         // After the refresh, so that the button shows the tool chosen (the slot tool too,
         // although its mode has ended).
@@ -112,7 +112,7 @@ void OnSetPieceOrder(CMainFrame& frame)
     doc.m_nMode = MODE_PIECE_ORDER;
     doc.BuildPieces();
     doc.NumberPieces();
-    frame.MainView()->m_nNextOrder = 0;
+    frame.MainView()->RestartPieceOrder();
     frame.UpdateModeButtons();
     Redraw(frame);
 }

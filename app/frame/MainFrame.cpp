@@ -16,6 +16,7 @@
 #include "app/frame/MainStatusBar.h"
 #include "app/frame/Placeholders.h"
 #include "app/panel/MyTopDlgBar.h"
+#include "app/view/PieceListView.h"
 #include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
 #include "geometry/Settings.h"
@@ -95,6 +96,12 @@ void CMainFrame::CreateClient()
     m_pListView = CreatePieceListStrip(*this, m_pMainSplitter);
     m_pMainView = new CTAVIView(m_pMainSplitter);
     m_pMainView->SetDocument(m_pDoc);
+    // The strip shows the unplaced pieces anew whenever the page is painted again.
+    if (auto* pStrip = qobject_cast<CPieceListView*>(m_pListView))
+    {
+        pStrip->SetDrawView(m_pMainView);
+        connect(m_pMainView, &CTAVIView::SceneRedrawn, pStrip, &CPieceListView::Refresh);
+    }
     m_pMainSplitter->addWidget(m_pListView);
     m_pMainSplitter->addWidget(m_pMainView);
     // Growing the window grows the view; the strip keeps its height.

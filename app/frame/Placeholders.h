@@ -1,6 +1,6 @@
-// The two panes of the main window that later parts of the program fill: the machine
-// control panel docked on the left and the piece-list strip above the drawing view. Each is
-// made by one factory function, so putting the real pane in place changes only its body.
+// The two panes of the main window besides the drawing view: the machine control panel
+// docked on the left and the piece-list strip above the drawing view, each made by one
+// factory function.
 #pragma once
 
 class CMainFrame;

@@ -62,8 +62,24 @@ private:
     // Box corners in any order to the rectangle GDI fills, right and bottom exclusive.
     static bool NormalBox(int l, int t, int r, int b, QRect& rc);
     const QPoint* ToQPoints(const CPoint* pPts, int nCount);
+    // Writes the box [l, r) × [t, b) as a one-pixel frame around its inside, clipped to the
+    // image, bypassing the painter; only for the 32-bit image formats (m_pBits set).
+    void FillFramedBox(int l, int t, int r, int b, COLORREF clrFrame, COLORREF clrInside);
+    // One-pixel lines written straight into the image: axis-parallel dotted or dashed ones
+    // in copy mode, and inverted (XOR) ones of any style and slant near the image; from the
+    // first point (drawn) to the last (left out), the dashes counted from the first point
+    // wherever the image clips the line. False for any other line, which the painter draws.
+    // (The painter starts the dashes anew where it clips a line, so the grid's dots would
+    // move with the pan; and it hands inverted dashed lines to other threads, which costs a
+    // preview step more than drawing it.)
+    bool DirectLine(int x0, int y0, int x1, int y1);
 
     QPainter m_painter;
+    // The image's pixels, rows m_nStride pixels apart, when they can be written directly.
+    quint32* m_pBits = nullptr;
+    qsizetype m_nStride = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
     CPen m_pen{PS_SOLID, 0, RGB(0, 0, 0)};
     CBrush m_brush{RGB(255, 255, 255)};
     CFont m_font;
@@ -72,6 +88,12 @@ private:
     COLORREF m_clrText = RGB(0, 0, 0);
     CPoint m_ptCurrent;
     bool m_bDirty = true;
+    // What the painter holds now; a selection that comes back before the next drawing
+    // costs the painter nothing.
+    bool m_bApplied = false;
+    CPen m_penApplied;
+    CBrush m_brushApplied;
+    int m_nRopApplied = R2_COPYPEN;
 
     struct PenEntry
     {

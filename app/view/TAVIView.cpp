@@ -1,23 +1,30 @@
+// The drawing view's transform (fit, zoom, pan), its mouse and key messages handed to the
+// tools, and the overlay the tools show over the cached scene.
 #include "app/view/TAVIView.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
+#include "app/commands/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/tools/ViewTools.h"
+#include "app/view/DialogPrompts.h"
 #include "app/view/QtDC.h"
-#include "app/view/Simulation.h"
+#include "document/PageHits.h"
 #include "document/TAVIDoc.h"
-#include "geometry/ClrSet.h"
-#include "geometry/Curve.h"
+#include "geometry/BoxGrid.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/MachineSegment.h"
 #include "geometry/Piece.h"
 #include "geometry/Settings.h"
-#include "platform/DC.h"
 
 BOOL g_bInDblClk = FALSE;
 BOOL g_bInLButtonDown = FALSE;
@@ -25,8 +32,10 @@ BOOL g_bInMouseMove = FALSE;
 
 namespace
 {
-// Beyond the window by this much a drawing (arrow, marker, square) cannot reach into it.
-constexpr int kDrawReach = 20;
+// One notch of a mouse wheel.
+constexpr int kWheelStep = 120;
+// Overlay rectangles are worked out on coordinates kept this near the window.
+constexpr int kNear = 1 << 20;
 
 int ClampInt(long long v)
 {
@@ -38,58 +47,166 @@ int SatAdd(int a, long long d)
     return ClampInt(a + d);
 }
 
-// A unit point given in double, truncated, to the screen.
-CPoint WorldToScreenD(double x, double y)
+int Near(int v)
 {
-    return WorldToScreen(TruncToInt(x), TruncToInt(y));
+    return std::clamp(v, -kNear, kNear);
 }
 
-// Grows [min, max] by the points.
-void Extend(const CPointArray& pts, int& nMinX, int& nMinY, int& nMaxX, int& nMaxY)
+QRect BoxOf(const CPoint& a, const CPoint& b, int nMargin)
 {
-    for (const CPoint& pt : pts)
-    {
-        nMinX = std::min(nMinX, pt.x);
-        nMaxX = std::max(nMaxX, pt.x);
-        nMinY = std::min(nMinY, pt.y);
-        nMaxY = std::max(nMaxY, pt.y);
-    }
+    return QRect(QPoint(std::min(Near(a.x), Near(b.x)), std::min(Near(a.y), Near(b.y))),
+                 QPoint(std::max(Near(a.x), Near(b.x)), std::max(Near(a.y), Near(b.y))))
+        .adjusted(-nMargin, -nMargin, nMargin, nMargin);
 }
 
-CPoint BoxCentreOnScreen(int nMinX, int nMaxX, int nMinY, int nMaxY)
+// The screen box of unit points, with a margin in pixels.
+QRect ScreenBoxOf(const SGridBox& box, int nMargin)
 {
-    return WorldToScreen(static_cast<int>((static_cast<long long>(nMinX) + nMaxX) / 2),
-                         static_cast<int>((static_cast<long long>(nMinY) + nMaxY) / 2));
+    if (box.IsEmpty())
+        return QRect();
+    const CPoint a = WorldToScreen(ClampInt(box.nMinX), ClampInt(box.nMaxY));
+    const CPoint b = WorldToScreen(ClampInt(box.nMaxX), ClampInt(box.nMinY));
+    return BoxOf(a, b, nMargin);
 }
 
-void TextNumber(CDC* pDC, const CPoint& pt, int nNumber)
+SGridBox Union(const SGridBox& a, const SGridBox& b)
 {
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "%02d", nNumber);
-    pDC->TextOut(pt.x, pt.y, sz);
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.nMinX, b.nMinX), std::min(a.nMinY, b.nMinY), std::max(a.nMaxX, b.nMaxX),
+            std::max(a.nMaxY, b.nMaxY)};
 }
+
+SGridBox CurveBox(const CCurve& curve)
+{
+    return curve.m_pPts->empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(*curve.m_pPts);
+}
+
+// A compensated path lies one cutter radius outside its curve; markers reach a few pixels.
+int CurveMargin()
+{
+    const double dRadius = g_Settings.m_nDirllerDimension * 0.2 * g_Settings.m_dScale;
+    return 8 + (std::isfinite(dRadius) ? static_cast<int>(std::min(std::fabs(dRadius), 1e6)) : 0);
+}
+
+// Copies the pixels of rc (within both images) from one image to the other.
+void CopyPixels(const QImage& from, QImage& to, const QRect& rc)
+{
+    const QRect r = rc.intersected(from.rect()).intersected(to.rect());
+    if (r.isEmpty())
+        return;
+    const std::size_t nBytes = static_cast<std::size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + r.left() * 4, from.constScanLine(y) + r.left() * 4, nBytes);
+}
+
+UINT FlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    UINT nFlags = 0;
+    if (modifiers & Qt::ControlModifier)
+        nFlags |= MK_CONTROL;
+    if (modifiers & Qt::ShiftModifier)
+        nFlags |= MK_SHIFT;
+    if (buttons & Qt::LeftButton)
+        nFlags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nFlags |= MK_RBUTTON;
+    return nFlags;
+}
+
+CPoint PointOf(const QPointF& pt)
+{
+    return CPoint(TruncToInt(std::floor(pt.x())), TruncToInt(std::floor(pt.y())));
+}
+
+// Clears a re-entry guard however the handler ends.
+class CGuard
+{
+public:
+    explicit CGuard(BOOL& bFlag) : m_bFlag(bFlag) { m_bFlag = TRUE; }
+    ~CGuard() { m_bFlag = FALSE; }
+    CGuard(const CGuard&) = delete;
+    CGuard& operator=(const CGuard&) = delete;
+
+private:
+    BOOL& m_bFlag;
+};
 } // namespace
 
-CTAVIView::CTAVIView(QWidget* pParent) : QWidget(pParent)
+// The program as the tools see it.
+class CTAVIView::CContext : public IToolContext
+{
+public:
+    explicit CContext(CTAVIView& view) : m_view(view) {}
+
+    CTAVIDoc& Doc() override { return *m_view.m_pDoc; }
+    CPageHits& Hits() override { return *m_view.m_pHits; }
+    IToolPrompts& Prompts() override { return *m_view.m_pPrompts; }
+    void SetOverlay(COverlay overlay) override { m_view.SetOverlay(std::move(overlay)); }
+    void Redraw() override { m_view.Redraw(); }
+    void RedrawSelection() override { m_view.RedrawSelection(); }
+    void ScrollBy(int dx, int dy) override { m_view.ScrollBy(dx, dy); }
+    void TrackPopup(int nMenuId, const CPoint& ptClient) override
+    {
+        if (g_pMainFrame)
+            g_pMainFrame->Actions().TrackPopup(nMenuId,
+                                               m_view.mapToGlobal(QPoint(ptClient.x, ptClient.y)));
+    }
+
+private:
+    CTAVIView& m_view;
+};
+
+CTAVIView::CTAVIView(QWidget* pParent)
+    : QWidget(pParent), m_pContext(std::make_unique<CContext>(*this)),
+      m_pTools(std::make_unique<CViewTools>(*m_pContext)),
+      m_pDialogPrompts(std::make_unique<CDialogPrompts>()), m_pPrompts(m_pDialogPrompts.get())
 {
     // Every pixel comes from the back buffer.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_pScratchCurve = new CCurve;
-    m_pScratchCurve->m_bSelected = TRUE;
-    m_pScratchCurve->m_nTool = TOOL_PEN;
+    // The tools follow the mouse also without a button down, and take the keys.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The right button pans and opens the tools' own menus.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-CTAVIView::~CTAVIView()
+CTAVIView::~CTAVIView() = default;
+
+void CTAVIView::SetDocument(CTAVIDoc* pDoc)
 {
-    delete m_pScratchCurve;
-    delete m_pPieceBackup;
+    m_pDoc = pDoc;
+    m_pHits = pDoc ? std::make_unique<CPageHits>(*pDoc) : nullptr;
+}
+
+void CTAVIView::ClearFirstPoint()
+{
+    m_pTools->ClearFirstPoint();
+}
+
+void CTAVIView::RestartPieceOrder()
+{
+    m_pTools->RestartPieceOrder();
+}
+
+void CTAVIView::SetPrompts(IToolPrompts* pPrompts)
+{
+    m_pPrompts = pPrompts ? pPrompts : m_pDialogPrompts.get();
 }
 
 void CTAVIView::UpdateDocScreenPts()
 {
     if (m_pDoc)
         m_pDoc->UpdateScreenPts();
+}
+
+void CTAVIView::AfterViewMoved()
+{
+    if (m_pDoc)
+        m_pTools->OnViewMoved();
 }
 
 void CTAVIView::FitTable()
@@ -118,6 +235,7 @@ void CTAVIView::ZoomAll()
 {
     FitTable();
     UpdateDocScreenPts();
+    AfterViewMoved();
     Redraw();
 }
 
@@ -131,8 +249,8 @@ void CTAVIView::ZoomIn(int x, int y)
     const CPoint p = WorldToScreen(w.x, w.y);
     s.m_nScrollY = SatAdd(s.m_nScrollY, static_cast<long long>(p.y) - y);
     s.m_nScrollX = SatAdd(s.m_nScrollX, static_cast<long long>(p.x) - x);
-    m_ptFirstScr = WorldToScreen(m_ptFirst.x, m_ptFirst.y);
     UpdateDocScreenPts();
+    AfterViewMoved();
     Redraw();
 }
 
@@ -146,8 +264,8 @@ void CTAVIView::ZoomOut(int x, int y)
     const CPoint p = WorldToScreen(w.x, w.y);
     s.m_nScrollY = SatAdd(s.m_nScrollY, static_cast<long long>(p.y) - y);
     s.m_nScrollX = SatAdd(s.m_nScrollX, static_cast<long long>(p.x) - x);
-    m_ptFirstScr = WorldToScreen(m_ptFirst.x, m_ptFirst.y);
     UpdateDocScreenPts();
+    AfterViewMoved();
     Redraw();
 }
 
@@ -159,10 +277,23 @@ void CTAVIView::PanBy(int x, int y)
     m_ptLast = CPoint(x, y);
 }
 
+void CTAVIView::ScrollBy(int dx, int dy)
+{
+    CSettings& s = g_Settings;
+    s.m_nScrollX = SatAdd(s.m_nScrollX, dx);
+    s.m_nScrollY = SatAdd(s.m_nScrollY, dy);
+    UpdateDocScreenPts();
+    // The pending first point's preview follows this pan too, or it would start where the
+    // point was before.
+    AfterViewMoved();
+    Redraw();
+}
+
 void CTAVIView::OnSize()
 {
     FitTable();
     UpdateDocScreenPts();
+    AfterViewMoved();
 }
 
 void CTAVIView::resizeEvent(QResizeEvent* pEvent)
@@ -171,234 +302,413 @@ void CTAVIView::resizeEvent(QResizeEvent* pEvent)
     OnSize();
 }
 
-void CTAVIView::paintEvent(QPaintEvent*)
+void CTAVIView::EnsureScene()
 {
-    if (m_imgBack.size() != size())
+    if (m_bSceneStale || m_imgScene.size() != size())
+    {
+        m_bSceneStale = false;
+        PruneOverlay();
         RenderScene();
+        ComposeOverlay(true);
+    }
+}
+
+const QImage& CTAVIView::BackBuffer()
+{
+    EnsureScene();
+    return m_bComposed ? m_imgBack : m_imgScene;
+}
+
+const QImage& CTAVIView::SceneBuffer()
+{
+    EnsureScene();
+    return m_imgScene;
+}
+
+void CTAVIView::paintEvent(QPaintEvent* pEvent)
+{
+    const QImage& image = BackBuffer();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_imgBack);
+    for (const QRect& rc : pEvent->region())
+        painter.drawImage(rc, image, rc);
 }
 
 void CTAVIView::Redraw()
 {
+    if (m_pHits)
+        m_pHits->Invalidate();
+    RedrawSelection();
+}
+
+void CTAVIView::RedrawSelection()
+{
+    // A mode changed since the last message leaves nothing of its tool on the screen.
+    if (m_pDoc)
+        m_pTools->Sync();
+    m_bSceneStale = false;
+    PruneOverlay();
     RenderScene();
+    ComposeOverlay(true);
     update();
+    emit SceneRedrawn();
 }
 
-void CTAVIView::RenderScene()
+// ---- Overlay -------------------------------------------------------------------------------
+
+bool CTAVIView::IsShownInOverlay(const CPiece* pPiece) const
 {
-    const int W = width();
-    const int H = height();
-    if (W <= 0 || H <= 0)
+    return std::any_of(m_overlay.begin(), m_overlay.end(),
+                       [pPiece](const COverlayShape& s)
+                       { return s.nKind == COverlayShape::PIECE && s.pPiece == pPiece; });
+}
+
+void CTAVIView::PruneOverlay()
+{
+    // An undo or a page change may have deleted a piece the overlay shows.
+    const auto gone = [this](const COverlayShape& s)
+    {
+        if (s.nKind != COverlayShape::PIECE)
+            return false;
+        if (!m_pDoc)
+            return true;
+        const CPieceList& pieces = m_pDoc->PagePieces();
+        return std::none_of(pieces.begin(), pieces.end(),
+                            [&s](const auto& p) { return p.get() == s.pPiece; });
+    };
+    m_overlay.erase(std::remove_if(m_overlay.begin(), m_overlay.end(), gone), m_overlay.end());
+}
+
+void CTAVIView::SetOverlay(COverlay overlay)
+{
+    // A piece that moves from the scene into the overlay, or back, changes the scene.
+    const auto piecesOf = [](const COverlay& o)
+    {
+        std::vector<const CPiece*> a;
+        for (const COverlayShape& s : o)
+        {
+            if (s.nKind == COverlayShape::PIECE)
+                a.push_back(s.pPiece);
+        }
+        return a;
+    };
+    const bool bScene = piecesOf(overlay) != piecesOf(m_overlay);
+    m_overlay = std::move(overlay);
+    if (bScene || m_bSceneStale)
+    {
+        // Painted when next shown, so that a repaint following at once paints only once.
+        m_bSceneStale = true;
+        update();
         return;
-    if (m_imgBack.size() != QSize(W, H))
-        m_imgBack = QImage(W, H, QImage::Format_RGB32);
-    CQtDC dc(m_imgBack);
-    dc.FillSolidRect(CRect(0, 0, W, H), RGB(255, 255, 255));
-    DrawBackground(&dc);
-    DrawContents(&dc);
-    if (g_pSimThread)
-        DrawJobPath(&dc);
+    }
+    ComposeOverlay(false);
 }
 
-void CTAVIView::DrawBackground(CDC* pDC)
+QRegion CTAVIView::OverlayRegion(const COverlayShape& shape) const
 {
-    const CSettings& s = g_Settings;
-    const int W = width();
-    const int H = height();
-    const CBrush brushBlack(RGB(0, 0, 0));
-    const CPen penGreen(PS_SOLID, 1, RGB(0, 255, 0));
-    const CPen penGridDot(PS_DOT, 1, RGB(40, 70, 50));
-    const CPen penGridSolid(PS_SOLID, 1, RGB(40, 70, 50));
-    const CBrush oldBrush = pDC->SelectObject(brushBlack);
-    const CPen oldPen = pDC->SelectObject(penGreen);
-
-    pDC->Rectangle(0, 0, W, H);
-    const double dTableX = s.m_nDispSizeX * 40.0;
-    const double dTableY = s.m_nDispSizeY * 40.0;
-    const CPoint a = WorldToScreen(0, 0);
-    const CPoint b = WorldToScreenD(dTableX, dTableY);
-    pDC->Rectangle(SatAdd(a.x, -20), SatAdd(a.y, 20), SatAdd(b.x, 20), SatAdd(b.y, -20));
-
-    char sz[32];
-    const int nPage = m_pDoc ? m_pDoc->m_nCurPage : 0;
-    std::snprintf(sz, sizeof sz, s.m_nLanguage == LANG_CHINESE ? "第%02d页" : "Page%02d",
-                  nPage + 1);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(RGB(0, 255, 0));
-    const CPoint t = WorldToScreenD(0, dTableY);
-    pDC->TextOut(t.x, SatAdd(t.y, -38), sz);
-
-    pDC->SetTextColor(RGB(200, 200, 200));
-    int nStep = 5;
-    if (s.m_dScale < 0.01)
-        nStep = 100;
-    else if (s.m_dScale < 0.04)
-        nStep = 50;
-    else if (s.m_dScale < 0.16)
-        nStep = 25;
-    const int nx = s.m_nDispSizeX / nStep;
-    const int ny = s.m_nDispSizeY / nStep;
-    const double dStepUnits = nStep * 40.0;
-
-    // Lines and labels wholly outside the window are left out; they would not show.
-    const auto rowShows = [H](int y) { return y >= -kDrawReach && y < H + kDrawReach; };
-    const auto columnShows = [W](int x) { return x >= -kDrawReach - 56 && x < W + kDrawReach; };
-
-    for (int i = 0; i <= ny; ++i)
+    const int nMargin = 2 + std::max(shape.pen.nWidth, 1);
+    switch (shape.nKind)
     {
-        const CPoint p = WorldToScreenD(0, i * dStepUnits);
-        if (!rowShows(p.y))
-            continue;
-        std::snprintf(sz, sizeof sz, "%03d", i * nStep);
-        pDC->TextOut(SatAdd(p.x, -56), SatAdd(p.y, -8), sz);
-    }
-    for (int j = 0; j <= nx / 2; ++j)
+    case COverlayShape::LINE:
     {
-        const CPoint p = WorldToScreenD(j * 2 * dStepUnits, 0);
-        if (!columnShows(p.x))
-            continue;
-        std::snprintf(sz, sizeof sz, "%03d", j * 2 * nStep);
-        pDC->TextOut(SatAdd(p.x, -12), SatAdd(p.y, 26), sz);
+        // A long slanted line touches little of its box: pieces of it, each with its own box.
+        const CPoint& a = shape.a;
+        const CPoint& b = shape.b;
+        const long long nLength =
+            std::max(std::llabs(static_cast<long long>(Near(b.x)) - Near(a.x)),
+                     std::llabs(static_cast<long long>(Near(b.y)) - Near(a.y)));
+        const int nPieces = static_cast<int>(std::clamp(nLength / 32, 1LL, 256LL));
+        QRegion region;
+        CPoint p0 = CPoint(Near(a.x), Near(a.y));
+        for (int k = 1; k <= nPieces; ++k)
+        {
+            const CPoint p1(
+                Near(a.x) +
+                    static_cast<int>((static_cast<long long>(Near(b.x)) - Near(a.x)) * k / nPieces),
+                Near(a.y) + static_cast<int>((static_cast<long long>(Near(b.y)) - Near(a.y)) * k /
+                                             nPieces));
+            region |= BoxOf(p0, p1, nMargin);
+            p0 = p1;
+        }
+        return region;
     }
-    for (int i = 0; i <= ny; ++i)
+    case COverlayShape::RECT:
     {
-        const CPoint p0 = WorldToScreenD(0, i * dStepUnits);
-        if (!rowShows(p0.y))
-            continue;
-        pDC->SelectObject((i * nStep) % 100 == 0 ? penGridSolid : penGridDot);
-        pDC->MoveTo(p0);
-        pDC->LineTo(WorldToScreenD(dTableX, i * dStepUnits));
+        // The four sides only.
+        const CPoint& a = shape.a;
+        const CPoint& b = shape.b;
+        QRegion region = BoxOf(a, CPoint(a.x, b.y), nMargin);
+        region |= BoxOf(CPoint(a.x, b.y), b, nMargin);
+        region |= BoxOf(b, CPoint(b.x, a.y), nMargin);
+        region |= BoxOf(CPoint(b.x, a.y), a, nMargin);
+        return region;
     }
-    for (int j = 0; j <= nx; ++j)
+    case COverlayShape::ELLIPSE:
+        return BoxOf(shape.a, shape.b, nMargin);
+    case COverlayShape::PIECE:
     {
-        const CPoint p0 = WorldToScreenD(j * dStepUnits, 0);
-        if (!columnShows(p0.x))
-            continue;
-        pDC->SelectObject((j * nStep) % 100 == 0 ? penGridSolid : penGridDot);
-        pDC->MoveTo(p0);
-        pDC->LineTo(WorldToScreenD(j * dStepUnits, dTableY));
+        SGridBox box{1, 1, 0, 0};
+        if (shape.pPiece)
+        {
+            for (const auto& pCurve : shape.pPiece->m_arrCurves)
+                box = Union(box, CurveBox(*pCurve));
+        }
+        return ScreenBoxOf(box, CurveMargin());
     }
-
-    pDC->SelectObject(oldPen);
-    pDC->SelectObject(oldBrush);
+    case COverlayShape::CURVE:
+        return shape.pCurve ? ScreenBoxOf(CurveBox(*shape.pCurve), CurveMargin()) : QRect();
+    default:
+        return QRegion();
+    }
 }
 
-bool CTAVIView::MayShow(const CCurve& curve) const
+void CTAVIView::DrawOverlayShape(CDC& dc, const COverlayShape& shape)
 {
-    // Copies that do not match their points are rebuilt by the drawing itself.
-    if (curve.m_pScrPts->size() != curve.m_pPts->size() ||
-        (curve.m_nComp != COMP_NONE && curve.m_pScrCompPts->size() != curve.m_pCompPts->size()))
-        return true;
-    if (curve.m_pScrPts->empty())
-        return true;
-    int nMinX = INT_MAX, nMinY = INT_MAX, nMaxX = INT_MIN, nMaxY = INT_MIN;
-    Extend(*curve.m_pScrPts, nMinX, nMinY, nMaxX, nMaxY);
-    Extend(*curve.m_pScrCompPts, nMinX, nMinY, nMaxX, nMaxY);
-    return nMaxX >= -kDrawReach && nMinX < SatAdd(width(), kDrawReach) && nMaxY >= -kDrawReach &&
-           nMinY < SatAdd(height(), kDrawReach);
+    dc.SetROP2(shape.nRop);
+    const CPen oldPen = dc.SelectObject(shape.pen);
+    const CBrush oldBrush = dc.SelectObject(CBrush::Hollow());
+    const CPoint& a = shape.a;
+    const CPoint& b = shape.b;
+    switch (shape.nKind)
+    {
+    case COverlayShape::LINE:
+        dc.MoveTo(a);
+        dc.LineTo(b);
+        break;
+    case COverlayShape::RECT:
+        dc.MoveTo(a);
+        dc.LineTo(a.x, b.y);
+        dc.LineTo(b);
+        dc.LineTo(b.x, a.y);
+        dc.LineTo(a);
+        break;
+    case COverlayShape::ELLIPSE:
+        dc.Ellipse(a.x, a.y, b.x, b.y);
+        break;
+    case COverlayShape::PIECE:
+        if (shape.pPiece)
+            shape.pPiece->Draw(&dc);
+        break;
+    case COverlayShape::CURVE:
+        if (shape.pCurve)
+            shape.pCurve->Draw(&dc, shape.nDrawMode);
+        break;
+    default:
+        break;
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    dc.SetROP2(R2_COPYPEN);
 }
 
-bool CTAVIView::MayShow(const CPiece& piece) const
+void CTAVIView::ComposeOverlay(bool bWhole)
 {
-    // A floating piece is drawn inverted and finds its outline as it draws: never skipped.
-    if (piece.m_nState == PIECE_FLOATING)
-        return true;
-    return std::any_of(piece.m_arrCurves.begin(), piece.m_arrCurves.end(),
-                       [this](const auto& pCurve) { return MayShow(*pCurve); });
+    if (m_imgScene.isNull())
+    {
+        m_bComposed = false;
+        return;
+    }
+    QRegion rgnOld = m_rgnOverlay;
+    if (m_overlay.empty())
+    {
+        m_rgnOverlay = QRegion();
+        if (m_bComposed && !bWhole)
+            update(rgnOld);
+        m_bComposed = false;
+        return;
+    }
+    if (!m_bComposed || bWhole || m_imgBack.size() != m_imgScene.size())
+    {
+        // The scene as it is now; nothing of an older overlay to take back.
+        if (m_imgBack.size() != m_imgScene.size())
+            m_imgBack = QImage(m_imgScene.size(), m_imgScene.format());
+        CopyPixels(m_imgScene, m_imgBack, m_imgScene.rect());
+        rgnOld = QRegion();
+        m_bComposed = true;
+    }
+    else
+    {
+        for (const QRect& rc : rgnOld)
+            CopyPixels(m_imgScene, m_imgBack, rc);
+    }
+    QRegion rgnNew;
+    {
+        CQtDC dc(m_imgBack);
+        for (const COverlayShape& shape : m_overlay)
+        {
+            DrawOverlayShape(dc, shape);
+            rgnNew |= OverlayRegion(shape);
+        }
+    }
+    m_rgnOverlay = rgnNew.intersected(m_imgBack.rect());
+    if (!bWhole)
+        update((rgnOld | m_rgnOverlay).intersected(rect()));
 }
 
-void CTAVIView::DrawContents(CDC* pDC)
+// ---- Mouse and keys ------------------------------------------------------------------------
+
+void CTAVIView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (g_bInLButtonDown || !m_pDoc)
+        return;
+    CGuard guard(g_bInLButtonDown);
+    m_pTools->OnLButtonDown(point, nFlags);
+}
+
+void CTAVIView::OnLButtonUp(UINT nFlags, CPoint point)
 {
     if (!m_pDoc)
         return;
-    CTAVIDoc& doc = *m_pDoc;
-
-    CFont fontArial;
-    fontArial.strFace = "Arial";
-    fontArial.nPointSize10 = 160;
-    const CFont oldFont = pDC->SelectObject(fontArial);
-    pDC->SetTextColor(RGB(255, 255, 50));
-    for (const auto& pPiece : doc.PagePieces())
-    {
-        if (MayShow(*pPiece))
-            pPiece->Draw(pDC);
-        if (doc.m_nMode == MODE_PIECE_ORDER)
-            TextNumber(pDC,
-                       BoxCentreOnScreen(pPiece->m_nMinX, pPiece->m_nMaxX, pPiece->m_nMinY,
-                                         pPiece->m_nMaxY),
-                       pPiece->m_nOrder + 1);
-    }
-    pDC->SelectObject(oldFont);
-
-    // Pen curves first, so the cutting curves lie over them.
-    for (const bool bPenPass : {true, false})
-    {
-        for (const auto& pCurve : doc.PageCurves())
-        {
-            if ((pCurve->m_nTool == TOOL_PEN) != bPenPass || !MayShow(*pCurve))
-                continue;
-            pCurve->Draw(pDC, pCurve->m_bSelected ? CCurve::kDrawSelected : CCurve::kDrawNormal);
-        }
-    }
-
-    if (doc.m_nMode == MODE_CURVE_ORDER)
-    {
-        int k = 1;
-        for (const auto& pCurve : doc.m_arrSeqCurves)
-        {
-            pCurve->UpdateScreenPts();
-            pCurve->Draw(pDC, CCurve::kDrawError);
-            TextNumber(pDC,
-                       BoxCentreOnScreen(pCurve->m_nMinX, pCurve->m_nMaxX, pCurve->m_nMinY,
-                                         pCurve->m_nMaxY),
-                       k++);
-        }
-    }
+    m_pTools->OnLButtonUp(point, nFlags);
 }
 
-void CTAVIView::DrawJobPath(CDC* pDC)
+void CTAVIView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    const CPen oldPen = pDC->SelectObject(CPen(PS_SOLID, 4, g_ClrSet.m_clrSel));
-    const long long nIndex = g_nSimIndex.load();
-    if (nIndex >= 0)
-    {
-        const double dXPulse = g_Settings.m_dXPulsePerMm;
-        const double dYPulse = g_Settings.m_dYPulsePerMm;
-        const auto toScreen = [dXPulse, dYPulse](const MachineSegment& r)
-        { return WorldToScreenD(r.nX / dXPulse * 40, r.nY / dYPulse * 40); };
-        for (long long k = 0; k <= nIndex && static_cast<std::size_t>(k) + 1 < g_arrSegments.size();
-             ++k)
-        {
-            const MachineSegment& a = g_arrSegments[static_cast<std::size_t>(k)];
-            const MachineSegment& b = g_arrSegments[static_cast<std::size_t>(k) + 1];
-            if (b.cType == SEG_MOVE)
-                continue;
-            pDC->MoveTo(toScreen(a));
-            pDC->LineTo(toScreen(b));
-        }
-    }
-    pDC->SelectObject(oldPen);
-}
-
-void CTAVIView::DrawMarkerLine()
-{
-    if (m_imgBack.isNull())
+    if (g_bInDblClk || !m_pDoc)
         return;
-    const CPoint a = WorldToScreen(g_nSimX0, g_nSimY0);
-    const CPoint b = WorldToScreen(g_nSimX1, g_nSimY1);
+    CGuard guard(g_bInDblClk);
+    m_pTools->OnLButtonDblClk(point, nFlags);
+}
+
+void CTAVIView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (g_bInMouseMove || !m_pDoc)
+        return;
+    CGuard guard(g_bInMouseMove);
+    MouseMove(nFlags, point);
+}
+
+void CTAVIView::MouseMove(UINT nFlags, CPoint point)
+{
+    if (m_bRButtonDown)
     {
-        CQtDC dc(m_imgBack);
-        dc.SelectObject(CPen(PS_SOLID, 4, g_ClrSet.m_clrSel));
-        dc.MoveTo(a);
-        dc.LineTo(b);
+        PanBy(point.x, point.y);
+        UpdateDocScreenPts();
+        AfterViewMoved();
+        Redraw();
+        return;
     }
-    // Only the step's own pixels are shown anew.
-    const QRect rcWindow = rect();
-    const QRect rcStep = QRect(QPoint(std::clamp(std::min(a.x, b.x), -8, width() + 8),
-                                      std::clamp(std::min(a.y, b.y), -8, height() + 8)),
-                               QPoint(std::clamp(std::max(a.x, b.x), -8, width() + 8),
-                                      std::clamp(std::max(a.y, b.y), -8, height() + 8)))
-                             .adjusted(-4, -4, 4, 4);
-    update(rcStep.intersected(rcWindow));
+    if (g_pMainFrame)
+    {
+        const CPoint w = ScreenToWorld(point.x, point.y);
+        g_pMainFrame->ShowCursorPos(w.x, w.y);
+    }
+    m_pTools->OnMouseMove(point, nFlags);
+}
+
+void CTAVIView::OnRButtonDown(UINT, CPoint point)
+{
+    m_bRButtonDown = TRUE;
+    m_ptRPress = point;
+    m_ptLast = point;
+}
+
+void CTAVIView::OnRButtonUp(UINT, CPoint point)
+{
+    m_bRButtonDown = FALSE;
+    OnRButtonRelease(point);
+}
+
+void CTAVIView::OnRButtonRelease(CPoint point)
+{
+    if (m_pDoc)
+        m_pTools->OnRButtonRelease(point, m_ptRPress);
+}
+
+void CTAVIView::OnMouseWheel(UINT, int zDelta, CPoint pt)
+{
+    if (zDelta < 1)
+        ZoomOut(pt.x, pt.y);
+    else
+        ZoomIn(pt.x, pt.y);
+}
+
+void CTAVIView::OnKeyUp(UINT nChar, UINT nFlags)
+{
+    if (m_pDoc)
+        m_pTools->OnKeyUp(nChar, nFlags);
+}
+
+void CTAVIView::mousePressEvent(QMouseEvent* pEvent)
+{
+    const UINT nFlags = FlagsOf(pEvent->modifiers(), pEvent->buttons());
+    const CPoint pt = PointOf(pEvent->position());
+    if (pEvent->button() == Qt::LeftButton)
+        OnLButtonDown(nFlags, pt);
+    else if (pEvent->button() == Qt::RightButton)
+        OnRButtonDown(nFlags, pt);
+}
+
+void CTAVIView::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    const UINT nFlags = FlagsOf(pEvent->modifiers(), pEvent->buttons());
+    const CPoint pt = PointOf(pEvent->position());
+    if (pEvent->button() == Qt::LeftButton)
+        OnLButtonUp(nFlags, pt);
+    else if (pEvent->button() == Qt::RightButton)
+        OnRButtonUp(nFlags, pt);
+}
+
+void CTAVIView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // The second press of a double-click is the double-click alone, not another press.
+    const UINT nFlags = FlagsOf(pEvent->modifiers(), pEvent->buttons());
+    const CPoint pt = PointOf(pEvent->position());
+    if (pEvent->button() == Qt::LeftButton)
+        OnLButtonDblClk(nFlags, pt);
+    else if (pEvent->button() == Qt::RightButton)
+        OnRButtonDown(nFlags, pt);
+}
+
+void CTAVIView::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    OnMouseMove(FlagsOf(pEvent->modifiers(), pEvent->buttons()), PointOf(pEvent->position()));
+}
+
+void CTAVIView::wheelEvent(QWheelEvent* pEvent)
+{
+    const int nDelta = pEvent->angleDelta().y();
+    if (nDelta == 0)
+        return;
+    // Fine-grained wheels and touch pads send fractions of a notch: a zoom step per notch.
+    if ((nDelta > 0) != (m_nWheelDelta > 0))
+        m_nWheelDelta = 0;
+    m_nWheelDelta += nDelta;
+    const CPoint pt = PointOf(pEvent->position());
+    const UINT nFlags = FlagsOf(pEvent->modifiers(), pEvent->buttons());
+    while (m_nWheelDelta >= kWheelStep || m_nWheelDelta <= -kWheelStep)
+    {
+        const int nStep = m_nWheelDelta > 0 ? kWheelStep : -kWheelStep;
+        m_nWheelDelta -= nStep;
+        OnMouseWheel(nFlags, nStep, pt);
+    }
+}
+
+void CTAVIView::keyReleaseEvent(QKeyEvent* pEvent)
+{
+    // A held key repeats its press, and is released once.
+    if (pEvent->isAutoRepeat())
+        return;
+    UINT nChar = 0;
+    switch (pEvent->key())
+    {
+    case Qt::Key_Left:
+        nChar = VK_LEFT;
+        break;
+    case Qt::Key_Up:
+        nChar = VK_UP;
+        break;
+    case Qt::Key_Right:
+        nChar = VK_RIGHT;
+        break;
+    case Qt::Key_Down:
+        nChar = VK_DOWN;
+        break;
+    case Qt::Key_Delete:
+        nChar = VK_DELETE;
+        break;
+    default:
+        QWidget::keyReleaseEvent(pEvent);
+        return;
+    }
+    OnKeyUp(nChar, FlagsOf(pEvent->modifiers(), Qt::NoButton));
 }

@@ -13,6 +13,8 @@
 #include "app/commands/CommandIds.h"
 #include "app/frame/MainStatusBar.h"
 #include "app/panel/MyTopDlgBar.h"
+#include "app/tools/ViewTools.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/Settings.h"
 #include "tests/app/FrameTestUtil.h"
 
@@ -108,7 +110,7 @@ TEST_F(MainFrameTest, LaterCommandsExistButAreDisabledUntilTheirHandlersCome)
 {
     ShowFrame();
     CCommandRouter& router = Frame().Router();
-    for (const int nId : {ID_START, ID_COPY, ID_ADD_FRAME_V1, ID_CLEAR_LIST, ID_PAUSE})
+    for (const int nId : {ID_START, ID_COPY, ID_ADD_FRAME_V1, ID_PAUSE})
     {
         SCOPED_TRACE(nId);
         EXPECT_FALSE(router.QueryState(nId).m_bEnabled);
@@ -234,12 +236,12 @@ TEST_F(MainFrameTest, DrawingToolsSetTheirModeAndIcon)
         Run(ID_SEL_PIECE);
         ASSERT_FALSE(Doc().PagePieces().empty());
         Frame().TopBar().SetCheck(ID_MEASURE, true);
-        Frame().MainView()->m_bFirstPoint = 1;
+        Frame().MainView()->Tools().PointInput().m_bFirstPoint = 1;
         ASSERT_TRUE(Run(c.nId));
         EXPECT_EQ(Doc().m_nMode, c.nMode);
         EXPECT_TRUE(Doc().PagePieces().empty());
         EXPECT_EQ(Frame().TopBar().IconId(ID_DRAW_TOOL_MENU), c.nIcon);
-        EXPECT_EQ(Frame().MainView()->m_bFirstPoint, c.nFirstPointAfter);
+        EXPECT_EQ(Frame().MainView()->Tools().PointInput().m_bFirstPoint, c.nFirstPointAfter);
         // The slot tool ends at once; a Measure check stays as it was.
         EXPECT_EQ(Frame().TopBar().GetCheck(ID_MEASURE), c.nId == ID_ADD_SLOT);
         Doc().PageCurves().clear();
@@ -250,13 +252,25 @@ TEST_F(MainFrameTest, OrderCommands)
 {
     FillPage(Doc());
     const std::size_t nUndo = g_arrUndo.size();
-    Frame().MainView()->m_nNextOrder = 5;
+    // Two pieces ordered: the next click would take the third place.
+    ShowFrame();
+    Run(ID_SET_PIECE_ORDER);
+    CPieceOrderTool& order = Frame().MainView()->Tools().PieceOrder();
+    for (const auto& pPiece : Doc().PagePieces())
+    {
+        const CPoint c = WorldToScreen((pPiece->m_nMinX + pPiece->m_nMaxX) / 2,
+                                       (pPiece->m_nMinY + pPiece->m_nMaxY) / 2);
+        order.OnLButtonDown(c, 0);
+    }
+    ASSERT_EQ(order.GetNextOrder(), 2);
+    g_arrUndo.resize(nUndo);
+    g_nUndoPos = static_cast<int>(nUndo) - 1;
     ASSERT_TRUE(Run(ID_SET_PIECE_ORDER));
     EXPECT_EQ(Doc().m_nMode, MODE_PIECE_ORDER);
     EXPECT_EQ(g_arrUndo.size(), nUndo + 1);
     ASSERT_EQ(Doc().PagePieces().size(), 2u);
     EXPECT_EQ(Doc().PagePieces()[1]->m_nOrder, 1);
-    EXPECT_EQ(Frame().MainView()->m_nNextOrder, 0);
+    EXPECT_EQ(order.GetNextOrder(), 0);
     EXPECT_EQ(Frame().TopBar().IconId(ID_SEQUENCE_MENU), 178);
 
     // Curve order needs selected curves.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/tools/ViewTools.h"
 #include "app/view/Simulation.h"
 #include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
@@ -117,7 +118,7 @@ TEST_F(ViewTest, ZoomAboutTheCursor)
          {Case{500, 300, true}, Case{10, 700, false}, Case{1000, 20, true}, Case{333, 444, false}})
     {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.bIn ? " in" : " out"));
-        m_view.m_ptFirst = CPoint(12000, 8000);
+        m_view.Tools().PointInput().m_ptFirst = CPoint(12000, 8000);
         const CPoint w = ScreenToWorld(c.x, c.y);
         if (c.bIn)
             m_view.ZoomIn(c.x, c.y);
@@ -126,7 +127,7 @@ TEST_F(ViewTest, ZoomAboutTheCursor)
         const CPoint p = WorldToScreen(w.x, w.y);
         EXPECT_LE(std::abs(p.x - c.x), 1);
         EXPECT_LE(std::abs(p.y - c.y), 1);
-        EXPECT_EQ(m_view.m_ptFirstScr, WorldToScreen(12000, 8000));
+        EXPECT_EQ(m_view.Tools().PointInput().m_ptFirstScr, WorldToScreen(12000, 8000));
     }
 }
 
