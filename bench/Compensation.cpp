@@ -20,16 +20,16 @@ std::unique_ptr<CCurve> MakeRing(int n)
 {
     auto pCurve = std::make_unique<CCurve>();
     const double r0 = 60.0 * n / 6.283185307;
-    pCurve->m_pPts->reserve(n + 1);
+    pCurve->Pts().reserve(n + 1);
     for (int k = 0; k < n; ++k)
     {
         // Every 16th vertex lies 8 units after its predecessor: a near point.
         const double a = (k % 16 == 7 ? k - 1 + 8.0 / 60.0 : k) * 6.283185307 / n;
         const double r = r0 + ((k % 4 == 1) ? 150.0 : 0.0);
-        pCurve->m_pPts->push_back(
+        pCurve->Pts().push_back(
             CPoint(static_cast<int>(std::cos(a) * r), static_cast<int>(std::sin(a) * r)));
     }
-    pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+    pCurve->Pts().push_back(pCurve->Pts().front());
     pCurve->m_nTool = TOOL_MILL3;
     pCurve->CheckClosed();
     pCurve->CalcBoundingBox();
@@ -44,15 +44,15 @@ std::unique_ptr<CCurve> MakeTeeth(int n)
     const int nTeeth = std::max(1, (n - 4) / 4);
     for (int t = 0; t < nTeeth; ++t)
     {
-        pCurve->m_pPts->push_back(CPoint(400 * t, 0));
-        pCurve->m_pPts->push_back(CPoint(400 * t + 200, 0));
-        pCurve->m_pPts->push_back(CPoint(400 * t + 200, -300));
-        pCurve->m_pPts->push_back(CPoint(400 * t + 400, -300));
+        pCurve->Pts().push_back(CPoint(400 * t, 0));
+        pCurve->Pts().push_back(CPoint(400 * t + 200, 0));
+        pCurve->Pts().push_back(CPoint(400 * t + 200, -300));
+        pCurve->Pts().push_back(CPoint(400 * t + 400, -300));
     }
-    pCurve->m_pPts->push_back(CPoint(400 * nTeeth, 0));
-    pCurve->m_pPts->push_back(CPoint(400 * nTeeth, 2000));
-    pCurve->m_pPts->push_back(CPoint(0, 2000));
-    pCurve->m_pPts->push_back(CPoint(0, 0));
+    pCurve->Pts().push_back(CPoint(400 * nTeeth, 0));
+    pCurve->Pts().push_back(CPoint(400 * nTeeth, 2000));
+    pCurve->Pts().push_back(CPoint(0, 2000));
+    pCurve->Pts().push_back(CPoint(0, 0));
     pCurve->m_nTool = TOOL_MILL3;
     pCurve->CheckClosed();
     pCurve->CalcBoundingBox();
@@ -67,10 +67,10 @@ void BM_OutsideCompensation(benchmark::State& state)
     for (auto _ : state)
     {
         pCurve->CalcOutsideCompensation();
-        benchmark::DoNotOptimize(pCurve->m_pCompPts->data());
+        benchmark::DoNotOptimize(pCurve->CompPts().data());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
+    state.counters["comp_points"] = static_cast<double>(pCurve->CompPts().size());
 }
 
 // The stepwise path with the check that keeps it.
@@ -82,10 +82,10 @@ void BM_OutsideCompensationKept(benchmark::State& state)
     for (auto _ : state)
     {
         pCurve->CalcOutsideCompensation();
-        benchmark::DoNotOptimize(pCurve->m_pCompPts->data());
+        benchmark::DoNotOptimize(pCurve->CompPts().data());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
+    state.counters["comp_points"] = static_cast<double>(pCurve->CompPts().size());
 }
 
 void BM_InsideCompensation(benchmark::State& state)
@@ -96,10 +96,10 @@ void BM_InsideCompensation(benchmark::State& state)
     for (auto _ : state)
     {
         pCurve->CalcInsideCompensation();
-        benchmark::DoNotOptimize(pCurve->m_pCompPts->data());
+        benchmark::DoNotOptimize(pCurve->CompPts().data());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["comp_points"] = static_cast<double>(pCurve->m_pCompPts->size());
+    state.counters["comp_points"] = static_cast<double>(pCurve->CompPts().size());
 }
 
 // The clean-up the compensation commands run on the points first: TidyEnds and three
@@ -111,13 +111,13 @@ void BM_TidyAndSimplify(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        *work.m_pPts = *pRing->m_pPts;
+        work.Pts() = pRing->Pts();
         state.ResumeTiming();
         work.TidyEnds();
         work.Simplify();
         work.Simplify();
         work.Simplify();
-        benchmark::DoNotOptimize(work.m_pPts->data());
+        benchmark::DoNotOptimize(work.Pts().data());
     }
     state.SetComplexityN(state.range(0));
 }
@@ -131,13 +131,13 @@ void BM_SlotCleanUp(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        *work.m_pPts = *pRing->m_pPts;
+        work.Pts() = pRing->Pts();
         state.ResumeTiming();
         work.RemoveSelfIntersections();
         work.Simplify();
         work.Simplify();
         work.Simplify();
-        benchmark::DoNotOptimize(work.m_pPts->data());
+        benchmark::DoNotOptimize(work.Pts().data());
     }
     state.SetComplexityN(state.range(0));
 }
@@ -150,10 +150,10 @@ void BM_RemoveCollinear(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        *work.m_pPts = *pRing->m_pPts;
+        work.Pts() = pRing->Pts();
         state.ResumeTiming();
         work.RemoveCollinear();
-        benchmark::DoNotOptimize(work.m_pPts->data());
+        benchmark::DoNotOptimize(work.Pts().data());
     }
     state.SetComplexityN(state.range(0));
 }
@@ -164,8 +164,8 @@ void BM_ClipperOffset(benchmark::State& state)
 {
     auto pRing = MakeRing(static_cast<int>(state.range(0)));
     ClipperLib::Path in;
-    for (size_t i = 0; i + 1 < pRing->m_pPts->size(); ++i)
-        in.push_back(ClipperLib::IntPoint((*pRing->m_pPts)[i].x, (*pRing->m_pPts)[i].y));
+    for (size_t i = 0; i + 1 < pRing->Pts().size(); ++i)
+        in.push_back(ClipperLib::IntPoint(pRing->Pts()[i].x, pRing->Pts()[i].y));
     size_t nPoints = 0;
     for (auto _ : state)
     {

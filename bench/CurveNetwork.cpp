@@ -30,13 +30,13 @@ void FillCrossingPage(CTAVIDoc& doc, int nCurves)
     {
         auto pCurve = std::make_unique<CCurve>();
         double x = pos(rng), y = pos(rng), a = heading(rng);
-        pCurve->m_pPts->push_back(CPoint(static_cast<int>(x), static_cast<int>(y)));
+        pCurve->Pts().push_back(CPoint(static_cast<int>(x), static_cast<int>(y)));
         for (int k = 0; k < 6; ++k)
         {
             a += turn(rng);
             x += std::cos(a) * 800.0;
             y += std::sin(a) * 800.0;
-            pCurve->m_pPts->push_back(CPoint(static_cast<int>(x), static_cast<int>(y)));
+            pCurve->Pts().push_back(CPoint(static_cast<int>(x), static_cast<int>(y)));
         }
         pCurve->m_nTool = TOOL_MILL3;
         pCurve->m_bSelected = TRUE;
@@ -51,11 +51,11 @@ void InsertIntersectionsPlain(CCurveNetwork& net)
     std::vector<DPoint> buf;
     for (std::size_t i = 0; i < net.m_arrSrcCurves.size(); ++i)
     {
-        const CPointArray& pts = *net.m_arrSrcCurves[i]->m_pPts;
+        const CPointArray& pts = net.m_arrSrcCurves[i]->Pts();
         auto pMarked = std::make_unique<CCurve>();
         pMarked->m_nTool = net.m_arrSrcCurves[i]->m_nTool;
         pMarked->m_bSelected = TRUE;
-        pMarked->m_pPts->push_back(pts[0]);
+        pMarked->Pts().push_back(pts[0]);
         for (std::size_t k = 0; k + 1 < pts.size(); ++k)
         {
             const double x1 = pts[k].x, y1 = pts[k].y, x2 = pts[k + 1].x, y2 = pts[k + 1].y;
@@ -64,7 +64,7 @@ void InsertIntersectionsPlain(CCurveNetwork& net)
             {
                 if (e == i)
                     continue;
-                const CPointArray& q = *net.m_arrCrossCurves[e]->m_pPts;
+                const CPointArray& q = net.m_arrCrossCurves[e]->Pts();
                 for (std::size_t s = 0; s + 1 < q.size() && buf.size() < 2000; ++s)
                 {
                     if (SegmentsIntersect(x1, y1, x2, y2, q[s].x, q[s].y, q[s + 1].x, q[s + 1].y))
@@ -79,10 +79,10 @@ void InsertIntersectionsPlain(CCurveNetwork& net)
                         std::swap(buf[b], buf[b + 1]);
             for (const DPoint& d : buf)
             {
-                pMarked->m_pPts->push_back(CPoint(TruncToInt(d.x), TruncToInt(d.y)));
-                pMarked->AddBreak(static_cast<int>(pMarked->m_pPts->size()) - 1);
+                pMarked->Pts().push_back(CPoint(TruncToInt(d.x), TruncToInt(d.y)));
+                pMarked->AddBreak(static_cast<int>(pMarked->Pts().size()) - 1);
             }
-            pMarked->m_pPts->push_back(pts[k + 1]);
+            pMarked->Pts().push_back(pts[k + 1]);
         }
         net.m_arrMarkedCurves.push_back(std::move(pMarked));
     }
@@ -152,13 +152,13 @@ void FillContour(CTAVIDoc& doc, int nPoints, int nSpikes)
     {
         if (nSpikes == 0)
         {
-            pCurve->m_pPts->push_back(CPoint(100 * i, (i % 2) * 100));
+            pCurve->Pts().push_back(CPoint(100 * i, (i % 2) * 100));
             continue;
         }
         const double a = 6.283185307 * i / nPoints;
         const bool bSpike = i % (nPoints / nSpikes) == nPoints / nSpikes / 2;
         const double rr = bSpike ? r + 2000.0 : r;
-        pCurve->m_pPts->push_back(
+        pCurve->Pts().push_back(
             CPoint(static_cast<int>(std::cos(a) * rr), static_cast<int>(std::sin(a) * rr)));
     }
     pCurve->m_nTool = TOOL_MILL3;
@@ -171,7 +171,7 @@ void FillContour(CTAVIDoc& doc, int nPoints, int nSpikes)
 void BreakAtAnglePlain(CTAVIDoc& doc)
 {
     CCurve* v = doc.GetFirstSelectedCurve();
-    const CPointArray& p = *v->m_pPts;
+    const CPointArray& p = v->Pts();
     const int n = static_cast<int>(p.size());
     std::vector<int> bp;
     for (int i = 1; i <= n - 2 && bp.size() < 299; ++i)
@@ -190,11 +190,11 @@ void BreakAtAnglePlain(CTAVIDoc& doc)
     {
         auto c = std::make_unique<CCurve>();
         c->Copy(k.get());
-        c->m_pPts->erase(c->m_pPts->begin() + to + 1, c->m_pPts->end());
-        c->m_pPts->erase(c->m_pPts->begin(), c->m_pPts->begin() + from);
+        c->Pts().erase(c->Pts().begin() + to + 1, c->Pts().end());
+        c->Pts().erase(c->Pts().begin(), c->Pts().begin() + from);
         return c;
     };
-    v->m_pPts->erase(v->m_pPts->begin() + bp[0] + 1, v->m_pPts->end());
+    v->Pts().erase(v->Pts().begin() + bp[0] + 1, v->Pts().end());
     v->AutoClose();
     v->CalcBoundingBox();
     for (std::size_t j = 1; j < bp.size(); ++j)
@@ -247,8 +247,8 @@ void FillReferencePage(CTAVIDoc& doc, int nCurves)
     const double dSide = std::sqrt(static_cast<double>(nCurves)) * 1500.0;
     auto pRef = std::make_unique<CCurve>();
     for (int k = 0; k <= 200; ++k)
-        pRef->m_pPts->push_back(CPoint(static_cast<int>(dSide * k / 200),
-                                       static_cast<int>(dSide * 0.5 + 3000.0 * std::sin(k * 0.3))));
+        pRef->Pts().push_back(CPoint(static_cast<int>(dSide * k / 200),
+                                     static_cast<int>(dSide * 0.5 + 3000.0 * std::sin(k * 0.3))));
     pRef->m_nTool = TOOL_PEN;
     pRef->m_bSelected = TRUE;
     doc.PageCurves().push_back(std::move(pRef));
@@ -312,10 +312,10 @@ void FillLattice(CTAVIDoc& doc, int nBars)
             for (int k = 0; k <= 4; ++k)
             {
                 const double s = corners[k % 4][0] * dLength / 2, t = corners[k % 4][1] * 100.0;
-                pCurve->m_pPts->push_back(CPoint(static_cast<int>(cx + ux * s + nx * t),
-                                                 static_cast<int>(cy + uy * s + ny * t)));
+                pCurve->Pts().push_back(CPoint(static_cast<int>(cx + ux * s + nx * t),
+                                               static_cast<int>(cy + uy * s + ny * t)));
             }
-            pCurve->m_pPts->back() = pCurve->m_pPts->front();
+            pCurve->Pts().back() = pCurve->Pts().front();
             pCurve->m_nTool = TOOL_MILL3;
             pCurve->m_bSelected = TRUE;
             doc.PageCurves().push_back(std::move(pCurve));

@@ -24,7 +24,7 @@ void FillDocument(CTAVIDoc& doc, int n)
         auto pCurve = std::make_unique<CCurve>();
         pCurve->m_nTool = TOOL_MILL3;
         for (int k = 0; k < 10; ++k)
-            pCurve->m_pPts->push_back(CPoint(i * 10 + k, (i % 1000) * 7 + k * k));
+            pCurve->Pts().push_back(CPoint(i * 10 + k, (i % 1000) * 7 + k * k));
         pCurve->CalcBoundingBox();
         const std::size_t nPage = static_cast<std::size_t>(i % PAGE_COUNT);
         if (i % 10 == 0)

@@ -40,20 +40,20 @@ void AddTile(CCurveList& page, int x0, int y0)
     for (int k = 0; k < 29; ++k)
     {
         const double a = 6.283185307 * k / 29;
-        pOutline->m_pPts->push_back(CPoint(x0 + 500 + static_cast<int>(480 * std::cos(a)),
-                                           y0 + 500 + static_cast<int>(480 * std::sin(a))));
+        pOutline->Pts().push_back(CPoint(x0 + 500 + static_cast<int>(480 * std::cos(a)),
+                                         y0 + 500 + static_cast<int>(480 * std::sin(a))));
     }
-    pOutline->m_pPts->push_back(pOutline->m_pPts->front());
+    pOutline->Pts().push_back(pOutline->Pts().front());
     page.push_back(std::move(pOutline));
 
     auto pKnife = NewCurve(TOOL_KNIFE);
     for (int k = 0; k < 30; ++k)
-        pKnife->m_pPts->push_back(CPoint(x0 + 260 + k * 16, y0 + (k % 4 < 2 ? 150 : 190)));
+        pKnife->Pts().push_back(CPoint(x0 + 260 + k * 16, y0 + (k % 4 < 2 ? 150 : 190)));
     page.push_back(std::move(pKnife));
 
     auto pSlot = NewCurve(TOOL_MILL4);
     for (int k = 0; k < 30; ++k)
-        pSlot->m_pPts->push_back(CPoint(x0 + 200 + k * 20, y0 + 850 + (k % 2 == 0 ? 0 : 10)));
+        pSlot->Pts().push_back(CPoint(x0 + 200 + k * 20, y0 + 850 + (k % 2 == 0 ? 0 : 10)));
     page.push_back(std::move(pSlot));
 
     for (int nLine = 0; nLine < kPenLines; ++nLine)
@@ -61,7 +61,7 @@ void AddTile(CCurveList& page, int x0, int y0)
         auto pPen = NewCurve(TOOL_PEN);
         const int y = y0 + 220 + nLine * 30;
         for (int k = 0; k < kPenPoints; ++k)
-            pPen->m_pPts->push_back(CPoint(
+            pPen->Pts().push_back(CPoint(
                 x0 + 300 + k, y + static_cast<int>(6 * std::sin(k * (0.05 + nLine * 0.01)))));
         page.push_back(std::move(pPen));
     }
@@ -89,7 +89,7 @@ void BM_PrepareMachineData(benchmark::State& state)
         FillPage(doc, nTiles);
         nRecordsIn = 1;
         for (const auto& pCurve : doc.PageCurves())
-            nRecordsIn += pCurve->m_pPts->size();
+            nRecordsIn += pCurve->Pts().size();
         state.ResumeTiming();
         const auto tStart = std::chrono::steady_clock::now();
         nResult = PrepareMachineData(doc, 0, 0, FALSE);

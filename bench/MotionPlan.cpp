@@ -29,7 +29,7 @@ std::vector<std::unique_ptr<CCurve>> MakePage(int nCurves)
         const int y0 = (c / 50) * 800 % 34000;
         const int nKind = c % 4;
         pCurve->m_nTool = nKind == 3 ? TOOL_PEN : nKind == 2 ? TOOL_MILL4 : TOOL_KNIFE;
-        CPointArray& pts = *pCurve->m_pPts;
+        CPointArray& pts = pCurve->Pts();
         int x = x0, y = y0;
         pts.push_back(CPoint(x, y));
         for (int i = 1; i < 30; ++i)

@@ -20,10 +20,10 @@ std::unique_ptr<CCurve> Ring(int cx, int cy, double r, int n, int nTool)
     {
         const double a = 6.283185307 * k / n;
         const double rr = r * (1.0 + 0.06 * std::sin(5 * a));
-        pCurve->m_pPts->push_back(CPoint(cx + static_cast<int>(std::cos(a) * rr),
-                                         cy + static_cast<int>(std::sin(a) * rr)));
+        pCurve->Pts().push_back(CPoint(cx + static_cast<int>(std::cos(a) * rr),
+                                       cy + static_cast<int>(std::sin(a) * rr)));
     }
-    pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+    pCurve->Pts().push_back(pCurve->Pts().front());
     pCurve->m_nTool = nTool;
     pCurve->CalcBoundingBox();
     return pCurve;
@@ -41,12 +41,12 @@ void FillPage(CTAVIDoc& doc, int nContours)
         const int cx = (i % nSide) * 5000, cy = (i / nSide) * 5000;
         doc.PageCurves().push_back(Ring(cx, cy, 800, 24, TOOL_MILL4)); // inner first
         auto pHole = std::make_unique<CCurve>();
-        pHole->m_pPts->push_back(CPoint(cx + 1200, cy));
+        pHole->Pts().push_back(CPoint(cx + 1200, cy));
         pHole->m_nTool = TOOL_DRILL;
         doc.PageCurves().push_back(std::move(pHole));
         doc.PageCurves().push_back(Ring(cx, cy, 2000, 40, TOOL_MILL3));
         auto pHole2 = std::make_unique<CCurve>();
-        pHole2->m_pPts->push_back(CPoint(cx, cy - 1200));
+        pHole2->Pts().push_back(CPoint(cx, cy - 1200));
         pHole2->m_nTool = TOOL_DRILL;
         doc.PageCurves().push_back(std::move(pHole2));
     }
@@ -61,7 +61,7 @@ void BuildPiecesPlain(CTAVIDoc& doc)
     auto inside = [](const CCurve* pPoly, const CCurve* pCurve)
     {
         for (std::size_t k = 0; k < 3; ++k)
-            if (!pPoly->PointInPolygon((*pCurve->m_pPts)[k].x, (*pCurve->m_pPts)[k].y))
+            if (!pPoly->PointInPolygon(pCurve->Pts()[k].x, pCurve->Pts()[k].y))
                 return false;
         return true;
     };

@@ -49,15 +49,15 @@ void FillPage(CTAVIDoc& doc, int nCurves)
         const int x0 = (i % nColumns) * 290 + 400;
         const int y0 = (i / nColumns) * 390 + 400;
         for (int k = 0; k < 12; ++k)
-            pCurve->m_pPts->push_back(CPoint(x0 + (k % 4) * 60, y0 + (k / 4) * 100 + k * 3));
-        pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+            pCurve->Pts().push_back(CPoint(x0 + (k % 4) * 60, y0 + (k / 4) * 100 + k * 3));
+        pCurve->Pts().push_back(pCurve->Pts().front());
         pCurve->m_nTool = 1 + i % 6;
         pCurve->m_bSelected = i % 10 == 0;
         if (i % 7 == 0 && pCurve->m_nTool >= TOOL_MILL3)
         {
             pCurve->m_nComp = COMP_OUTSIDE;
-            for (const CPoint& pt : *pCurve->m_pPts)
-                pCurve->m_pCompPts->push_back(CPoint(pt.x - 20, pt.y - 20));
+            for (const CPoint& pt : pCurve->Pts())
+                pCurve->EditCompPts().push_back(CPoint(pt.x - 20, pt.y - 20));
         }
         pCurve->CheckClosed();
         pCurve->CalcBoundingBox();
@@ -146,7 +146,7 @@ public:
                 pen.setWidth(0);
                 pen.setCapStyle(Qt::FlatCap);
                 painter.setPen(pen);
-                Polyline(painter, *pCurve->m_pScrPts);
+                Polyline(painter, pCurve->ScrPts());
                 if (pCurve->m_nComp != COMP_NONE)
                 {
                     QPen dash(ToQColor(g_ClrSet.m_clrSel));
@@ -154,7 +154,7 @@ public:
                     dash.setCapStyle(Qt::FlatCap);
                     dash.setDashPattern({18, 6});
                     painter.setPen(dash);
-                    Polyline(painter, *pCurve->m_pScrCompPts);
+                    Polyline(painter, pCurve->ScrCompPts());
                 }
             }
         }

@@ -47,8 +47,8 @@ void FillCurves(CTAVIDoc& doc, int nCurves)
         const int x0 = (i % nColumns) * 290 + 400;
         const int y0 = (i / nColumns) * 390 + 400;
         for (int k = 0; k < 12; ++k)
-            pCurve->m_pPts->push_back(CPoint(x0 + (k % 4) * 60, y0 + (k / 4) * 100 + k * 3));
-        pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+            pCurve->Pts().push_back(CPoint(x0 + (k % 4) * 60, y0 + (k / 4) * 100 + k * 3));
+        pCurve->Pts().push_back(pCurve->Pts().front());
         pCurve->m_nTool = 1 + i % 6;
         pCurve->CheckClosed();
         pCurve->CalcBoundingBox();
@@ -141,17 +141,17 @@ struct SPiecePage
             for (int k = 0; k < 48; ++k)
             {
                 const double a = k * 6.283185307 / 48;
-                pContour->m_pPts->push_back(CPoint(x0 + 900 + static_cast<int>(850 * std::cos(a)),
-                                                   y0 + 800 + static_cast<int>(750 * std::sin(a))));
+                pContour->Pts().push_back(CPoint(x0 + 900 + static_cast<int>(850 * std::cos(a)),
+                                                 y0 + 800 + static_cast<int>(750 * std::sin(a))));
             }
-            pContour->m_pPts->push_back(pContour->m_pPts->front());
+            pContour->Pts().push_back(pContour->Pts().front());
             pContour->m_nTool = TOOL_MILL3;
             doc.PageCurves().push_back(std::move(pContour));
             for (int j = 0; j < 2; ++j)
             {
                 auto pInner = std::make_unique<CCurve>();
-                *pInner->m_pPts = {CPoint(x0 + 500, y0 + 500 + j * 400),
-                                   CPoint(x0 + 1300, y0 + 600 + j * 400)};
+                pInner->Pts() = {CPoint(x0 + 500, y0 + 500 + j * 400),
+                                 CPoint(x0 + 1300, y0 + 600 + j * 400)};
                 pInner->m_nTool = TOOL_PEN;
                 doc.PageCurves().push_back(std::move(pInner));
             }

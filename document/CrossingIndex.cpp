@@ -37,7 +37,7 @@ CCrossingIndex::CCrossingIndex(const CCurveList& curves)
     for (std::size_t c = 0; c < curves.size(); ++c)
     {
         m_anFirstOfCurve.push_back(static_cast<int>(m_aSegments.size()));
-        const CPointArray& pts = *curves[c]->m_pPts;
+        const CPointArray& pts = curves[c]->Pts();
         for (std::size_t k = 0; k + 1 < pts.size(); ++k)
         {
             m_aSegments.push_back(

@@ -24,8 +24,8 @@ std::unique_ptr<CCurve> CCurveNetwork::CopyOf(const CCurve& src)
 void CCurveNetwork::DropCompensation(CCurve& curve)
 {
     curve.m_nComp = COMP_NONE;
-    curve.m_pCompPts->clear();
-    curve.m_pScrCompPts->clear();
+    curve.ClearCompPts();
+    curve.ClearScrCompPts();
 }
 
 void CCurveNetwork::ReplaceSelected(CTAVIDoc& doc, CCurveList& results)
@@ -90,13 +90,13 @@ void CCurveNetwork::InsertIntersections()
     for (std::size_t i = 0; i < m_arrSrcCurves.size(); ++i)
     {
         const CCurve& src = *m_arrSrcCurves[i];
-        const CPointArray& pts = *src.m_pPts;
+        const CPointArray& pts = src.Pts();
         auto pMarked = std::make_unique<CCurve>();
         pMarked->m_nTool = src.m_nTool;
         pMarked->m_bSelected = TRUE;
         pMarked->ClearBreaks();
         if (!pts.empty())
-            pMarked->m_pPts->push_back(pts.front());
+            pMarked->Pts().push_back(pts.front());
         for (std::size_t k = 0; k + 1 < pts.size(); ++k)
             AddSegmentIntersections(static_cast<int>(i), pts[k].x, pts[k].y, pts[k + 1].x,
                                     pts[k + 1].y, pMarked.get());
@@ -138,7 +138,7 @@ void CCurveNetwork::AddSegmentIntersections(int nSkip, double x1, double y1, dou
     std::stable_sort(m_aCrossings.begin(), m_aCrossings.end(),
                      [](const SCrossing& a, const SCrossing& b)
                      { return a.dDistance < b.dDistance; });
-    CPointArray& out = *pOut->m_pPts;
+    CPointArray& out = pOut->Pts();
     for (const SCrossing& c : m_aCrossings)
     {
         out.push_back(CPoint(TruncToInt(c.x), TruncToInt(c.y)));
@@ -153,9 +153,9 @@ void CCurveNetwork::SplitAtBreakPoints()
     for (std::size_t i = 0; i < m_arrMarkedCurves.size(); ++i)
     {
         const CCurve& marked = *m_arrMarkedCurves[i];
-        const CPointArray& pts = *marked.m_pPts;
+        const CPointArray& pts = marked.Pts();
         const int nSrc = static_cast<int>(i);
-        if (marked.m_nBreak == 0 || pts.empty())
+        if (marked.BreakCount() == 0 || pts.empty())
         {
             m_arrSplitCurves.push_back(CopyOf(marked));
             m_arrSplitCurves.back()->m_nSrcIndex = nSrc;
@@ -165,20 +165,17 @@ void CCurveNetwork::SplitAtBreakPoints()
         const auto addPart = [&](std::size_t nTo)
         {
             auto pPart = std::make_unique<CCurve>();
-            pPart->m_pPts->assign(pts.begin() + static_cast<std::ptrdiff_t>(nFrom),
-                                  pts.begin() + static_cast<std::ptrdiff_t>(nTo) + 1);
+            pPart->Pts().assign(pts.begin() + static_cast<std::ptrdiff_t>(nFrom),
+                                pts.begin() + static_cast<std::ptrdiff_t>(nTo) + 1);
             pPart->m_nTool = marked.m_nTool;
             pPart->m_bSelected = TRUE;
             pPart->m_nSrcIndex = nSrc;
             m_arrSplitCurves.push_back(std::move(pPart));
             nFrom = nTo;
         };
-        const std::size_t nBreaks = std::min(static_cast<std::size_t>(std::max(marked.m_nBreak, 0)),
-                                             marked.m_anBreak.size());
-        for (std::size_t k = 0; k < nBreaks; ++k)
+        for (const int b : marked.Breaks())
         {
             // Break points come ascending and inside the curve; anything else is passed over.
-            const int b = marked.m_anBreak[k];
             if (b >= 0 && static_cast<std::size_t>(b) >= nFrom &&
                 static_cast<std::size_t>(b) < pts.size())
                 addPart(static_cast<std::size_t>(b));

@@ -48,8 +48,8 @@ std::unique_ptr<CCurve> NewPartOf(const CCurve& src, const CPointArray& pts, std
     pPart->m_bClosed = src.m_bClosed;
     pPart->m_bSelected = src.m_bSelected;
     pPart->m_nTool = src.m_nTool;
-    pPart->m_pPts->assign(pts.begin() + static_cast<std::ptrdiff_t>(nFrom),
-                          pts.begin() + static_cast<std::ptrdiff_t>(nTo) + 1);
+    pPart->Pts().assign(pts.begin() + static_cast<std::ptrdiff_t>(nFrom),
+                        pts.begin() + static_cast<std::ptrdiff_t>(nTo) + 1);
     return pPart;
 }
 } // namespace
@@ -116,7 +116,7 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
 {
     if (m_arrSrcCurves.empty())
         return FALSE;
-    const CPointArray& ref = *m_arrSrcCurves.front()->m_pPts;
+    const CPointArray& ref = m_arrSrcCurves.front()->Pts();
     CCurveList& page = doc.PageCurves();
 
     // A trimmed crossing needs the two segments' x ranges to overlap (the test compares x
@@ -126,7 +126,7 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
     std::vector<SRange> ranges;
     ranges.reserve(page.size());
     for (const auto& pCurve : page)
-        ranges.push_back(XRangeOf(*pCurve->m_pPts));
+        ranges.push_back(XRangeOf(pCurve->Pts()));
 
     BOOL bCut = FALSE;
     for (std::size_t k = 0; k + 1 < ref.size(); ++k)
@@ -142,7 +142,7 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
             if (!ranges[w].Overlaps(rx))
                 continue;
             CCurve& curve = *page[w];
-            CPointArray& pts = *curve.m_pPts;
+            CPointArray& pts = curve.Pts();
             for (std::size_t s = 0; s + 1 < pts.size(); ++s)
             {
                 const CPoint p1 = pts[s], p2 = pts[s + 1];
@@ -164,10 +164,10 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
                 auto pTail = std::make_unique<CCurve>();
                 pTail->m_nTool = curve.m_nTool;
                 pTail->m_bSelected = FALSE;
-                pTail->m_pPts->reserve(pts.size() - s);
-                pTail->m_pPts->push_back(x);
-                pTail->m_pPts->insert(pTail->m_pPts->end(),
-                                      pts.begin() + static_cast<std::ptrdiff_t>(s) + 1, pts.end());
+                pTail->Pts().reserve(pts.size() - s);
+                pTail->Pts().push_back(x);
+                pTail->Pts().insert(pTail->Pts().end(),
+                                    pts.begin() + static_cast<std::ptrdiff_t>(s) + 1, pts.end());
                 pts.resize(s + 1);
                 pTail->CalcLength();
                 if (pTail->m_dLength >= kMinCutLength)
@@ -175,7 +175,7 @@ BOOL CCurveNetwork::BreakAlongRefCurveOnce(CTAVIDoc& doc)
                     m_cutPoints.insert({nSegment, x});
                     pts.push_back(x);
                     pTail->CalcBoundingBox();
-                    ranges.push_back(XRangeOf(*pTail->m_pPts));
+                    ranges.push_back(XRangeOf(pTail->Pts()));
                     page.push_back(std::move(pTail));
                 }
                 // The crossing point may round just beyond the curve's old range.
@@ -207,7 +207,7 @@ BOOL CCurveNetwork::BreakAtAngle(CTAVIDoc& doc)
     CCurve* pCurve = doc.GetFirstSelectedCurve();
     if (!pCurve)
         return FALSE;
-    const CPointArray& pts = *pCurve->m_pPts;
+    const CPointArray& pts = pCurve->Pts();
     const std::size_t n = pts.size();
     const double dLimit = g_Settings.m_nBreakAngle * 3.1415926535 / 180.0;
     std::vector<std::size_t> anBreaks;
@@ -243,7 +243,7 @@ BOOL CCurveNetwork::BreakAtAngle(CTAVIDoc& doc)
     for (auto& pPart : parts)
         pPart->UpdateScreenPts();
 
-    pCurve->m_pPts->resize(anBreaks.front() + 1);
+    pCurve->Pts().resize(anBreaks.front() + 1);
     DropCompensation(*pCurve);
     pCurve->AutoClose();
     pCurve->CalcBoundingBox();

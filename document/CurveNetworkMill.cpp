@@ -113,7 +113,7 @@ BOOL CCurveNetwork::IsCurveInside(const CCurve* pOuter, const CCurve* pInner)
 {
     if (!pOuter->m_bClosed)
         return FALSE;
-    for (const CPoint& pt : *pInner->m_pPts)
+    for (const CPoint& pt : pInner->Pts())
     {
         if (!pOuter->PointInPolygon(pt.x, pt.y))
             return FALSE;
@@ -173,9 +173,9 @@ void CCurveNetwork::RemoveInnerParts()
     byStartX.reserve(n);
     for (std::size_t p = 0; p < n; ++p)
     {
-        if (parts[p]->m_pPts->size() < 2)
+        if (parts[p]->Pts().size() < 2)
             continue;
-        probes[p] = ProbesOf(*parts[p]->m_pPts);
+        probes[p] = ProbesOf(parts[p]->Pts());
         byStartX.push_back(static_cast<int>(p));
     }
     std::sort(byStartX.begin(), byStartX.end(),
@@ -202,7 +202,7 @@ void CCurveNetwork::RemoveInnerParts()
                 src.PointInPolygon(pr.ptEnd.x, pr.ptEnd.y))
                 abDeleted[k] = 1;
         };
-        const CPointArray& pts = *src.m_pPts;
+        const CPointArray& pts = src.Pts();
         if (!IsBoxedPolygon(pts))
         {
             for (int p : byStartX)
@@ -242,7 +242,7 @@ void CCurveNetwork::MergeToOuterContours()
     CEndIndex ends;
     for (int id = 0; id < n; ++id)
     {
-        const CPointArray& pts = *list[static_cast<std::size_t>(id)]->m_pPts;
+        const CPointArray& pts = list[static_cast<std::size_t>(id)]->Pts();
         if (pts.empty())
             continue;
         ends.Add(pts.front(), id);
@@ -258,7 +258,7 @@ void CCurveNetwork::MergeToOuterContours()
     for (int i = 0; i < n;)
     {
         CCurve& a = *list[static_cast<std::size_t>(i)];
-        CPointArray& aPts = *a.m_pPts;
+        CPointArray& aPts = a.Pts();
         if (aPts.empty())
         {
             i = nextAlive(i);
@@ -272,7 +272,7 @@ void CCurveNetwork::MergeToOuterContours()
             continue;
         }
         CCurve& b = *list[static_cast<std::size_t>(j)];
-        const CPoint b0 = b.m_pPts->front(), b1 = b.m_pPts->back();
+        const CPoint b0 = b.Pts().front(), b1 = b.Pts().back();
         ends.Remove(a0, i);
         ends.Remove(a1, i);
         ends.Remove(b0, j);
@@ -293,7 +293,7 @@ void CCurveNetwork::MergeToOuterContours()
             a.Reverse();
             b.Reverse();
         }
-        aPts.insert(aPts.end(), b.m_pPts->begin() + 1, b.m_pPts->end());
+        aPts.insert(aPts.end(), b.Pts().begin() + 1, b.Pts().end());
         list[static_cast<std::size_t>(j)].reset();
         ends.Add(aPts.front(), i);
         ends.Add(aPts.back(), i);
@@ -313,13 +313,13 @@ void CCurveNetwork::MergeToOuterContours()
     std::vector<char> abBoxed;
     for (const auto& pCurve : list)
     {
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         boxes.push_back(pts.empty() ? SGridBox{} : BoxOfPoints(pts));
         abBoxed.push_back(IsBoxedPolygon(pts) ? 1 : 0);
     }
     const auto inside = [&](std::size_t o, std::size_t k)
     {
-        if (list[o]->m_bClosed && abBoxed[o] && !list[k]->m_pPts->empty() &&
+        if (list[o]->m_bClosed && abBoxed[o] && !list[k]->Pts().empty() &&
             !Encloses(boxes[o], boxes[k]))
             return false;
         return IsCurveInside(list[o].get(), list[k].get()) != FALSE;

@@ -114,7 +114,7 @@ double TextAngleBetween(const CPoint& first, const CPoint& second)
 std::unique_ptr<CCurve> MakeDrawnLine(const CPoint& a, const CPoint& b)
 {
     auto pCurve = NewDrawnCurve();
-    *pCurve->m_pPts = {a, b};
+    pCurve->Pts() = {a, b};
     pCurve->CalcBoundingBox();
     return pCurve;
 }
@@ -122,7 +122,7 @@ std::unique_ptr<CCurve> MakeDrawnLine(const CPoint& a, const CPoint& b)
 std::unique_ptr<CCurve> MakeDrawnRect(const CPoint& p1, const CPoint& p2)
 {
     auto pCurve = NewDrawnCurve();
-    *pCurve->m_pPts = {p1, CPoint(p1.x, p2.y), p2, CPoint(p2.x, p1.y), p1};
+    pCurve->Pts() = {p1, CPoint(p1.x, p2.y), p2, CPoint(p2.x, p1.y), p1};
     pCurve->m_bClosed = TRUE;
     pCurve->CalcBoundingBox();
     return pCurve;
@@ -139,7 +139,7 @@ std::unique_ptr<CCurve> MakeDrawnEllipse(const CPoint& c, double a, double b)
         !FitsInt(std::fabs(b) * 40 + std::fabs(static_cast<double>(c.y))))
         return nullptr;
     auto pCurve = NewDrawnCurve();
-    CPointArray& pts = *pCurve->m_pPts;
+    CPointArray& pts = pCurve->Pts();
     pts.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i)
     {

@@ -11,18 +11,22 @@
 namespace
 {
 // A new member of CCurve or CPiece has to be copied below, or a failed edit would lose it.
-static_assert(sizeof(CCurve) == 136, "copy the new CCurve member in CloneCurve");
+static_assert(sizeof(CCurve) == 112, "copy the new CCurve member in CloneCurve");
 static_assert(sizeof(CPiece) == 64, "copy the new CPiece member in ClonePiece");
 
 std::unique_ptr<CCurve> CloneCurve(const CCurve& src)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = *src.m_pPts;
-    *pCurve->m_pScrPts = *src.m_pScrPts;
-    *pCurve->m_pCompPts = *src.m_pCompPts;
-    *pCurve->m_pScrCompPts = *src.m_pScrCompPts;
-    pCurve->m_anBreak = src.m_anBreak;
-    pCurve->m_nBreak = src.m_nBreak;
+    pCurve->Pts() = src.Pts();
+    // The arrays created on demand are copied only when the source has them.
+    if (!src.ScrPts().empty())
+        pCurve->EditScrPts() = src.ScrPts();
+    if (!src.CompPts().empty())
+        pCurve->EditCompPts() = src.CompPts();
+    if (!src.ScrCompPts().empty())
+        pCurve->EditScrCompPts() = src.ScrCompPts();
+    for (const int nBreak : src.Breaks())
+        pCurve->AddBreak(nBreak);
     pCurve->m_nComp = src.m_nComp;
     pCurve->m_bSelected = src.m_bSelected;
     pCurve->m_bClosed = src.m_bClosed;

@@ -50,9 +50,9 @@ SGridBox PieceBox(const CPiece& piece)
     SGridBox box{1, 1, 0, 0};
     for (const auto& pCurve : piece.m_arrCurves)
     {
-        if (pCurve->m_pPts->empty())
+        if (pCurve->Pts().empty())
             continue;
-        const SGridBox b = BoxOfPoints(*pCurve->m_pPts);
+        const SGridBox b = BoxOfPoints(pCurve->Pts());
         if (box.IsEmpty())
         {
             box = b;
@@ -113,8 +113,8 @@ void CPageHits::Refresh()
     for (const auto& pCurve : curves)
     {
         m_aCurves.push_back(pCurve.get());
-        m_aBoxes.push_back(pCurve->m_pPts->empty() ? SGridBox{1, 1, 0, 0}
-                                                   : BoxOfPoints(*pCurve->m_pPts));
+        m_aBoxes.push_back(pCurve->Pts().empty() ? SGridBox{1, 1, 0, 0}
+                                                 : BoxOfPoints(pCurve->Pts()));
     }
     m_bGrid = false;
     if (curves.size() >= kGridFrom)
@@ -279,7 +279,7 @@ BOOL CPageHits::HitVertex(int x, int y, CPoint& pt)
     const CCurveList& curves = m_doc.PageCurves();
     for (int i : m_anNear)
     {
-        for (const CPoint& p : *curves[static_cast<std::size_t>(i)]->m_pPts)
+        for (const CPoint& p : curves[static_cast<std::size_t>(i)]->Pts())
         {
             if (p.x < reach.nMinX || p.x > reach.nMaxX || p.y < reach.nMinY || p.y > reach.nMaxY)
                 continue;
@@ -302,17 +302,17 @@ BOOL CPageHits::HitSegment(int x, int y, CCurve* pOut)
     CCurve segment;
     for (int i : m_anNear)
     {
-        const CPointArray& pts = *curves[static_cast<std::size_t>(i)]->m_pPts;
+        const CPointArray& pts = curves[static_cast<std::size_t>(i)]->Pts();
         for (std::size_t k = 0; k + 1 < pts.size(); ++k)
         {
             if (!SegmentBox(pts[k], pts[k + 1]).Overlaps(reach))
                 continue;
-            *segment.m_pPts = {pts[k], pts[k + 1]};
+            segment.Pts() = {pts[k], pts[k + 1]};
             if (!segment.HitTest(x, y))
                 continue;
             if (pOut)
             {
-                *pOut->m_pPts = {pts[k], pts[k + 1]};
+                pOut->Pts() = {pts[k], pts[k + 1]};
                 pOut->UpdateScreenPts();
             }
             return TRUE;

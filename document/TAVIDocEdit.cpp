@@ -15,14 +15,14 @@ constexpr double kJoinDistance = 20.0;
 
 bool IsClosedByEnds(const CCurve& curve)
 {
-    const CPointArray& pts = *curve.m_pPts;
+    const CPointArray& pts = curve.Pts();
     return pts.front() == pts.back();
 }
 
 // A merge partner: two points at least, not closed.
 bool IsOpenPath(const CCurve& curve)
 {
-    return curve.m_pPts->size() >= 2 && !IsClosedByEnds(curve);
+    return curve.Pts().size() >= 2 && !IsClosedByEnds(curve);
 }
 
 double EndDistance(const CPoint& p, const CPoint& q)
@@ -41,10 +41,10 @@ CPoint Midpoint(const CPoint& p, const CPoint& q)
 // holds. A and B are open paths.
 bool JoinCurves(CCurve& a, CCurve& b)
 {
-    const CPoint a0 = a.m_pPts->front();
-    const CPoint aL = a.m_pPts->back();
-    const CPoint b0 = b.m_pPts->front();
-    const CPoint bL = b.m_pPts->back();
+    const CPoint a0 = a.Pts().front();
+    const CPoint aL = a.Pts().back();
+    const CPoint b0 = b.Pts().front();
+    const CPoint bL = b.Pts().back();
     CPoint mid;
     if (EndDistance(aL, b0) < kJoinDistance)
     {
@@ -70,9 +70,9 @@ bool JoinCurves(CCurve& a, CCurve& b)
     {
         return false;
     }
-    CPointArray& pts = *a.m_pPts;
+    CPointArray& pts = a.Pts();
     pts.back() = mid;
-    pts.insert(pts.end(), b.m_pPts->begin() + 1, b.m_pPts->end());
+    pts.insert(pts.end(), b.Pts().begin() + 1, b.Pts().end());
     return true;
 }
 
@@ -80,7 +80,7 @@ std::unique_ptr<CCurve> NewDrillHole(const CPoint& pt)
 {
     auto pHole = std::make_unique<CCurve>();
     pHole->m_nTool = TOOL_DRILL;
-    pHole->m_pPts->push_back(pt);
+    pHole->Pts().push_back(pt);
     return pHole;
 }
 } // namespace
@@ -128,7 +128,7 @@ void CTAVIDoc::SelectCurvesInRect(CRect rc, BOOL bCrossing)
         }
         if (!bCrossing)
             continue;
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         for (std::size_t i = 1; i < pts.size() && !pCurve->m_bSelected; ++i)
         {
             const CPoint& a = pts[i - 1];
@@ -211,10 +211,10 @@ void CTAVIDoc::CloseSelectedCurves()
 {
     for (auto& pCurve : PageCurves())
     {
-        if (!pCurve->m_bSelected || pCurve->m_pPts->size() <= 2)
+        if (!pCurve->m_bSelected || pCurve->Pts().size() <= 2)
             continue;
-        const CPoint first = pCurve->m_pPts->front();
-        pCurve->m_pPts->push_back(first);
+        const CPoint first = pCurve->Pts().front();
+        pCurve->Pts().push_back(first);
         pCurve->m_bClosed = TRUE;
         pCurve->UpdateScreenPts();
     }
@@ -335,7 +335,7 @@ void CTAVIDoc::RemoveDuplicateCurves()
         for (std::size_t j = i + 1; j < curves.size();)
         {
             CCurve& b = *curves[j];
-            if (b.m_bSelected && b.m_pPts->size() == a.m_pPts->size())
+            if (b.m_bSelected && b.Pts().size() == a.Pts().size())
             {
                 b.CalcBoundingBox();
                 if (b.m_nMinX == a.m_nMinX && b.m_nMaxX == a.m_nMaxX && b.m_nMinY == a.m_nMinY &&
@@ -361,7 +361,7 @@ BOOL CTAVIDoc::CurveToDrillRow()
     const double dSpacing = g_Settings.m_nDrillSpacing * 4.0;
     if (!(dSpacing > 0.0))
         return FALSE;
-    const CPointArray& pts = *(*it)->m_pPts;
+    const CPointArray& pts = (*it)->Pts();
     if (pts.empty())
         return FALSE;
     // A tiny spacing along a long curve would ask for more holes than memory holds.

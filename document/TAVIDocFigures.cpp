@@ -36,7 +36,7 @@ std::unique_ptr<CCurve> NewDrill(int x, int y)
 {
     auto pCurve = std::make_unique<CCurve>();
     pCurve->m_nTool = TOOL_DRILL;
-    pCurve->m_pPts->push_back(CPoint(x, y));
+    pCurve->Pts().push_back(CPoint(x, y));
     return pCurve;
 }
 
@@ -55,8 +55,8 @@ std::unique_ptr<CCurve> NewTestSquare(int nTool)
 {
     auto pCurve = std::make_unique<CCurve>();
     pCurve->m_nTool = nTool;
-    *pCurve->m_pPts = {CPoint(0, 0), CPoint(kTestSquare, 0), CPoint(kTestSquare, kTestSquare),
-                       CPoint(0, kTestSquare), CPoint(0, 0)};
+    pCurve->Pts() = {CPoint(0, 0), CPoint(kTestSquare, 0), CPoint(kTestSquare, kTestSquare),
+                     CPoint(0, kTestSquare), CPoint(0, 0)};
     pCurve->CalcBoundingBox();
     return pCurve;
 }
@@ -83,7 +83,7 @@ void CTAVIDoc::AddDrillAt(int x, int y)
     // The first vertex within reach in list order, not the nearest one.
     for (const auto& pCurve : curves)
     {
-        for (const CPoint& pt : *pCurve->m_pPts)
+        for (const CPoint& pt : pCurve->Pts())
         {
             const CPoint scr = WorldToScreen(pt.x, pt.y);
             if (DistanceInt(scr.x, scr.y, x, y) < kDrillSnapPixels)
@@ -176,7 +176,7 @@ void CTAVIDoc::AddSerpentineV(int nLengthX, int nLengthY, int nPitch)
     }
     auto pCurve = std::make_unique<CCurve>();
     pCurve->m_nTool = TOOL_MILL3;
-    CPointArray& pts = *pCurve->m_pPts;
+    CPointArray& pts = pCurve->Pts();
     pts.reserve(static_cast<std::size_t>(4 * n));
     const int y = static_cast<int>(nY);
     for (long long k = 0; k < n; ++k)
@@ -207,7 +207,7 @@ void CTAVIDoc::AddSerpentineH(int nLengthX, int nLengthY, int nPitch)
     }
     auto pCurve = std::make_unique<CCurve>();
     pCurve->m_nTool = TOOL_MILL3;
-    CPointArray& pts = *pCurve->m_pPts;
+    CPointArray& pts = pCurve->Pts();
     pts.reserve(static_cast<std::size_t>(4 * n));
     const int x = static_cast<int>(nX);
     for (long long k = 0; k < n; ++k)
@@ -282,12 +282,12 @@ void CTAVIDoc::AddHpglText(const CHpglFile* pFile, double cx, double cy, int nSi
         if (rec.nType == HI_POINTS)
         {
             for (std::size_t i = 0; i + 1 < p.size(); i += 2)
-                pCurve->m_pPts->push_back(scale(p[i], p[i + 1]));
+                pCurve->Pts().push_back(scale(p[i], p[i + 1]));
         }
         else if (rec.nType == HI_MOVE)
         {
             const CPoint pt = scale(p[0], p[1]);
-            CPointArray& pts = *pCurve->m_pPts;
+            CPointArray& pts = pCurve->Pts();
             if (!pts.empty())
             {
                 if (DistanceInt(pts.back().x, pts.back().y, pt.x, pt.y) > kTextJoinDistance)
@@ -300,10 +300,10 @@ void CTAVIDoc::AddHpglText(const CHpglFile* pFile, double cx, double cy, int nSi
                     pts.pop_back();
                 }
             }
-            pCurve->m_pPts->push_back(pt);
+            pCurve->Pts().push_back(pt);
         }
     }
-    if (!pCurve->m_pPts->empty())
+    if (!pCurve->Pts().empty())
         added.push_back(std::move(pCurve));
     if (!bFits)
     {

@@ -33,7 +33,7 @@ void CheckCurves(const CCurveList& curves)
 {
     for (const auto& pCurve : curves)
     {
-        if (pCurve->m_pPts->empty())
+        if (pCurve->Pts().empty())
             Refuse("curve without points");
         if (pCurve->m_nTool < TOOL_PEN || pCurve->m_nTool > TOOL_DRILL)
             Refuse("curve with tool " + std::to_string(pCurve->m_nTool));

@@ -72,8 +72,8 @@ void FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
 void ClearCompensation(CCurve& curve)
 {
     curve.m_nComp = COMP_NONE;
-    curve.m_pCompPts->clear();
-    curve.m_pScrCompPts->clear();
+    curve.ClearCompPts();
+    curve.ClearScrCompPts();
 }
 
 void CleanUp(CCurve& curve)

@@ -46,7 +46,7 @@ public:
     explicit CHpglCurveBuilder(CCurveList& curves) : m_curves(curves)
     {
         for (const auto& pCurve : m_curves)
-            AddToMaxX(*pCurve->m_pPts);
+            AddToMaxX(pCurve->Pts());
     }
 
     void Points(std::span<const int> p)
@@ -111,7 +111,7 @@ private:
             return;
         auto pCurve = std::make_unique<CCurve>();
         pCurve->m_nPen = m_nPen;
-        pCurve->m_pPts->assign(m_aPts.begin(), m_aPts.end());
+        pCurve->Pts().assign(m_aPts.begin(), m_aPts.end());
         AddToMaxX(m_aPts);
         m_curves.push_back(std::move(pCurve));
         m_aPts.clear();
@@ -215,7 +215,7 @@ BOOL CTAVIDoc::AddDxfCurves(const CDxfStore& store, int* pnSkipped)
     {
         auto pCurve = std::make_unique<CCurve>();
         pCurve->m_nTool = dxfCurve.nTool;
-        *pCurve->m_pPts = dxfCurve.aPoints;
+        pCurve->Pts() = dxfCurve.aPoints;
         added.push_back(std::move(pCurve));
     }
     // Room first: once it is there, moving the curves in cannot fail half-way.
@@ -237,7 +237,7 @@ void CTAVIDoc::RemoveDegenerateCurves()
         PrefetchCurveAhead(curves, i);
         CCurve& curve = *curves[i];
         curve.RemoveCollinear();
-        const std::size_t n = curve.m_pPts->size();
+        const std::size_t n = curve.Pts().size();
         if (n == 0 || (n == 1 && curve.m_nPen < 2))
             continue;
         if (nKept != i)
@@ -251,7 +251,7 @@ void CTAVIDoc::ToolFromPen()
 {
     for (auto& pCurve : PageCurves())
     {
-        if (pCurve->m_pPts->size() >= 2)
+        if (pCurve->Pts().size() >= 2)
             pCurve->m_nTool = pCurve->m_nPen < 7 ? pCurve->m_nPen : TOOL_PEN;
         else
             pCurve->m_nTool = TOOL_DRILL;
@@ -262,7 +262,7 @@ void CTAVIDoc::PointsToDrills()
 {
     for (auto& pCurve : PageCurves())
     {
-        if (pCurve->m_pPts->size() < 2)
+        if (pCurve->Pts().size() < 2)
             pCurve->m_nTool = TOOL_DRILL;
     }
 }
@@ -279,7 +279,7 @@ void CTAVIDoc::PaperCutPostProcess()
 
 void CTAVIDoc::RemoveShortCurves()
 {
-    std::erase_if(PageCurves(), [](const auto& pCurve) { return pCurve->m_pPts->size() < 2; });
+    std::erase_if(PageCurves(), [](const auto& pCurve) { return pCurve->Pts().size() < 2; });
 }
 
 BOOL CTAVIDoc::ImportPlt(const std::string& strPath)

@@ -105,7 +105,7 @@ void CTAVIDoc::SelectPiecesInBox(int nMinX, int nMinY, int nMaxX, int nMaxY)
         pPiece->RecalcBoundingBox();
         const bool bInside = pPiece->m_nMinX > nMinX && pPiece->m_nMaxX < nMaxX &&
                              pPiece->m_nMinY > nMinY && pPiece->m_nMaxY < nMaxY;
-        if (bInside || OutlineCrossesBox(*pPiece->GetFirstCurve()->m_pPts, sides))
+        if (bInside || OutlineCrossesBox(pPiece->GetFirstCurve()->Pts(), sides))
             pPiece->m_nState = PIECE_SELECTED;
     }
 }

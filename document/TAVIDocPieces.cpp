@@ -21,7 +21,7 @@ namespace
 // points is never found inside.
 bool FirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)
 {
-    const CPointArray& pts = *pCurve->m_pPts;
+    const CPointArray& pts = pCurve->Pts();
     if (pts.size() < 3)
         return false;
     for (std::size_t k = 0; k < 3; ++k)
@@ -45,7 +45,7 @@ SPieceOutline OutlineOf(const CPiece* pPiece)
     SPieceOutline o;
     if (pPiece->m_arrCurves.empty())
         return o;
-    const CPointArray& pts = *pPiece->GetFirstCurve()->m_pPts;
+    const CPointArray& pts = pPiece->GetFirstCurve()->Pts();
     // PointInPolygon finds nothing inside fewer than two points.
     if (pts.size() < 2)
         return o;
@@ -101,7 +101,7 @@ void CTAVIDoc::ResolveNestedContours()
     std::vector<int> anUnboxed; // candidate positions that are tested against every other
     for (int c = 0; c < m; ++c)
     {
-        const CPointArray& pts = *curves[static_cast<std::size_t>(anCand[c])]->m_pPts;
+        const CPointArray& pts = curves[static_cast<std::size_t>(anCand[c])]->Pts();
         const std::size_t k = static_cast<std::size_t>(c);
         if (!pts.empty() && IsBoxedPolygon(pts))
         {
@@ -188,7 +188,7 @@ void CTAVIDoc::AssignCurvesToPiece(CPiece* pPiece)
     {
         pCurve->CalcBoundingBox();
         // A curve without points lies inside nothing.
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         bool bInside = false;
         if (!pts.empty())
         {
@@ -235,7 +235,7 @@ void CTAVIDoc::FillPieces()
     for (auto& pCurve : curves)
     {
         pCurve->CalcBoundingBox();
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         CPiece* pOwner = nullptr;
         if (!pts.empty())
         {
@@ -303,7 +303,7 @@ void CTAVIDoc::AutoOuterContour()
     }
     for (auto& pCurve : curves)
     {
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         if (pts.size() < 4)
             continue;
         const double w =

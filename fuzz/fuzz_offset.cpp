@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     if (nMode == 2)
     {
         CCurve curve;
-        *curve.m_pPts = pts;
+        curve.Pts() = pts;
         curve.OutlineOpenPath(r);
-        const CPointArray& out = *curve.m_pPts;
+        const CPointArray& out = curve.Pts();
         if (out.size() < 2 || PathCrossesItself(out))
             std::abort();
         return 0;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     pts.push_back(pts.front());
     CCurve curve;
-    *curve.m_pPts = pts;
+    curve.Pts() = pts;
     curve.m_nTool = TOOL_MILL3;
     curve.CheckClosed();
     curve.CalcBoundingBox();
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         curve.CalcOutsideCompensation();
     else
         curve.CalcInsideCompensation();
-    const CPointArray& path = *curve.m_pCompPts;
+    const CPointArray& path = curve.CompPts();
     // A curve of one point has no outside; an inside may be empty.
     if (path.size() < 4)
         return 0;

@@ -56,13 +56,59 @@ double NormalizeAngle(double a)
     return a;
 }
 
-CCurve::CCurve()
-    : m_pPts(std::make_unique<CPointArray>()), m_pScrPts(std::make_unique<CPointArray>()),
-      m_pCompPts(std::make_unique<CPointArray>()), m_pScrCompPts(std::make_unique<CPointArray>())
-{
-}
+const CPointArray CCurve::s_aNoPts;
+const std::vector<int> CCurve::s_anNoBreaks;
+
+CCurve::CCurve() = default;
 
 CCurve::~CCurve() = default;
+
+CPointArray& CCurve::EditScrPts()
+{
+    if (!m_pScrPts)
+        m_pScrPts = std::make_unique<CPointArray>();
+    return *m_pScrPts;
+}
+
+CCurve::CExtra& CCurve::Extra()
+{
+    if (!m_pExtra)
+        m_pExtra = std::make_unique<CExtra>();
+    return *m_pExtra;
+}
+
+CPointArray& CCurve::EditCompPts()
+{
+    return Extra().aCompPts;
+}
+
+CPointArray& CCurve::EditScrCompPts()
+{
+    return Extra().aScrCompPts;
+}
+
+void CCurve::ClearCompPts()
+{
+    if (!m_pExtra)
+        return;
+    CPointArray().swap(m_pExtra->aCompPts);
+    DropEmptyExtra();
+}
+
+void CCurve::ClearScrCompPts()
+{
+    if (!m_pExtra)
+        return;
+    CPointArray().swap(m_pExtra->aScrCompPts);
+    DropEmptyExtra();
+}
+
+void CCurve::DropEmptyExtra()
+{
+    if (m_pExtra && m_pExtra->aCompPts.empty() && m_pExtra->aScrCompPts.empty() &&
+        m_pExtra->anBreak.empty())
+        m_pExtra.reset();
+}
 
 void CCurve::Copy(const CCurve* pSrc)
 {
@@ -77,8 +123,11 @@ void CCurve::Copy(const CCurve* pSrc)
     m_nMaxX = pSrc->m_nMaxX;
     m_nMinY = pSrc->m_nMinY;
     m_nMaxY = pSrc->m_nMaxY;
-    *m_pPts = *pSrc->m_pPts;
-    *m_pCompPts = *pSrc->m_pCompPts;
+    m_aPts = pSrc->m_aPts;
+    if (pSrc->CompPts().empty())
+        ClearCompPts();
+    else
+        EditCompPts() = pSrc->CompPts();
     UpdateScreenPts();
 }
 
@@ -117,7 +166,7 @@ void CCurve::Serialize(CArchive& ar)
            << static_cast<std::int32_t>(m_nTool);
         ar << static_cast<std::int32_t>(m_nMaxX) << static_cast<std::int32_t>(m_nMaxY)
            << static_cast<std::int32_t>(m_nMinX) << static_cast<std::int32_t>(m_nMinY);
-        ar.WritePoints(*m_pPts);
+        ar.WritePoints(m_aPts);
         return;
     }
     std::int32_t nOutline = 0, nComp = 0, nClosed = 0, nTool = 0;
@@ -135,7 +184,7 @@ void CCurve::Serialize(CArchive& ar)
     m_nMaxY = nMaxY;
     m_nMinX = nMinX;
     m_nMinY = nMinY;
-    m_pPts->swap(pts);
+    m_aPts.swap(pts);
     // A loaded curve carries no compensation: its path is not stored.
     (void)nComp;
     m_nComp = COMP_NONE;
@@ -143,7 +192,7 @@ void CCurve::Serialize(CArchive& ar)
 
 void CCurve::CalcBoundingBox()
 {
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = m_aPts;
     if (pts.empty())
     {
         m_nMinX = m_nMaxX = m_nMinY = m_nMaxY = 0;
@@ -166,7 +215,7 @@ void CCurve::CalcBoundingBox()
 
 void CCurve::CheckClosed()
 {
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = m_aPts;
     m_bClosed = (pts.size() > 2 && pts.front() == pts.back()) ? TRUE : FALSE;
 }
 
@@ -176,7 +225,7 @@ void CCurve::AutoClose()
     CalcBoundingBox();
     if (m_nWidth < 40 && m_nHeight < 40)
         return;
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = m_aPts;
     const size_t n = pts.size();
     if (n <= 2)
         return;
@@ -212,7 +261,7 @@ void CCurve::AutoClose()
 void CCurve::CalcLength()
 {
     m_dLength = 0.0;
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = m_aPts;
     if (pts.size() < 2)
         return;
     // Consecutive duplicates go first; the sum then runs over what is left, in order.
@@ -227,7 +276,7 @@ void CCurve::SetOutlineFlag()
     const long long w = static_cast<long long>(m_nMaxX) - m_nMinX;
     const long long h = static_cast<long long>(m_nMaxY) - m_nMinY;
     if (m_bClosed && w >= 100 && h >= 100 && (w >= 800 || h >= 800) &&
-        static_cast<unsigned>(m_nTool) >= 2u && m_pPts->size() >= 4)
+        static_cast<unsigned>(m_nTool) >= 2u && m_aPts.size() >= 4)
         m_bOutline = TRUE;
 }
 
@@ -271,7 +320,7 @@ CPoint CCurve::CornerFromShifts(const CPoint& p0, const CPoint& p1, const CPoint
 void CCurve::CalcOrientation()
 {
     m_bClockwise = FALSE;
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = m_aPts;
     // A closed flag left on fewer than 3 points describes no polygon.
     if (!m_bClosed || pts.size() < 3)
         return;
@@ -283,7 +332,7 @@ void CCurve::CalcOrientation()
 
 BOOL CCurve::PointInPolygon(int x, int y) const
 {
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = m_aPts;
     if (pts.size() < 2)
         return FALSE;
     int wn = 0;
@@ -310,7 +359,7 @@ BOOL CCurve::PointInPolygon(int x, int y) const
 
 BOOL CCurve::HitTest(int x, int y) const
 {
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = m_aPts;
     if (pts.empty())
         return FALSE;
     CPoint s0 = WorldToScreen(pts[0].x, pts[0].y);
@@ -344,7 +393,7 @@ BOOL CCurve::IsInScreenRect(CRect rc) const
 
 BOOL CCurve::IsAxisRectangle() const
 {
-    const CPointArray& p = *m_pPts;
+    const CPointArray& p = m_aPts;
     if (p.size() != 5 || p[4] != p[0])
         return FALSE;
     if (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y)
@@ -356,27 +405,34 @@ BOOL CCurve::IsAxisRectangle() const
 
 void CCurve::UpdateScreenPts()
 {
-    m_pScrPts->clear();
-    m_pScrCompPts->clear();
-    m_pScrPts->reserve(m_pPts->size());
-    for (const CPoint& pt : *m_pPts)
-        m_pScrPts->push_back(WorldToScreen(pt.x, pt.y));
-    if (m_nComp != COMP_NONE)
+    CPointArray& scr = EditScrPts();
+    scr.clear();
+    scr.reserve(m_aPts.size());
+    for (const CPoint& pt : m_aPts)
+        scr.push_back(WorldToScreen(pt.x, pt.y));
+    if (m_nComp != COMP_NONE && !CompPts().empty())
     {
-        m_pScrCompPts->reserve(m_pCompPts->size());
-        for (const CPoint& pt : *m_pCompPts)
-            m_pScrCompPts->push_back(WorldToScreen(pt.x, pt.y));
+        CPointArray& scrComp = EditScrCompPts();
+        scrComp.clear();
+        scrComp.reserve(CompPts().size());
+        for (const CPoint& pt : CompPts())
+            scrComp.push_back(WorldToScreen(pt.x, pt.y));
+    }
+    else
+    {
+        ClearScrCompPts();
     }
 }
 
 void CCurve::ClearBreaks()
 {
-    m_anBreak.clear();
-    m_nBreak = 0;
+    if (!m_pExtra)
+        return;
+    std::vector<int>().swap(m_pExtra->anBreak);
+    DropEmptyExtra();
 }
 
 void CCurve::AddBreak(int nIndex)
 {
-    m_anBreak.push_back(nIndex);
-    ++m_nBreak;
+    Extra().anBreak.push_back(nIndex);
 }

@@ -122,13 +122,25 @@ public:
     void DrawDrill(CDC* pDC);
     void DrawCompensation(CDC* pDC);
 
-    std::unique_ptr<CPointArray> m_pPts;        // vertices, units
-    std::unique_ptr<CPointArray> m_pScrPts;     // screen copy of m_pPts, pixels
-    std::unique_ptr<CPointArray> m_pCompPts;    // compensated path, units
-    std::unique_ptr<CPointArray> m_pScrCompPts; // screen copy of m_pCompPts
-    // Vertex indices of inserted crossing points: exactly m_nBreak entries, grown on demand.
-    std::vector<int> m_anBreak;
-    int m_nBreak = 0;
+    // The vertices in units; every curve has them.
+    CPointArray& Pts() { return m_aPts; }
+    const CPointArray& Pts() const { return m_aPts; }
+    // The arrays most curves never need (the screen copy of the points, the compensated path
+    // and its screen copy, the break list) are created by their first writer, the Edit...
+    // accessors and AddBreak; reading one that was never written gives an empty array.
+    const CPointArray& ScrPts() const { return m_pScrPts ? *m_pScrPts : s_aNoPts; }
+    const CPointArray& CompPts() const { return m_pExtra ? m_pExtra->aCompPts : s_aNoPts; }
+    const CPointArray& ScrCompPts() const { return m_pExtra ? m_pExtra->aScrCompPts : s_aNoPts; }
+    CPointArray& EditScrPts();
+    CPointArray& EditCompPts();
+    CPointArray& EditScrCompPts();
+    // Empty the compensated path or its screen copy, giving their memory back.
+    void ClearCompPts();
+    void ClearScrCompPts();
+    // Vertex indices of inserted crossing points, in the order they were added.
+    const std::vector<int>& Breaks() const { return m_pExtra ? m_pExtra->anBreak : s_anNoBreaks; }
+    int BreakCount() const { return static_cast<int>(Breaks().size()); }
+
     int m_nComp = COMP_NONE;
     BOOL m_bSelected = FALSE;
     BOOL m_bClosed = FALSE;
@@ -146,6 +158,24 @@ public:
     double m_dLength = 0.0;
 
 private:
+    // What only compensated, marked or split curves carry.
+    struct CExtra
+    {
+        CPointArray aCompPts;
+        CPointArray aScrCompPts;
+        std::vector<int> anBreak;
+    };
+    CExtra& Extra();
+    // The extra block goes once nothing is left in it.
+    void DropEmptyExtra();
+
+    static const CPointArray s_aNoPts;
+    static const std::vector<int> s_anNoBreaks;
+
+    CPointArray m_aPts;
+    std::unique_ptr<CPointArray> m_pScrPts;
+    std::unique_ptr<CExtra> m_pExtra;
+
     // The clean-up passes that run on the points and on the compensated path alike.
     static void SimplifyPass(CPointArray& pts);
     // True when the last pass changed nothing, so that another call would change nothing.

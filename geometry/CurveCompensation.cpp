@@ -80,23 +80,23 @@ CPointArray CCurve::OffsetClosedArray(const CPointArray& pts, double d, BOOL bRi
 
 void CCurve::OffsetCompPath(double dMm)
 {
-    if (!m_bClosed || m_pCompPts->size() < 2)
+    if (!m_bClosed || CompPts().size() < 2)
         return;
     const double off = dMm * 40.0;
     const BOOL bRight = m_bClockwise == 0 ? TRUE : FALSE;
-    *m_pCompPts = OffsetClosedArray(*m_pCompPts, off, bRight);
+    EditCompPts() = OffsetClosedArray(CompPts(), off, bRight);
 }
 
 void CCurve::StepwiseOutsideCompensation(double r)
 {
     CalcOrientation();
-    *m_pCompPts = *m_pPts;
+    EditCompPts() = Pts();
     while (r > 0.8)
     {
         RemoveSelfIntersectionsComp();
         // A pass that changes nothing would change nothing the next time either.
-        if (!SimplifyArray(*m_pCompPts) && !SimplifyArray(*m_pCompPts))
-            SimplifyArray(*m_pCompPts);
+        if (!SimplifyArray(EditCompPts()) && !SimplifyArray(EditCompPts()))
+            SimplifyArray(EditCompPts());
         OffsetCompPath(0.5);
         r -= 0.5;
     }
@@ -107,12 +107,12 @@ void CCurve::StepwiseOutsideCompensation(double r)
 
 bool CCurve::CompPathIsSafe(double dRadius, bool bOutside) const
 {
-    const CPointArray& path = *m_pCompPts;
+    const CPointArray& path = CompPts();
     if (dRadius <= kClearanceSlack)
         return true;
     if (path.size() < 4 || !(path.front() == path.back()))
         return false;
-    const CPointArray line = ClosedPoints(*m_pPts);
+    const CPointArray line = ClosedPoints(Pts());
     if (!PathKeepsClearance(path, line, dRadius - kClearanceSlack) || PathCrossesItself(path))
         return false;
     // The path keeps away from the curve, so the curve lies wholly on one side of it.
@@ -124,7 +124,7 @@ bool CCurve::CompPathIsSafe(double dRadius, bool bOutside) const
 void CCurve::CalcOutsideCompensation()
 {
     const double r = CutterRadiusMm();
-    if (!m_bClosed || m_pPts->size() <= kStepwiseLimit)
+    if (!m_bClosed || Pts().size() <= kStepwiseLimit)
     {
         StepwiseOutsideCompensation(r);
         // The stepwise path stays wherever it keeps the cutter off the curve. A short segment
@@ -141,10 +141,10 @@ void CCurve::CalcOutsideCompensation()
     {
         CalcOrientation();
     }
-    CPointArray path = COffsetOutline::Outside(*m_pPts, r * 40.0);
+    CPointArray path = COffsetOutline::Outside(Pts(), r * 40.0);
     if (!path.empty())
-        m_pCompPts->swap(path);
-    else if (m_pPts->size() > kStepwiseLimit)
+        EditCompPts().swap(path);
+    else if (Pts().size() > kStepwiseLimit)
         StepwiseOutsideCompensation(r); // a curve too large for the boundary keeps the steps
     CalcBoundingBox();
 }
@@ -153,46 +153,50 @@ void CCurve::CalcInsideCompensation()
 {
     const double r = CutterRadiusMm();
     // A path that was computed for other points must not stay behind to be milled.
-    if (!m_bClosed || m_pPts->size() < 3)
+    if (!m_bClosed || Pts().size() < 3)
     {
-        m_pCompPts->clear();
+        ClearCompPts();
         return;
     }
     const double dDiameter = r * 4.0 * 20.0;
     if (dDiameter > static_cast<double>(static_cast<long long>(m_nMaxX) - m_nMinX) ||
         dDiameter > static_cast<double>(static_cast<long long>(m_nMaxY) - m_nMinY))
     {
-        m_pCompPts->clear();
+        ClearCompPts();
         return;
     }
     CalcOrientation();
-    *m_pCompPts = OffsetClosedArray(*m_pPts, r * 40.0, m_bClockwise == 1 ? TRUE : FALSE);
+    EditCompPts() = OffsetClosedArray(Pts(), r * 40.0, m_bClockwise == 1 ? TRUE : FALSE);
     // One mitred step reverses every edge shorter than its corners' shift and crosses over
     // where the hole is narrower than the cutter. Such a path is replaced by the largest
     // region that keeps the radius, or by none when no region does.
     if (!CompPathIsSafe(r * 40.0, false))
     {
-        CPointArray path = COffsetOutline::Inside(*m_pPts, r * 40.0);
-        m_pCompPts->swap(path);
+        CPointArray path = COffsetOutline::Inside(Pts(), r * 40.0);
+        EditCompPts().swap(path);
     }
 }
 
 void CCurve::RemoveSelfIntersectionsComp()
 {
-    RemoveSelfIntersectionsArray(*m_pCompPts);
+    if (CompPts().empty())
+        return;
+    RemoveSelfIntersectionsArray(EditCompPts());
 }
 
 void CCurve::SimplifyComp()
 {
-    SimplifyArray(*m_pCompPts);
+    if (CompPts().empty())
+        return;
+    SimplifyArray(EditCompPts());
 }
 
 void CCurve::RemoveNearPointsComp()
 {
-    CPointArray& pts = *m_pCompPts;
-    const size_t n = pts.size();
-    if (n < 3)
+    if (CompPts().size() < 3)
         return;
+    CPointArray& pts = EditCompPts();
+    const size_t n = pts.size();
     // Each point is compared with the last one kept, as removal in place would do.
     size_t w = 1;
     for (size_t r = 1; r + 1 < n; ++r)

@@ -47,8 +47,8 @@ COLORREF ToolColorOr(int nTool, COLORREF clrOther)
 // after a zoom or an edit that keeps the counts the caller refreshes them.
 void EnsureScreenPts(CCurve& curve)
 {
-    if (curve.m_pScrPts->size() != curve.m_pPts->size() ||
-        (curve.m_nComp != COMP_NONE && curve.m_pScrCompPts->size() != curve.m_pCompPts->size()))
+    if (curve.ScrPts().size() != curve.Pts().size() ||
+        (curve.m_nComp != COMP_NONE && curve.ScrCompPts().size() != curve.CompPts().size()))
         curve.UpdateScreenPts();
 }
 
@@ -71,7 +71,7 @@ void DrawDrillMarker(CDC* pDC, const CPoint& pt)
 
 void CCurve::Draw(CDC* pDC, int nMode)
 {
-    if (!pDC || m_pPts->empty())
+    if (!pDC || Pts().empty())
         return;
     switch (nMode)
     {
@@ -100,12 +100,12 @@ void CCurve::DrawNormal(CDC* pDC)
     const CPen oldPen = pDC->SelectObject(CPen(PS_SOLID, 0, ToolColorOr(m_nTool, kWhite)));
     if (m_nTool != TOOL_DRILL)
     {
-        DrawScreenPolyline(pDC, *m_pScrPts);
+        DrawScreenPolyline(pDC, ScrPts());
     }
-    else if (!m_pScrPts->empty())
+    else if (!ScrPts().empty())
     {
         const CBrush oldBrush = pDC->SelectObject(CBrush(g_ClrSet.m_clrSP7));
-        DrawDrillMarker(pDC, m_pScrPts->front());
+        DrawDrillMarker(pDC, ScrPts().front());
         pDC->SelectObject(oldBrush);
     }
     pDC->SelectObject(oldPen);
@@ -114,11 +114,11 @@ void CCurve::DrawNormal(CDC* pDC)
 void CCurve::DrawHighlight(CDC* pDC)
 {
     EnsureScreenPts(*this);
-    if (m_pScrPts->size() < 2)
+    if (ScrPts().size() < 2)
         return;
     const CPen oldPen = pDC->SelectObject(CPen(PS_SOLID, 0, g_ClrSet.m_clrSel));
     const CBrush oldBrush = pDC->SelectObject(CBrush::Hollow());
-    DrawScreenPolyline(pDC, *m_pScrPts);
+    DrawScreenPolyline(pDC, ScrPts());
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
 }
@@ -129,9 +129,9 @@ void CCurve::DrawError(CDC* pDC)
     const CPen oldPen = pDC->SelectObject(CPen(PS_SOLID, 0, g_ClrSet.m_clrErr));
     const CBrush oldBrush = pDC->SelectObject(CBrush::Hollow());
     if (m_nTool != TOOL_DRILL)
-        DrawScreenPolyline(pDC, *m_pScrPts);
-    else if (!m_pScrPts->empty())
-        DrawDrillMarker(pDC, m_pScrPts->front());
+        DrawScreenPolyline(pDC, ScrPts());
+    else if (!ScrPts().empty())
+        DrawDrillMarker(pDC, ScrPts().front());
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
 }
@@ -144,7 +144,7 @@ void CCurve::DrawSelected(CDC* pDC)
         return;
     }
     EnsureScreenPts(*this);
-    const CPointArray& pts = *m_pScrPts;
+    const CPointArray& pts = ScrPts();
     if (pts.size() < 2)
         return;
     const CBrush oldBrush = pDC->SelectObject(CBrush(ToolColorOr(m_nTool, kBlack)));
@@ -172,13 +172,13 @@ void CCurve::DrawSelected(CDC* pDC)
 
 void CCurve::DrawDrill(CDC* pDC)
 {
-    if (m_pScrPts->size() != 1)
+    if (ScrPts().size() != 1)
         UpdateScreenPts();
-    if (m_pScrPts->size() != 1)
+    if (ScrPts().size() != 1)
         return;
     const CPen oldPen = pDC->SelectObject(CPen(PS_SOLID, 0, g_ClrSet.m_clrSel));
     const CBrush oldBrush = pDC->SelectObject(CBrush(g_ClrSet.m_clrSP7));
-    const CPoint& pt = m_pPts->front();
+    const CPoint& pt = Pts().front();
     DrawDrillMarker(pDC, WorldToScreen(pt.x, pt.y));
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
@@ -189,9 +189,9 @@ void CCurve::DrawCompensation(CDC* pDC)
     if (m_nComp == COMP_NONE || m_nTool < TOOL_MILL3 || m_nTool > TOOL_MILL6)
         return;
     EnsureScreenPts(*this);
-    if (m_pScrCompPts->empty())
+    if (ScrCompPts().empty())
         return;
     const CPen oldPen = pDC->SelectObject(CPen(PS_DASH, 0, g_ClrSet.m_clrSel));
-    DrawScreenPolyline(pDC, *m_pScrCompPts);
+    DrawScreenPolyline(pDC, ScrCompPts());
     pDC->SelectObject(oldPen);
 }

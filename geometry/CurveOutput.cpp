@@ -81,7 +81,7 @@ void CCurve::OutputPen(int nBaseX, int nBaseY, BOOL bForMachine) const
                                ? HeadOffset(sc, g_Settings.m_nPenOffX, g_Settings.m_nPenOffY,
                                             kPenHeadY, nBaseX, nBaseY)
                                : StepOffset{};
-    AppendPath(sc, *m_pPts, off, kLongPenCurve >= m_dLength ? SEG_PEN_SHORT : SEG_PEN);
+    AppendPath(sc, Pts(), off, kLongPenCurve >= m_dLength ? SEG_PEN_SHORT : SEG_PEN);
 }
 
 void CCurve::OutputKnife(int nBaseX, int nBaseY, BOOL bForMachine) const
@@ -91,24 +91,24 @@ void CCurve::OutputKnife(int nBaseX, int nBaseY, BOOL bForMachine) const
                                ? HeadOffset(sc, g_Settings.m_nKnifeOffX, g_Settings.m_nKnifeOffY,
                                             kKnifeHeadY, nBaseX, nBaseY)
                                : StepOffset{};
-    AppendPath(sc, *m_pPts, off, SEG_KNIFE);
+    AppendPath(sc, Pts(), off, SEG_KNIFE);
 }
 
 void CCurve::OutputDrill(int nBaseX, int nBaseY, BOOL bForMachine) const
 {
     // Only a one-point curve is a hole.
-    if (m_pPts->size() != 1)
+    if (Pts().size() != 1)
         return;
     const StepScale sc;
     const StepOffset off = bForMachine ? SpindleOffset(sc, nBaseX, nBaseY) : StepOffset{};
-    g_arrSegments.push_back(MakeRecord(sc, m_pPts->front(), off, SEG_MOVE));
-    g_arrSegments.push_back(MakeRecord(sc, m_pPts->front(), off, SEG_DRILL));
+    g_arrSegments.push_back(MakeRecord(sc, Pts().front(), off, SEG_MOVE));
+    g_arrSegments.push_back(MakeRecord(sc, Pts().front(), off, SEG_DRILL));
 }
 
 void CCurve::OutputMill(int nBaseX, int nBaseY, BOOL bForMachine) const
 {
     // A curve marked for compensation is milled along its compensated path or not at all.
-    const CPointArray& pts = m_nComp != COMP_NONE ? *m_pCompPts : *m_pPts;
+    const CPointArray& pts = m_nComp != COMP_NONE ? CompPts() : Pts();
     const StepScale sc;
     const StepOffset off = bForMachine ? SpindleOffset(sc, nBaseX, nBaseY) : StepOffset{};
     AppendPath(sc, pts, off, static_cast<char>('0' + m_nTool));

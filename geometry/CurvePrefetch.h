@@ -10,15 +10,13 @@
 
 #include "geometry/Curve.h"
 
-// Call at index i of a walk: the curve 16 ahead, the point array 8 ahead and the points
-// 4 ahead are requested, each once the block that holds its address has arrived.
+// Call at index i of a walk: the curve 8 ahead and the points 4 ahead are requested, the
+// points once the curve that holds their address has arrived.
 inline void PrefetchCurveAhead(const std::vector<std::unique_ptr<CCurve>>& curves, std::size_t i)
 {
     constexpr std::size_t kAhead = 8;
-    if (i + 2 * kAhead < curves.size())
-        __builtin_prefetch(curves[i + 2 * kAhead].get());
     if (i + kAhead < curves.size())
-        __builtin_prefetch(curves[i + kAhead]->m_pPts.get());
+        __builtin_prefetch(curves[i + kAhead].get());
     if (i + kAhead / 2 < curves.size())
-        __builtin_prefetch(curves[i + kAhead / 2]->m_pPts->data());
+        __builtin_prefetch(curves[i + kAhead / 2]->Pts().data());
 }

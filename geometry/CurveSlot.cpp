@@ -138,7 +138,7 @@ bool ReliefPoints(const CPoint& u, const CPoint& v, const CPoint& w, double dD, 
 
 void CCurve::OutlineOpenPath(double d)
 {
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = Pts();
     const size_t n = pts.size();
     if (n < 2)
         return;
@@ -211,13 +211,13 @@ void CCurve::OutlineOpenPath(double d)
         if (!outline.empty())
             out.swap(outline);
     }
-    m_pPts->swap(out);
+    Pts().swap(out);
 }
 
 void CCurve::CornerRelief()
 {
     const double dD = g_Settings.m_nDirllerDimension * 0.5 * 40.0 * 0.01 + 200.0;
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = Pts();
     const size_t n = pts.size();
     if (n >= 3)
     {

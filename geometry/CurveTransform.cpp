@@ -108,7 +108,7 @@ CPoint SubAlong(const CPoint& pt, double a, int nMm)
 
 void CCurve::Move(int dx, int dy)
 {
-    for (CPoint& pt : *m_pPts)
+    for (CPoint& pt : Pts())
     {
         pt.x = WrapAdd(pt.x, dx);
         pt.y = WrapAdd(pt.y, dy);
@@ -122,7 +122,7 @@ void CCurve::Move(int dx, int dy)
 
 void CCurve::Scale(double sx, double sy)
 {
-    for (CPoint& pt : *m_pPts)
+    for (CPoint& pt : Pts())
         pt = CPoint(TruncToInt(pt.x * sx), TruncToInt(pt.y * sy));
     // A scaled path would no longer lie one cutter radius from the line.
     m_nComp = COMP_NONE;
@@ -132,34 +132,43 @@ void CCurve::Scale(double sx, double sy)
 // milled always belongs to the points it was computed for.
 void CCurve::MirrorX(int axis)
 {
-    for (CPoint& pt : *m_pPts)
+    for (CPoint& pt : Pts())
         pt = MirrorPoint(pt, axis);
-    for (CPoint& pt : *m_pCompPts)
-        pt = MirrorPoint(pt, axis);
+    if (!CompPts().empty())
+    {
+        for (CPoint& pt : EditCompPts())
+            pt = MirrorPoint(pt, axis);
+    }
 }
 
 void CCurve::Rotate(int cx, int cy, double a)
 {
-    for (CPoint& pt : *m_pPts)
+    for (CPoint& pt : Pts())
         pt = RotatePoint(pt, cx, cy, a);
-    for (CPoint& pt : *m_pCompPts)
-        pt = RotatePoint(pt, cx, cy, a);
+    if (!CompPts().empty())
+    {
+        for (CPoint& pt : EditCompPts())
+            pt = RotatePoint(pt, cx, cy, a);
+    }
 }
 
 void CCurve::Slant(double a, int w)
 {
-    for (CPoint& pt : *m_pPts)
+    for (CPoint& pt : Pts())
         pt = SlantPoint(pt, a, w);
-    for (CPoint& pt : *m_pCompPts)
-        pt = SlantPoint(pt, a, w);
+    if (!CompPts().empty())
+    {
+        for (CPoint& pt : EditCompPts())
+            pt = SlantPoint(pt, a, w);
+    }
 }
 
 void CCurve::Reverse()
 {
-    std::reverse(m_pPts->begin(), m_pPts->end());
+    std::reverse(Pts().begin(), Pts().end());
     if (m_nComp == COMP_NONE)
         return;
-    m_pCompPts->clear();
+    ClearCompPts();
     if (m_nComp == COMP_OUTSIDE)
         CalcOutsideCompensation();
     else if (m_nComp == COMP_INSIDE)
@@ -168,7 +177,7 @@ void CCurve::Reverse()
 
 void CCurve::SetStartAtScreenPoint(int x, int y)
 {
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = Pts();
     const size_t n = pts.size();
     size_t nFound = 0;
     for (size_t i = 1; i < n; ++i)
@@ -191,7 +200,7 @@ void CCurve::SetStartAtScreenPoint(int x, int y)
 
 void CCurve::TidyEnds()
 {
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = Pts();
     if (pts.size() < 2)
         return;
     if (PointDistance(pts[0], pts[1]) < 5.0)
@@ -213,7 +222,7 @@ void CCurve::TidyEnds()
 
 void CCurve::RemoveCollinear()
 {
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = Pts();
     if (pts.size() < 2)
         return;
     if (pts.size() == 2)
@@ -302,7 +311,7 @@ bool CCurve::SimplifyArray(CPointArray& pts)
 
 void CCurve::Simplify()
 {
-    SimplifyArray(*m_pPts);
+    SimplifyArray(Pts());
 }
 
 void CCurve::RemoveSelfIntersectionsArray(CPointArray& pts)
@@ -352,12 +361,12 @@ void CCurve::RemoveSelfIntersectionsArray(CPointArray& pts)
 
 void CCurve::RemoveSelfIntersections()
 {
-    RemoveSelfIntersectionsArray(*m_pPts);
+    RemoveSelfIntersectionsArray(Pts());
 }
 
 void CCurve::ChamferCorners(double d)
 {
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = Pts();
     const size_t n = pts.size();
     if (n < 3)
         return;
@@ -393,7 +402,7 @@ void CCurve::ChamferCorners(double d)
 
 void CCurve::ExtendEnds(int nStartMm, int nEndMm)
 {
-    CPointArray& pts = *m_pPts;
+    CPointArray& pts = Pts();
     if (pts.size() < 2)
         return;
     const long long nStartLen = std::llabs(static_cast<long long>(nStartMm) * 40);
@@ -432,15 +441,15 @@ void CCurve::ExtendEnds(int nStartMm, int nEndMm)
 
 void CCurve::MakeEndExtension(int nMm, CCurve* pOut) const
 {
-    const CPointArray& pts = *m_pPts;
+    const CPointArray& pts = Pts();
     if (pts.size() < 2)
         return;
     const CPoint a = pts[pts.size() - 2];
     const CPoint e = pts.back();
     const double ang = SegmentAngle(a, e);
-    pOut->m_pPts->clear();
-    pOut->m_pPts->push_back(e);
-    pOut->m_pPts->push_back(AddAlong(e, ang, nMm));
+    pOut->Pts().clear();
+    pOut->Pts().push_back(e);
+    pOut->Pts().push_back(AddAlong(e, ang, nMm));
     pOut->m_bSelected = FALSE;
     pOut->m_nTool = TOOL_MILL3;
 }
@@ -494,5 +503,5 @@ void CCurve::RectangleToRound()
                                  TruncToInt(std::cos(theta(k)) * r + cy)));
         out.push_back(out.front());
     }
-    m_pPts->swap(out);
+    Pts().swap(out);
 }

@@ -20,7 +20,7 @@ void CFramePath::CloseOnStart()
 std::unique_ptr<CCurve> CFramePath::TakeCurve()
 {
     auto pCurve = std::make_unique<CCurve>();
-    pCurve->m_pPts->swap(m_pts);
+    pCurve->Pts().swap(m_pts);
     m_pts.clear();
     pCurve->m_bOutline = TRUE;
     pCurve->m_bClosed = TRUE;

@@ -71,7 +71,7 @@ BOOL CPiece::PtInFirstCurve(int x, int y) const
 
 BOOL CPiece::ContainsCurve(const CCurve* pCurve) const
 {
-    const CPointArray& pts = *pCurve->m_pPts;
+    const CPointArray& pts = pCurve->Pts();
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
     {
         if (PtInFirstCurve(pts[i].x, pts[i].y))
@@ -193,7 +193,7 @@ BOOL CPiece::HitTest(int x, int y)
             break;
         }
     }
-    const CPointArray& pts = *pContour->m_pPts;
+    const CPointArray& pts = pContour->Pts();
     if (pts.size() < 2)
         return FALSE;
     int wn = 0;

@@ -54,7 +54,7 @@ void CPiece::DrawThumbnail(int nIndex, CDC* pDC)
         const double dExtent = std::max(w, h);
         // A piece without extent would divide by zero; it shows as a dot in the corner.
         const double s = dExtent > 0 ? 60.0 / dExtent : 0.0;
-        const CPointArray& pts = *m_arrCurves.front()->m_pPts;
+        const CPointArray& pts = m_arrCurves.front()->Pts();
         for (std::size_t i = 0; i < pts.size(); ++i)
         {
             const double dx = static_cast<double>(static_cast<long long>(pts[i].x) - m_nMinX);

@@ -29,7 +29,7 @@ long long PieceDistanceUnits()
 bool HasOutline(const CPiece* p)
 {
     return p && !p->m_arrCurves.empty() && p->m_arrCurves.front() &&
-           !p->m_arrCurves.front()->m_pPts->empty();
+           !p->m_arrCurves.front()->Pts().empty();
 }
 
 bool IsTinyEdge(const CPoint& p, const CPoint& q)
@@ -197,9 +197,9 @@ int PiecesInterfere(const CPiece* a, const CPiece* b)
     if (pA->m_nMinX >= pB->m_nMaxX + d || pB->m_nMinX >= pA->m_nMaxX + d ||
         pA->m_nMinY >= pB->m_nMaxY + d || pB->m_nMinY >= pA->m_nMaxY + d)
         return 1;
-    if (AnyVertexTooClose(*pA->m_pPts, *pB->m_pPts))
+    if (AnyVertexTooClose(pA->Pts(), pB->Pts()))
         return 0;
-    if (AnyVertexTooClose(*pB->m_pPts, *pA->m_pPts))
+    if (AnyVertexTooClose(pB->Pts(), pA->Pts()))
         return 0;
     return 1;
 }
@@ -208,12 +208,12 @@ BOOL OutlinesIntersect(const CPiece* a, const CPiece* b)
 {
     if (!HasOutline(a) || !HasOutline(b))
         return FALSE;
-    return AnyEdgesCross(*a->GetFirstCurve()->m_pPts, *b->GetFirstCurve()->m_pPts) ? TRUE : FALSE;
+    return AnyEdgesCross(a->GetFirstCurve()->Pts(), b->GetFirstCurve()->Pts()) ? TRUE : FALSE;
 }
 
 BOOL PointOutlineClearance(const CCurve* pOutline, int x, int y)
 {
-    const CPointArray& pts = *pOutline->m_pPts;
+    const CPointArray& pts = pOutline->Pts();
     if (pts.empty())
         return TRUE;
     const double d = static_cast<double>(PieceDistanceUnits());

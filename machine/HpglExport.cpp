@@ -37,7 +37,7 @@ std::string CHpglExport::FormatCurves(const CCurveList& curves)
             AppendInt(s, nPen);
             s += ';';
         }
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         if (pCurve->m_nTool == TOOL_DRILL)
         {
             // A drill hole without a point has nothing to write.

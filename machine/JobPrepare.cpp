@@ -146,8 +146,8 @@ void BuildMachineSegments(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachin
             continue;
         aGroups[static_cast<std::size_t>(nGroup)].push_back(&curve);
         nRecords += nGroup >= GROUP_MILL_FIRST && curve.m_nComp != COMP_NONE
-                        ? curve.m_pCompPts->size()
-                        : curve.m_pPts->size();
+                        ? curve.CompPts().size()
+                        : curve.Pts().size();
     }
     // The list is sized once instead of being copied as it grows.
     g_arrSegments.reserve(g_arrSegments.size() + nRecords);

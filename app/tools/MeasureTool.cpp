@@ -9,7 +9,7 @@ void CMeasureTool::OnLButtonDown(const CPoint& pt, UINT)
     {
         // The segment shows in the interference colour while its values are shown.
         m_ctx.SetOverlay({COverlayShape::Curve(&segment, CCurve::kDrawError)});
-        m_ctx.Prompts().ShowSegmentInfo(segment.m_pPts->front(), segment.m_pPts->back());
+        m_ctx.Prompts().ShowSegmentInfo(segment.Pts().front(), segment.Pts().back());
         m_ctx.SetOverlay({});
     }
     m_ctx.RedrawSelection();

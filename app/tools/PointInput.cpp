@@ -17,8 +17,8 @@ void CPointInput::FollowView()
 
 int CPointInput::AskPointOnSegment(IToolContext& ctx, CPoint& pt)
 {
-    const CPoint p0 = m_scratchCurve.m_pPts->front();
-    const CPoint p1 = m_scratchCurve.m_pPts->back();
+    const CPoint p0 = m_scratchCurve.Pts().front();
+    const CPoint p1 = m_scratchCurve.Pts().back();
     // The segment shows in the interference colour while the dialog asks where on it.
     ctx.SetOverlay({COverlayShape::Curve(&m_scratchCurve, CCurve::kDrawError)});
     CRefPos ref;

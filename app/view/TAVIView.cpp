@@ -81,7 +81,7 @@ SGridBox Union(const SGridBox& a, const SGridBox& b)
 
 SGridBox CurveBox(const CCurve& curve)
 {
-    return curve.m_pPts->empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(*curve.m_pPts);
+    return curve.Pts().empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(curve.Pts());
 }
 
 // A compensated path lies one cutter radius outside its curve; markers reach a few pixels.

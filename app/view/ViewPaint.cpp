@@ -58,25 +58,18 @@ CPoint BoxCentreOnScreen(int nMinX, int nMaxX, int nMinY, int nMaxY)
 
 // A page's curves and their screen copies sit in heap blocks of their own: a walk over tens
 // of thousands of them asks for the ones it reaches next ahead of time (the curve 16 ahead,
-// its copy and point list 8 ahead, the copy's points 4 ahead), each once the block holding
-// its address is in.
+// its copy 8 ahead, the copy's points 4 ahead), each once the block holding its address is
+// in.
 void PrefetchScreenPtsAhead(const CCurveList& curves, std::size_t i)
 {
     constexpr std::size_t kAhead = 8;
     if (i + 2 * kAhead < curves.size())
         __builtin_prefetch(curves[i + 2 * kAhead].get());
+    // The copy is checked against its points' count, which the curve holds, first.
     if (i + kAhead < curves.size())
-    {
-        // The copy is checked against its points' count first.
-        __builtin_prefetch(curves[i + kAhead]->m_pScrPts.get());
-        __builtin_prefetch(curves[i + kAhead]->m_pPts.get());
-    }
+        __builtin_prefetch(&curves[i + kAhead]->ScrPts());
     if (i + kAhead / 2 < curves.size())
-    {
-        const CPointArray* pScr = curves[i + kAhead / 2]->m_pScrPts.get();
-        if (pScr)
-            __builtin_prefetch(pScr->data());
-    }
+        __builtin_prefetch(curves[i + kAhead / 2]->ScrPts().data());
 }
 
 void TextNumber(CDC* pDC, const CPoint& pt, int nNumber)
@@ -190,20 +183,20 @@ void CTAVIView::DrawBackground(CDC* pDC)
 bool CTAVIView::MayShow(const CCurve& curve) const
 {
     // Copies that do not match their points are rebuilt by the drawing itself.
-    if (curve.m_pScrPts->size() != curve.m_pPts->size() ||
-        (curve.m_nComp != COMP_NONE && curve.m_pScrCompPts->size() != curve.m_pCompPts->size()))
+    if (curve.ScrPts().size() != curve.Pts().size() ||
+        (curve.m_nComp != COMP_NONE && curve.ScrCompPts().size() != curve.CompPts().size()))
         return true;
-    if (curve.m_pScrPts->empty())
+    if (curve.ScrPts().empty())
         return true;
     const int nRight = SatAdd(width(), kDrawReach);
     const int nBottom = SatAdd(height(), kDrawReach);
     // A vertex in the window settles it at once, as for most curves of a page in view.
-    const CPoint& p0 = curve.m_pScrPts->front();
+    const CPoint& p0 = curve.ScrPts().front();
     if (p0.x >= -kDrawReach && p0.x < nRight && p0.y >= -kDrawReach && p0.y < nBottom)
         return true;
     int nMinX = INT_MAX, nMinY = INT_MAX, nMaxX = INT_MIN, nMaxY = INT_MIN;
-    Extend(*curve.m_pScrPts, nMinX, nMinY, nMaxX, nMaxY);
-    Extend(*curve.m_pScrCompPts, nMinX, nMinY, nMaxX, nMaxY);
+    Extend(curve.ScrPts(), nMinX, nMinY, nMaxX, nMaxY);
+    Extend(curve.ScrCompPts(), nMinX, nMinY, nMaxX, nMaxY);
     return nMaxX >= -kDrawReach && nMinX < nRight && nMaxY >= -kDrawReach && nMinY < nBottom;
 }
 

@@ -52,7 +52,7 @@ TEST_F(AppStartTest, ProjectOnTheCommandLineIsDrawnAndSettingsPersist)
     {
         CTAVIDoc doc;
         auto pCurve = std::make_unique<CCurve>();
-        *pCurve->m_pPts = {{4000, 4000}, {36000, 4000}, {36000, 24000}, {4000, 4000}};
+        pCurve->Pts() = {{4000, 4000}, {36000, 4000}, {36000, 24000}, {4000, 4000}};
         pCurve->m_nTool = TOOL_KNIFE;
         pCurve->CheckClosed();
         pCurve->CalcBoundingBox();
@@ -74,7 +74,7 @@ TEST_F(AppStartTest, ProjectOnTheCommandLineIsDrawnAndSettingsPersist)
     ASSERT_TRUE(PumpUntil([&] { return g_Settings.m_nClientW == pView->width(); }));
     pView->Redraw();
     const QImage& image = pView->BackBuffer();
-    for (const CPoint& pt : *pApp->Document()->PageCurves()[0]->m_pPts)
+    for (const CPoint& pt : pApp->Document()->PageCurves()[0]->Pts())
     {
         const CPoint s = WorldToScreen(pt.x, pt.y);
         ASSERT_TRUE(image.rect().contains(s.x, s.y));

@@ -83,8 +83,7 @@ TEST_F(DrawingToolDialogsTest, LineByLengthAndAngleFromAReferencePoint)
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], szX);
     ASSERT_EQ(Doc().PageCurves().size(), 2u);
-    EXPECT_THAT(*Doc().PageCurves()[1]->m_pPts,
-                ElementsAre(CPoint(2000, 1000), CPoint(2000, 1400)));
+    EXPECT_THAT(Doc().PageCurves()[1]->Pts(), ElementsAre(CPoint(2000, 1000), CPoint(2000, 1400)));
 }
 
 TEST_F(DrawingToolDialogsTest, RectangleAndEllipseSizesTyped)
@@ -110,13 +109,13 @@ TEST_F(DrawingToolDialogsTest, RectangleAndEllipseSizesTyped)
     const CPoint first = m_pView->Tools().PointInput().m_ptFirst;
     Click(a + QPoint(40, -30));
     ASSERT_EQ(Doc().PageCurves().size(), 1u);
-    EXPECT_EQ((*Doc().PageCurves()[0]->m_pPts)[2], CPoint(first.x + 800, first.y + 400));
+    EXPECT_EQ(Doc().PageCurves()[0]->Pts()[2], CPoint(first.x + 800, first.y + 400));
 
     ASSERT_TRUE(Run(ID_DRAW_ELLIPSE));
     Click(S(8000, 4000));
     Click(S(9000, 5000));
     ASSERT_EQ(Doc().PageCurves().size(), 2u);
-    EXPECT_EQ(Doc().PageCurves()[1]->m_pPts->size(), 21u);
+    EXPECT_EQ(Doc().PageCurves()[1]->Pts().size(), 21u);
     EXPECT_THAT(m_pDialogs->m_aModal, ElementsAre("DlgPropRect", "DlgPropEclipse"));
 }
 

@@ -290,8 +290,8 @@ TEST_F(FigureCommandsTest, DrillArrayDissolvesThePiecesFirstAndTakesNoSnapshot)
     ASSERT_EQ(curves.size(), 3u + 30u);
     // The piece's curves came back first, then the holes, staggered by default.
     EXPECT_EQ(curves[3]->m_nTool, TOOL_DRILL);
-    EXPECT_EQ((*curves[3]->m_pPts)[0], CPoint(-4000, 0));
-    EXPECT_EQ((*curves[3 + 6]->m_pPts)[0], CPoint(-3600, 200));
+    EXPECT_EQ(curves[3]->Pts()[0], CPoint(-4000, 0));
+    EXPECT_EQ(curves[3 + 6]->Pts()[0], CPoint(-3600, 200));
     EXPECT_EQ(g_arrUndo.size(), m_nUndo);
     EXPECT_FALSE(Frame().TopBar().Button(ID_SEL_PIECE)->isChecked());
 }
@@ -348,8 +348,8 @@ TEST_F(FigureCommandsTest, SerpentineRunsAlongTheChosenDirection)
         ASSERT_EQ(Doc().PageCurves().size(), 4u);
         const CCurve& line = *Doc().PageCurves().back();
         EXPECT_EQ(line.m_nTool, TOOL_MILL3);
-        ASSERT_EQ(line.m_pPts->size(), c.nPoints);
-        EXPECT_EQ((*line.m_pPts)[1], c.ptSecond);
+        ASSERT_EQ(line.Pts().size(), c.nPoints);
+        EXPECT_EQ(line.Pts()[1], c.ptSecond);
         Doc().PageCurves().pop_back();
         ASSERT_TRUE(Run(ID_SEL_PIECE));
     }

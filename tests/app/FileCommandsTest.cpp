@@ -99,7 +99,7 @@ TEST_F(FileCommandsTest, CombinedImportTellsDxfFromPlotByTheExtension)
                                         "All file(*.*) *.*"}));
     // A DXF import adds to the page.
     EXPECT_GT(Doc().PageCurves().size(), 1u);
-    EXPECT_EQ(Doc().PageCurves()[0]->m_pPts->size(), 5u);
+    EXPECT_EQ(Doc().PageCurves()[0]->Pts().size(), 5u);
     EXPECT_FALSE(Frame().Drawing().HasStore());
 
     m_pDialogs->m_aPaths.push_back(m_dir.File("sample.DXF"));

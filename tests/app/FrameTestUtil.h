@@ -72,7 +72,7 @@ private:
 inline std::unique_ptr<CCurve> MakeCurve(const std::vector<CPoint>& pts, int nTool = TOOL_MILL3)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = pts;
+    pCurve->Pts() = pts;
     pCurve->m_nTool = nTool;
     pCurve->CheckClosed();
     pCurve->CalcBoundingBox();

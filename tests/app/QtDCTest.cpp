@@ -216,7 +216,7 @@ TEST(QtDC, DrawingAFloatingPieceTwiceRestoresTheImage)
     g_Settings.m_nClientH = 120;
     g_ClrSet.m_clrSel = CClrSet::kDefSel;
     auto pContour = std::make_unique<CCurve>();
-    *pContour->m_pPts = {{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}};
+    pContour->Pts() = {{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}};
     pContour->m_nTool = TOOL_KNIFE;
     CPiece piece;
     piece.m_arrCurves.push_back(std::move(pContour));

@@ -462,10 +462,10 @@ TEST_F(ViewGestureTest, ArrowKeysPanOrMoveTheSelectedCurves)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.key << " " << c.modifiers);
-        const CPoint pt = square->m_pPts->front();
+        const CPoint pt = square->Pts().front();
         const int nScrollX = g_Settings.m_nScrollX, nScrollY = g_Settings.m_nScrollY;
         QTest::keyClick(m_pView, c.key, c.modifiers);
-        EXPECT_EQ(square->m_pPts->front(), CPoint(pt.x + c.move.x, pt.y + c.move.y));
+        EXPECT_EQ(square->Pts().front(), CPoint(pt.x + c.move.x, pt.y + c.move.y));
         EXPECT_EQ(g_Settings.m_nScrollX, nScrollX + c.scroll.x);
         EXPECT_EQ(g_Settings.m_nScrollY, nScrollY + c.scroll.y);
     }
@@ -473,8 +473,8 @@ TEST_F(ViewGestureTest, ArrowKeysPanOrMoveTheSelectedCurves)
     EXPECT_EQ(UndoCount(), nUndo);
     EXPECT_TRUE(Doc().IsModified());
     // The screen copies follow the pan.
-    EXPECT_EQ(square->m_pScrPts->front(),
-              WorldToScreen(square->m_pPts->front().x, square->m_pPts->front().y));
+    EXPECT_EQ(square->ScrPts().front(),
+              WorldToScreen(square->Pts().front().x, square->Pts().front().y));
 }
 
 TEST_F(ViewGestureTest, DeleteInAnyOtherModeDeletesTheSelectedCurves)
@@ -590,8 +590,8 @@ TEST_F(ViewGestureTest, LineSnapsToAVertexAndAsksForAFreeEnd)
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, S(8000, 5000) + QPoint(8, 8));
     ASSERT_EQ(Doc().PageCurves().size(), 2u);
     const CCurve& line = *Doc().PageCurves().back();
-    EXPECT_THAT(*line.m_pPts, ElementsAre(ScreenToWorld(S(2000, 2000).x(), S(2000, 2000).y()),
-                                          CPoint(8000, 5000)));
+    EXPECT_THAT(line.Pts(), ElementsAre(ScreenToWorld(S(2000, 2000).x(), S(2000, 2000).y()),
+                                        CPoint(8000, 5000)));
     EXPECT_EQ(line.m_nTool, TOOL_PEN);
     EXPECT_TRUE(line.m_bSelected);
     EXPECT_TRUE(m_prompts.m_aAsked.empty());
@@ -610,7 +610,7 @@ TEST_F(ViewGestureTest, LineSnapsToAVertexAndAsksForAFreeEnd)
     const CPoint first = ScreenToWorld(S(2000, 8000).x(), S(2000, 8000).y());
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, S(4000, 8000));
     ASSERT_EQ(Doc().PageCurves().size(), 3u);
-    EXPECT_THAT(*Doc().PageCurves().back()->m_pPts,
+    EXPECT_THAT(Doc().PageCurves().back()->Pts(),
                 ElementsAre(first, CPoint(first.x, first.y + 400)));
     EXPECT_NEAR(m_prompts.m_lineShown.dX, 50.0, 0.5);
     EXPECT_NEAR(m_prompts.m_lineShown.dY, 0.0, 0.5);
@@ -648,7 +648,7 @@ TEST_F(ViewGestureTest, APointOnASegmentComesFromTheReferenceDialog)
     };
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, S(7000, 1000));
     ASSERT_EQ(Doc().PageCurves().size(), 2u);
-    EXPECT_THAT(*Doc().PageCurves().back()->m_pPts,
+    EXPECT_THAT(Doc().PageCurves().back()->Pts(),
                 ElementsAre(CPoint(5000, 1000), CPoint(11000, 1000)));
 
     // A cancelled first point leaves nothing pending.
@@ -667,7 +667,7 @@ TEST_F(ViewGestureTest, PolylineEndsOnItsStartVertexAsOneCurve)
     EXPECT_TRUE(m_pView->Tools().PointInput().IsPending());
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, a + QPoint(3, -3));
     ASSERT_EQ(Doc().PageCurves().size(), 1u);
-    const CPointArray& pts = *Doc().PageCurves()[0]->m_pPts;
+    const CPointArray& pts = Doc().PageCurves()[0]->Pts();
     ASSERT_EQ(pts.size(), 4u);
     EXPECT_EQ(pts.front(), pts.back());
     EXPECT_FALSE(m_pView->Tools().PointInput().IsPending());
@@ -701,9 +701,9 @@ TEST_F(ViewGestureTest, RectangleNeedsTenPixelsAndKeepsTheDragDirection)
     EXPECT_NEAR(m_prompts.m_adShown[0], 50.0 * 20 / 40, 1);
     ASSERT_EQ(Doc().PageCurves().size(), 1u);
     const CCurve& rect = *Doc().PageCurves()[0];
-    EXPECT_THAT(*rect.m_pPts, ElementsAre(first, CPoint(first.x, first.y - 400),
-                                          CPoint(first.x - 800, first.y - 400),
-                                          CPoint(first.x - 800, first.y), first));
+    EXPECT_THAT(rect.Pts(), ElementsAre(first, CPoint(first.x, first.y - 400),
+                                        CPoint(first.x - 800, first.y - 400),
+                                        CPoint(first.x - 800, first.y), first));
     EXPECT_TRUE(rect.m_bClosed);
     // No undo step of its own, but closing must ask.
     EXPECT_EQ(UndoCount(), nUndo);
@@ -729,7 +729,7 @@ TEST_F(ViewGestureTest, EllipseAndTheFirstPointThatCarriesOver)
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, S(7000, 6000));
     EXPECT_THAT(m_prompts.m_aAsked, ElementsAre("EllipseAxes"));
     ASSERT_EQ(Doc().PageCurves().size(), 1u);
-    const CPointArray& pts = *Doc().PageCurves()[0]->m_pPts;
+    const CPointArray& pts = Doc().PageCurves()[0]->Pts();
     EXPECT_EQ(pts.size(), 21u);
     EXPECT_EQ(pts.front(), CPoint(centre.x + 200, centre.y));
     EXPECT_EQ(UndoCount(), nUndo + 1);
@@ -749,8 +749,8 @@ TEST_F(ViewGestureTest, DrillSnapsToAVertexWithin20Pixels)
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, S(5000, 1000) + QPoint(11, 15));
     QTest::mouseClick(m_pView, Qt::LeftButton, Qt::NoModifier, S(5000, 1000) + QPoint(12, 16));
     ASSERT_EQ(Doc().PageCurves().size(), 3u);
-    EXPECT_THAT(*Doc().PageCurves()[1]->m_pPts, ElementsAre(CPoint(5000, 1000)));
-    EXPECT_NE(Doc().PageCurves()[2]->m_pPts->front(), CPoint(5000, 1000));
+    EXPECT_THAT(Doc().PageCurves()[1]->Pts(), ElementsAre(CPoint(5000, 1000)));
+    EXPECT_NE(Doc().PageCurves()[2]->Pts().front(), CPoint(5000, 1000));
     EXPECT_EQ(Doc().PageCurves()[2]->m_nTool, TOOL_DRILL);
     EXPECT_EQ(UndoCount(), nUndo + 2);
 }

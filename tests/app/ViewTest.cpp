@@ -23,7 +23,7 @@ using Op = CRecordingDC::Op;
 std::unique_ptr<CCurve> NewCurve(const std::vector<CPoint>& pts, int nTool)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = pts;
+    pCurve->Pts() = pts;
     pCurve->m_nTool = nTool;
     pCurve->CheckClosed();
     pCurve->CalcBoundingBox();
@@ -398,7 +398,7 @@ TEST_F(ViewTest, RenderedPageShowsCurvesInTheirToolColours)
     ASSERT_EQ(image.size(), QSize(1080, 720));
 
     // The knife's default colour 0xFF0000 is blue, at every vertex and along the edges.
-    for (const CPoint& pt : *m_doc.PageCurves()[0]->m_pPts)
+    for (const CPoint& pt : m_doc.PageCurves()[0]->Pts())
     {
         SCOPED_TRACE(testing::Message() << pt.x << "," << pt.y);
         EXPECT_EQ(Px(image, WorldToScreen(pt.x, pt.y)), 0x0000FFu);

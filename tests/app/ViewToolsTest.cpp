@@ -246,7 +246,7 @@ TEST_F(ViewToolsTest, ACancelledReferenceDialogLeavesNothingPending)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].nKind, COverlayShape::CURVE);
     EXPECT_EQ(shown[0].nDrawMode, CCurve::kDrawError);
-    EXPECT_THAT(*shown[0].pCurve->m_pPts, ElementsAre(CPoint(0, 0), CPoint(400, 0)));
+    EXPECT_THAT(shown[0].pCurve->Pts(), ElementsAre(CPoint(0, 0), CPoint(400, 0)));
     EXPECT_TRUE(m_ctx.Shown().empty());
     EXPECT_EQ(m_ctx.m_nRedraws, 1);
 }

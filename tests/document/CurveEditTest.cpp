@@ -44,7 +44,7 @@ protected:
     {
         std::vector<Points> v;
         for (const auto& pCurve : m_doc.PageCurves())
-            v.push_back(*pCurve->m_pPts);
+            v.push_back(pCurve->Pts());
         return v;
     }
 
@@ -221,10 +221,10 @@ TEST_F(CurveEditTest, CloseReverseMoveDeleteWorkOnTheSelectionOnly)
                 ElementsAre(Points{{0, 0}, {100, 0}, {100, 100}, {0, 0}}, Points{{0, 0}, {50, 0}},
                             Points{{0, 0}, {10, 10}, {20, 0}}));
     EXPECT_TRUE(m_doc.PageCurves()[0]->m_bClosed);
-    EXPECT_EQ(m_doc.PageCurves()[0]->m_pScrPts->size(), 4u);
+    EXPECT_EQ(m_doc.PageCurves()[0]->ScrPts().size(), 4u);
     // A closed curve gets its first point once more all the same.
     m_doc.CloseSelectedCurves();
-    EXPECT_EQ(m_doc.PageCurves()[0]->m_pPts->size(), 5u);
+    EXPECT_EQ(m_doc.PageCurves()[0]->Pts().size(), 5u);
 
     m_doc.ClearPageCurves();
     Add({{0, 0}, {2, 0}, {100, 0}, {100, 100}}, TOOL_MILL3, TRUE);
@@ -241,7 +241,7 @@ TEST_F(CurveEditTest, CloseReverseMoveDeleteWorkOnTheSelectionOnly)
                                           Points{{0, 0}, {10, 10}, {20, 0}}));
     EXPECT_EQ(m_doc.PageCurves()[0]->m_nComp, COMP_NONE);
     EXPECT_EQ(m_doc.PageCurves()[0]->m_nMinX, 40);
-    EXPECT_EQ((*m_doc.PageCurves()[0]->m_pScrPts)[0], Pixel(140, -300));
+    EXPECT_EQ(m_doc.PageCurves()[0]->ScrPts()[0], Pixel(140, -300));
 
     m_doc.DeleteSelectedCurves();
     EXPECT_THAT(PagePoints(), ElementsAre(Points{{0, 0}, {10, 10}, {20, 0}}));
@@ -286,11 +286,11 @@ TEST_F(CurveEditTest, CopiesAreShiftedAlongTheChosenDirection)
         m_doc.CopySelectedCurves(c.nDirection, c.dMm);
         ASSERT_EQ(m_doc.PageCurves().size(), 3u);
         const CCurve& copy = *m_doc.PageCurves()[2];
-        EXPECT_EQ(*copy.m_pPts,
+        EXPECT_EQ(copy.Pts(),
                   (Points{{100 + c.shift.x, 100 + c.shift.y}, {200 + c.shift.x, 100 + c.shift.y}}));
         EXPECT_FALSE(copy.m_bSelected);
         EXPECT_EQ(copy.m_nTool, TOOL_MILL3);
-        EXPECT_EQ(copy.m_pScrPts->size(), 2u);
+        EXPECT_EQ(copy.ScrPts().size(), 2u);
         EXPECT_TRUE(m_doc.PageCurves()[1]->m_bSelected);
     }
 
@@ -356,7 +356,7 @@ TEST_F(CurveEditTest, DrillRowTruncationErrorCarriesOnAndTheRowEnds)
     ASSERT_TRUE(m_doc.CurveToDrillRow());
     ASSERT_EQ(m_doc.PageCurves().size(), 50u);
     for (std::size_t i = 0; i < m_doc.PageCurves().size(); ++i)
-        EXPECT_EQ(m_doc.PageCurves()[i]->m_pPts->front(),
+        EXPECT_EQ(m_doc.PageCurves()[i]->Pts().front(),
                   CPoint(2 * static_cast<int>(i), 2 * static_cast<int>(i)));
 }
 
@@ -397,13 +397,13 @@ TEST_F(CurveEditTest, SlotOutlinesSelectedOpenCurvesOnly)
     // Half the width, 160 units, on either side.
     const CCurve& slot = *m_doc.PageCurves()[0];
     EXPECT_EQ(slot.m_nTool, TOOL_MILL3);
-    EXPECT_THAT(*slot.m_pPts,
+    EXPECT_THAT(slot.Pts(),
                 testing::UnorderedElementsAre(CPoint(0, 160), CPoint(1000, 160), CPoint(1000, -160),
-                                              CPoint(0, -160), slot.m_pPts->front()));
-    EXPECT_EQ(slot.m_pPts->front(), slot.m_pPts->back());
-    EXPECT_EQ(*m_doc.PageCurves()[1]->m_pPts, closed);
+                                              CPoint(0, -160), slot.Pts().front()));
+    EXPECT_EQ(slot.Pts().front(), slot.Pts().back());
+    EXPECT_EQ(m_doc.PageCurves()[1]->Pts(), closed);
     EXPECT_EQ(m_doc.PageCurves()[1]->m_nTool, TOOL_MILL5);
-    EXPECT_EQ(*m_doc.PageCurves()[2]->m_pPts, (Points{{0, 500}, {1000, 500}}));
+    EXPECT_EQ(m_doc.PageCurves()[2]->Pts(), (Points{{0, 500}, {1000, 500}}));
     EXPECT_EQ(m_doc.PageCurves()[2]->m_nTool, TOOL_PEN);
 
     // The clean-up variant still ends in a closed SP3 outline.
@@ -412,7 +412,7 @@ TEST_F(CurveEditTest, SlotOutlinesSelectedOpenCurvesOnly)
     m_doc.MakeSlot(8.0, TRUE);
     const CCurve& clean = *m_doc.PageCurves().back();
     EXPECT_EQ(clean.m_nTool, TOOL_MILL3);
-    EXPECT_GT(clean.m_pPts->size(), 8u);
-    EXPECT_EQ(clean.m_pPts->front(), clean.m_pPts->back());
+    EXPECT_GT(clean.Pts().size(), 8u);
+    EXPECT_EQ(clean.Pts().front(), clean.Pts().back());
 }
 } // namespace

@@ -31,8 +31,8 @@ std::unique_ptr<CCurve> RefCopy(const CCurve& src)
 void RefDropComp(CCurve& c)
 {
     c.m_nComp = COMP_NONE;
-    c.m_pCompPts->clear();
-    c.m_pScrCompPts->clear();
+    c.ClearCompPts();
+    c.ClearScrCompPts();
 }
 
 struct RefNet
@@ -49,7 +49,7 @@ struct RefNet
         {
             if (static_cast<int>(e) == nSkip)
                 continue;
-            const Points& pts = *cross[e]->m_pPts;
+            const Points& pts = cross[e]->Pts();
             for (std::size_t k = 0; k + 1 < pts.size(); ++k)
             {
                 if (!SegmentsIntersect(x1, y1, x2, y2, pts[k].x, pts[k].y, pts[k + 1].x,
@@ -76,11 +76,10 @@ struct RefNet
         }
         for (const DPoint& d : buf)
         {
-            pOut->m_pPts->push_back(CPoint(TruncToInt(d.x), TruncToInt(d.y)));
-            pOut->m_anBreak.push_back(static_cast<int>(pOut->m_pPts->size()) - 1);
-            ++pOut->m_nBreak;
+            pOut->Pts().push_back(CPoint(TruncToInt(d.x), TruncToInt(d.y)));
+            pOut->AddBreak(static_cast<int>(pOut->Pts().size()) - 1);
         }
-        pOut->m_pPts->push_back(CPoint(TruncToInt(x2), TruncToInt(y2)));
+        pOut->Pts().push_back(CPoint(TruncToInt(x2), TruncToInt(y2)));
     }
 
     void InsertIntersections()
@@ -90,8 +89,8 @@ struct RefNet
             auto m = std::make_unique<CCurve>();
             m->m_nTool = src[i]->m_nTool;
             m->m_bSelected = TRUE;
-            const Points& pts = *src[i]->m_pPts;
-            m->m_pPts->push_back(pts[0]);
+            const Points& pts = src[i]->Pts();
+            m->Pts().push_back(pts[0]);
             for (std::size_t k = 0; k + 1 < pts.size(); ++k)
                 AddSegmentIntersections(static_cast<int>(i), pts[k].x, pts[k].y, pts[k + 1].x,
                                         pts[k + 1].y, m.get());
@@ -105,19 +104,19 @@ struct RefNet
         for (std::size_t i = 0; i < marked.size(); ++i)
         {
             const CCurve& m = *marked[i];
-            if (m.m_nBreak == 0)
+            if (m.BreakCount() == 0)
             {
                 split.push_back(RefCopy(m));
                 split.back()->m_nSrcIndex = static_cast<int>(i);
                 continue;
             }
-            std::vector<int> cuts = m.m_anBreak;
-            cuts.push_back(static_cast<int>(m.m_pPts->size()) - 1);
+            std::vector<int> cuts = m.Breaks();
+            cuts.push_back(static_cast<int>(m.Pts().size()) - 1);
             int nFrom = 0;
             for (int b : cuts)
             {
                 auto p = std::make_unique<CCurve>();
-                p->m_pPts->assign(m.m_pPts->begin() + nFrom, m.m_pPts->begin() + b + 1);
+                p->Pts().assign(m.Pts().begin() + nFrom, m.Pts().begin() + b + 1);
                 p->m_nTool = m.m_nTool;
                 p->m_bSelected = TRUE;
                 p->m_nSrcIndex = static_cast<int>(i);
@@ -136,7 +135,7 @@ struct RefNet
             for (std::size_t p = 0; p < split.size();)
             {
                 const CCurve& part = *split[p];
-                const Points& q = *part.m_pPts;
+                const Points& q = part.Pts();
                 if (part.m_nSrcIndex == static_cast<int>(i) || q.size() < 2)
                 {
                     ++p;
@@ -163,7 +162,7 @@ struct RefNet
     {
         if (!pOuter->m_bClosed)
             return false;
-        for (const CPoint& pt : *pInner->m_pPts)
+        for (const CPoint& pt : pInner->Pts())
         {
             if (!pOuter->PointInPolygon(pt.x, pt.y))
                 return false;
@@ -178,7 +177,7 @@ struct RefNet
         while (i < l.size())
         {
             CCurve& a = *l[i];
-            if (a.m_pPts->empty())
+            if (a.Pts().empty())
             {
                 ++i;
                 continue;
@@ -186,11 +185,11 @@ struct RefNet
             bool bJoined = false;
             for (std::size_t j = 0; j < l.size(); ++j)
             {
-                if (j == i || l[j]->m_pPts->empty())
+                if (j == i || l[j]->Pts().empty())
                     continue;
                 CCurve& b = *l[j];
-                const CPoint a0 = a.m_pPts->front(), a1 = a.m_pPts->back();
-                const CPoint b0 = b.m_pPts->front(), b1 = b.m_pPts->back();
+                const CPoint a0 = a.Pts().front(), a1 = a.Pts().back();
+                const CPoint b0 = b.Pts().front(), b1 = b.Pts().back();
                 if (DistanceInt(a1.x, a1.y, b0.x, b0.y) < 5.0)
                 {
                 }
@@ -205,7 +204,7 @@ struct RefNet
                 }
                 else
                     continue;
-                a.m_pPts->insert(a.m_pPts->end(), b.m_pPts->begin() + 1, b.m_pPts->end());
+                a.Pts().insert(a.Pts().end(), b.Pts().begin() + 1, b.Pts().end());
                 l.erase(l.begin() + static_cast<std::ptrdiff_t>(j));
                 bJoined = true;
                 break;
@@ -338,14 +337,14 @@ bool IsCutPoint(const CutPoints& cuts, std::size_t k, const CPoint& pt)
 
 void RefBreakAlongOnce(const CCurve& ref, CCurveList& page, CutPoints& cuts)
 {
-    const Points& r = *ref.m_pPts;
+    const Points& r = ref.Pts();
     for (std::size_t k = 0; k + 1 < r.size(); ++k)
     {
         const std::size_t nCurves = page.size();
         for (std::size_t w = 0; w < nCurves; ++w)
         {
             CCurve& c = *page[w];
-            Points& p = *c.m_pPts;
+            Points& p = c.Pts();
             for (std::size_t s = 0; s + 1 < p.size(); ++s)
             {
                 if (DistanceInt(p[s].x, p[s].y, p[s + 1].x, p[s + 1].y) < 10.0)
@@ -361,9 +360,9 @@ void RefBreakAlongOnce(const CCurve& ref, CCurveList& page, CutPoints& cuts)
                 auto t = std::make_unique<CCurve>();
                 t->m_nTool = c.m_nTool;
                 t->m_bSelected = FALSE;
-                t->m_pPts->push_back(x);
-                t->m_pPts->insert(t->m_pPts->end(), p.begin() + static_cast<std::ptrdiff_t>(s) + 1,
-                                  p.end());
+                t->Pts().push_back(x);
+                t->Pts().insert(t->Pts().end(), p.begin() + static_cast<std::ptrdiff_t>(s) + 1,
+                                p.end());
                 p.erase(p.begin() + static_cast<std::ptrdiff_t>(s) + 1, p.end());
                 t->CalcLength();
                 RefDropComp(c);
@@ -398,7 +397,7 @@ void RefBreakAtAngle(CTAVIDoc& doc)
     CCurve* v = doc.GetFirstSelectedCurve();
     if (!v)
         return;
-    const Points& p = *v->m_pPts;
+    const Points& p = v->Pts();
     const int n = static_cast<int>(p.size());
     std::vector<int> bp;
     for (int i = 1; i <= n - 2; ++i)
@@ -424,11 +423,11 @@ void RefBreakAtAngle(CTAVIDoc& doc)
     {
         auto c = RefCopy(*k);
         RefDropComp(*c);
-        c->m_pPts->erase(c->m_pPts->begin() + to + 1, c->m_pPts->end());
-        c->m_pPts->erase(c->m_pPts->begin(), c->m_pPts->begin() + from);
+        c->Pts().erase(c->Pts().begin() + to + 1, c->Pts().end());
+        c->Pts().erase(c->Pts().begin(), c->Pts().begin() + from);
         return c;
     };
-    v->m_pPts->erase(v->m_pPts->begin() + bp[0] + 1, v->m_pPts->end());
+    v->Pts().erase(v->Pts().begin() + bp[0] + 1, v->Pts().end());
     RefDropComp(*v);
     v->AutoClose();
     v->CalcBoundingBox();
@@ -463,10 +462,8 @@ std::vector<CurveState> StateOf(const CCurveList& l, bool bSrcIndex = false)
 {
     std::vector<CurveState> v;
     for (const auto& p : l)
-        v.push_back({*p->m_pPts, p->m_nTool, p->m_nComp, p->m_bSelected, p->m_bClosed,
-                     p->m_bOutline, p->m_pCompPts->size(),
-                     std::vector<int>(p->m_anBreak.begin(), p->m_anBreak.begin() + p->m_nBreak),
-                     bSrcIndex ? p->m_nSrcIndex : 0});
+        v.push_back({p->Pts(), p->m_nTool, p->m_nComp, p->m_bSelected, p->m_bClosed, p->m_bOutline,
+                     p->CompPts().size(), p->Breaks(), bSrcIndex ? p->m_nSrcIndex : 0});
     return v;
 }
 
@@ -558,7 +555,7 @@ protected:
         if (std::uniform_int_distribution<int>(0, 3)(m_rng) == 0)
         {
             p->m_nComp = COMP_OUTSIDE;
-            *p->m_pCompPts = pts;
+            p->EditCompPts() = pts;
         }
         doc.PageCurves().push_back(std::move(p));
     }

@@ -45,7 +45,7 @@ protected:
     {
         std::vector<Points> v;
         for (const auto& pCurve : m_doc.PageCurves())
-            v.push_back(*pCurve->m_pPts);
+            v.push_back(pCurve->Pts());
         return v;
     }
 
@@ -172,10 +172,10 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsPartsAreSelectedOpenUncompensatedAn
     CCurve& a = Add({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, TRUE, TOOL_MILL5);
     a.m_bOutline = TRUE;
     a.m_nComp = COMP_OUTSIDE;
-    *a.m_pCompPts = {{-10, -10}, {1010, -10}, {1010, 1010}, {-10, 1010}, {-10, -10}};
+    a.EditCompPts() = {{-10, -10}, {1010, -10}, {1010, 1010}, {-10, 1010}, {-10, -10}};
     Add({{500, -500}, {500, 500}}, TRUE, TOOL_KNIFE);
     Add({{5000, 0}, {6000, 0}}, TRUE, TOOL_PEN);
-    a.m_pPts->push_back({0, 0}); // a duplicate point, dropped by the length check
+    a.Pts().push_back({0, 0}); // a duplicate point, dropped by the length check
 
     m_net.BreakAtIntersections(m_doc);
 
@@ -196,7 +196,7 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsPartsAreSelectedOpenUncompensatedAn
         EXPECT_FALSE(c.m_bClosed);
         EXPECT_FALSE(c.m_bOutline);
         EXPECT_EQ(c.m_nComp, COMP_NONE);
-        EXPECT_THAT(*c.m_pCompPts, IsEmpty());
+        EXPECT_THAT(c.CompPts(), IsEmpty());
     }
     // Boxes are brought up to date for the new curves.
     EXPECT_EQ(page[1]->m_nMinX, 0);
@@ -224,14 +224,14 @@ TEST_F(CurveNetworkTest, SegmentCrossingCapKeepsTheFirstFoundAndWarnsOnce)
     const CCurveList& page = m_doc.PageCurves();
     // 2001 parts of the long line, then two parts of each vertical line.
     ASSERT_EQ(page.size(), 2001u + 2u * 2001u);
-    EXPECT_EQ(page[0]->m_pPts->front(), CPoint(0, 0));
+    EXPECT_EQ(page[0]->Pts().front(), CPoint(0, 0));
     // The crossing at x = 10000 (the 2001st found) was dropped.
-    EXPECT_EQ(page[0]->m_pPts->back(), CPoint(10040, 0));
-    EXPECT_EQ(page[1]->m_pPts->front(), CPoint(10040, 0));
-    EXPECT_EQ(page[2000]->m_pPts->back(), CPoint(100000, 0));
+    EXPECT_EQ(page[0]->Pts().back(), CPoint(10040, 0));
+    EXPECT_EQ(page[1]->Pts().front(), CPoint(10040, 0));
+    EXPECT_EQ(page[2000]->Pts().back(), CPoint(100000, 0));
     // The dropped crossing is not cut into the vertical line either way round: that line
     // has its own single crossing.
-    EXPECT_EQ(*page[2001 + 2 * 2000]->m_pPts, (Points{{10000, -100}, {10000, 0}}));
+    EXPECT_EQ(page[2001 + 2 * 2000]->Pts(), (Points{{10000, -100}, {10000, 0}}));
 }
 
 // A curve may carry more than 2000 break points in all when no single segment reaches the
@@ -246,9 +246,9 @@ TEST_F(CurveNetworkTest, CurveWithMoreThan2000BreaksIsCutAtEveryCrossing)
     EXPECT_THAT(m_messages.Texts(), IsEmpty());
     const CCurveList& page = m_doc.PageCurves();
     ASSERT_EQ(page.size(), 3001u + 6000u);
-    EXPECT_EQ(*page[0]->m_pPts, (Points{{0, 0}, {20, 0}}));
-    EXPECT_EQ(*page[1000]->m_pPts, (Points{{39980, 0}, {40000, 0}, {40020, 0}}));
-    EXPECT_EQ(*page[3000]->m_pPts, (Points{{119980, 0}, {120000, 0}}));
+    EXPECT_EQ(page[0]->Pts(), (Points{{0, 0}, {20, 0}}));
+    EXPECT_EQ(page[1000]->Pts(), (Points{{39980, 0}, {40000, 0}, {40020, 0}}));
+    EXPECT_EQ(page[3000]->Pts(), (Points{{119980, 0}, {120000, 0}}));
 }
 
 // ---- Break along a reference curve ----------------------------------------------------
@@ -399,22 +399,22 @@ TEST_F(CurveNetworkTest, BreakAlongCurveDropsTheCompensationOfCutCurvesOnly)
 {
     CCurve& cut = Add({{-500, 0}, {500, 0}, {500, 100}}, FALSE, TOOL_MILL4);
     cut.m_nComp = COMP_OUTSIDE;
-    *cut.m_pCompPts = {{-500, -10}, {510, -10}, {510, 100}};
+    cut.EditCompPts() = {{-500, -10}, {510, -10}, {510, 100}};
     CCurve& kept = Add({{1000, 0}, {2000, 0}}, FALSE, TOOL_MILL4);
     kept.m_nComp = COMP_INSIDE;
-    *kept.m_pCompPts = {{1000, 10}, {2000, 10}};
+    kept.EditCompPts() = {{1000, 10}, {2000, 10}};
     Add({{0, -500}, {0, 500}}, TRUE);
 
     ASSERT_TRUE(m_net.BreakAlongCurve(m_doc));
     const CCurveList& page = m_doc.PageCurves();
     ASSERT_EQ(page.size(), 4u);
     EXPECT_EQ(page[0]->m_nComp, COMP_NONE);
-    EXPECT_THAT(*page[0]->m_pCompPts, IsEmpty());
+    EXPECT_THAT(page[0]->CompPts(), IsEmpty());
     EXPECT_EQ(page[0]->m_nMaxX, 0);
     EXPECT_EQ(page[1]->m_nComp, COMP_INSIDE);
     EXPECT_EQ(page[2]->m_nComp, COMP_NONE);
     EXPECT_EQ(page[2]->m_nTool, TOOL_MILL4);
-    EXPECT_EQ(*page[2]->m_pPts, (Points{{0, 0}, {500, 0}, {500, 100}}));
+    EXPECT_EQ(page[2]->Pts(), (Points{{0, 0}, {500, 0}, {500, 100}}));
     EXPECT_EQ(page[2]->m_nMinX, 0);
     EXPECT_EQ(page[2]->m_nMaxY, 100);
 }
@@ -427,7 +427,7 @@ TEST_F(CurveNetworkTest, BreakAtAngleRectangleGivesFourSides)
     CCurve& rect = Add({{0, 0}, {1000, 0}, {1000, 600}, {0, 600}, {0, 0}}, TRUE, TOOL_MILL4);
     rect.m_bOutline = TRUE;
     rect.m_nComp = COMP_OUTSIDE;
-    *rect.m_pCompPts = {{-10, -10}, {1010, -10}, {1010, 610}, {-10, 610}, {-10, -10}};
+    rect.EditCompPts() = {{-10, -10}, {1010, -10}, {1010, 610}, {-10, 610}, {-10, -10}};
     Add({{5000, 0}, {6000, 0}}, TRUE);
 
     EXPECT_TRUE(m_net.BreakAtAngleWithInput(m_doc, 15.9));
@@ -445,7 +445,7 @@ TEST_F(CurveNetworkTest, BreakAtAngleRectangleGivesFourSides)
         EXPECT_TRUE(page[i]->m_bOutline);
         EXPECT_EQ(page[i]->m_nTool, TOOL_MILL4);
         EXPECT_EQ(page[i]->m_nComp, COMP_NONE);
-        EXPECT_THAT(*page[i]->m_pCompPts, IsEmpty());
+        EXPECT_THAT(page[i]->CompPts(), IsEmpty());
     }
     EXPECT_EQ(page[3]->m_nMinX, 1000);
     EXPECT_EQ(page[3]->m_nMaxY, 600);
@@ -510,11 +510,11 @@ TEST_F(CurveNetworkTest, BreakAtAngleStopsAt299BreakPoints)
     EXPECT_TRUE(m_net.BreakAtAngle(m_doc));
     const CCurveList& page = m_doc.PageCurves();
     ASSERT_EQ(page.size(), 301u);
-    EXPECT_EQ(*page[1]->m_pPts, (Points{{0, 0}, {100, 100}}));
-    EXPECT_EQ(*page[2]->m_pPts, (Points{{100, 100}, {200, 0}}));
-    EXPECT_EQ(page.back()->m_pPts->size(), 402u - 299u);
-    EXPECT_EQ(page.back()->m_pPts->front(), CPoint(29900, 100));
-    EXPECT_EQ(page.back()->m_pPts->back(), CPoint(40100, 100));
+    EXPECT_EQ(page[1]->Pts(), (Points{{0, 0}, {100, 100}}));
+    EXPECT_EQ(page[2]->Pts(), (Points{{100, 100}, {200, 0}}));
+    EXPECT_EQ(page.back()->Pts().size(), 402u - 299u);
+    EXPECT_EQ(page.back()->Pts().front(), CPoint(29900, 100));
+    EXPECT_EQ(page.back()->Pts().back(), CPoint(40100, 100));
 }
 
 TEST_F(CurveNetworkTest, BreakAtAngleClosesAndTidiesItsParts)
@@ -572,23 +572,23 @@ TEST_F(CurveNetworkTest, OptimizeTwoOverlappingSquaresGivesOneRelievedContour)
     // The outline of the union, from the first part joined to the part ending where it
     // starts, with its eight corners (the start corner too) cut back by 408 units (D = 260
     // times a right angle).
-    EXPECT_EQ(*c.m_pPts, (Points{{4000, 1591},
-                                 {4000, 408},
-                                 {3591, 0},
-                                 {408, 0},
-                                 {0, 408},
-                                 {0, 3591},
-                                 {408, 4000},
-                                 {1591, 4000},
-                                 {2000, 4408},
-                                 {2000, 5591},
-                                 {2408, 6000},
-                                 {5591, 6000},
-                                 {6000, 5591},
-                                 {6000, 2408},
-                                 {5591, 2000},
-                                 {4408, 2000},
-                                 {4000, 1591}}));
+    EXPECT_EQ(c.Pts(), (Points{{4000, 1591},
+                               {4000, 408},
+                               {3591, 0},
+                               {408, 0},
+                               {0, 408},
+                               {0, 3591},
+                               {408, 4000},
+                               {1591, 4000},
+                               {2000, 4408},
+                               {2000, 5591},
+                               {2408, 6000},
+                               {5591, 6000},
+                               {6000, 5591},
+                               {6000, 2408},
+                               {5591, 2000},
+                               {4408, 2000},
+                               {4000, 1591}}));
     ExpectWorkListsEmpty();
     EXPECT_EQ(g_arrUndo.size(), 1u);
     ExpectSnapshotOfNow();
@@ -622,11 +622,11 @@ TEST_F(CurveNetworkTest, OptimizeLeavesUnusableCurvesDeselectedInPlace)
     ASSERT_EQ(page.size(), 3u);
     EXPECT_FALSE(page[0]->m_bSelected);
     EXPECT_FALSE(page[1]->m_bSelected);
-    EXPECT_EQ(page[1]->m_pPts->size(), 4u);
+    EXPECT_EQ(page[1]->Pts().size(), 4u);
     // The closed one was replaced by its relieved contour.
     EXPECT_TRUE(page[2]->m_bSelected);
     EXPECT_TRUE(page[2]->m_bClosed);
-    EXPECT_EQ(page[2]->m_pPts->front(), page[2]->m_pPts->back());
+    EXPECT_EQ(page[2]->Pts().front(), page[2]->Pts().back());
     EXPECT_EQ(g_arrUndo.size(), 1u);
 }
 
@@ -685,7 +685,7 @@ TEST_F(CurveNetworkTest, OptimizeNetworks)
         {
             EXPECT_TRUE(pCurve->m_bClosed);
             EXPECT_TRUE(pCurve->m_bSelected);
-            EXPECT_EQ(pCurve->m_pPts->front(), pCurve->m_pPts->back());
+            EXPECT_EQ(pCurve->Pts().front(), pCurve->Pts().back());
             EXPECT_FALSE(pCurve->PointInPolygon(c.ptOutside.x, c.ptOutside.y));
         }
         if (c.nContours == 1)
@@ -720,17 +720,17 @@ TEST_F(CurveNetworkTest, StepsFillTheWorkListsInOrder)
     m_net.m_arrCrossCurves.push_back(NewCurve({{300, -100}, {300, 100}}));
     CCurve marked;
     m_net.AddSegmentIntersections(0, 0, 0, 1000, 0, &marked);
-    EXPECT_EQ(*marked.m_pPts, (Points{{300, 0}, {700, 0}, {1000, 0}}));
-    EXPECT_EQ(marked.m_anBreak, (std::vector<int>{0, 1}));
+    EXPECT_EQ(marked.Pts(), (Points{{300, 0}, {700, 0}, {1000, 0}}));
+    EXPECT_EQ(marked.Breaks(), (std::vector<int>{0, 1}));
     // The skipped curve is the segment's own.
     CCurve other;
     m_net.AddSegmentIntersections(2, 300, -100, 300, 100, &other);
-    EXPECT_EQ(*other.m_pPts, (Points{{300, 0}, {300, 100}}));
-    EXPECT_EQ(other.m_anBreak, (std::vector<int>{0}));
+    EXPECT_EQ(other.Pts(), (Points{{300, 0}, {300, 100}}));
+    EXPECT_EQ(other.Breaks(), (std::vector<int>{0}));
     // A segment reaching far beyond the indexed curves finds the same crossings.
     CCurve far;
     m_net.AddSegmentIntersections(0, -1.0e9, 50, 1.0e9, 50, &far);
-    EXPECT_EQ(*far.m_pPts, (Points{{300, 50}, {700, 50}, {1000000000, 50}}));
+    EXPECT_EQ(far.Pts(), (Points{{300, 50}, {700, 50}, {1000000000, 50}}));
 
     for (const auto& pCurve : m_net.m_arrCrossCurves)
     {
@@ -740,8 +740,8 @@ TEST_F(CurveNetworkTest, StepsFillTheWorkListsInOrder)
     }
     m_net.InsertIntersections();
     ASSERT_EQ(m_net.m_arrMarkedCurves.size(), 3u);
-    EXPECT_EQ(*m_net.m_arrMarkedCurves[0]->m_pPts, (Points{{0, 0}, {300, 0}, {700, 0}, {1000, 0}}));
-    EXPECT_EQ(m_net.m_arrMarkedCurves[0]->m_nBreak, 2);
+    EXPECT_EQ(m_net.m_arrMarkedCurves[0]->Pts(), (Points{{0, 0}, {300, 0}, {700, 0}, {1000, 0}}));
+    EXPECT_EQ(m_net.m_arrMarkedCurves[0]->BreakCount(), 2);
     m_net.SplitAtBreakPoints();
     ASSERT_EQ(m_net.m_arrSplitCurves.size(), 7u);
     std::vector<int> anSrc;

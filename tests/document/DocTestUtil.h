@@ -59,7 +59,7 @@ inline std::string CurveRecord(int nOutline, int nComp, int nClosed, int nTool,
 inline std::unique_ptr<CCurve> NewCurve(const std::vector<CPoint>& pts, int nTool = TOOL_MILL3)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = pts;
+    pCurve->Pts() = pts;
     pCurve->m_nTool = nTool;
     pCurve->CheckClosed();
     pCurve->CalcBoundingBox();

@@ -17,7 +17,7 @@ std::vector<int> FirstXs(const CCurveList& curves)
 {
     std::vector<int> xs;
     for (const auto& pCurve : curves)
-        xs.push_back(pCurve->m_pPts->front().x);
+        xs.push_back(pCurve->Pts().front().x);
     return xs;
 }
 
@@ -160,7 +160,7 @@ TEST_F(DocumentTest, EmptyPageOperationsChangeNothing)
     doc.ClearPageCurves();
     doc.UpdateScreenPts();
     EXPECT_EQ(doc.m_arrPieces[1].size(), 1u);
-    EXPECT_EQ(doc.m_arrPieces[1][0]->m_arrCurves[0]->m_pPts->front(), CPoint(100, 100));
+    EXPECT_EQ(doc.m_arrPieces[1][0]->m_arrCurves[0]->Pts().front(), CPoint(100, 100));
 }
 
 TEST_F(DocumentTest, PageBoxAndMovesWorkOnTheLooseCurvesOfTheCurrentPage)
@@ -180,13 +180,13 @@ TEST_F(DocumentTest, PageBoxAndMovesWorkOnTheLooseCurvesOfTheCurrentPage)
 
     doc.MoveToXZero();
     doc.MoveToYZero();
-    EXPECT_EQ(doc.m_arrCurves[4][0]->m_pPts->front(), CPoint(0, 27));
-    EXPECT_EQ(doc.m_arrCurves[4][1]->m_pPts->back(), CPoint(120, 7));
+    EXPECT_EQ(doc.m_arrCurves[4][0]->Pts().front(), CPoint(0, 27));
+    EXPECT_EQ(doc.m_arrCurves[4][1]->Pts().back(), CPoint(120, 7));
     EXPECT_EQ(doc.m_nMinX, -30); // the box is not updated
-    EXPECT_EQ(doc.m_arrCurves[0][0]->m_pPts->front(), CPoint(-1000, -1000));
+    EXPECT_EQ(doc.m_arrCurves[0][0]->Pts().front(), CPoint(-1000, -1000));
 
     doc.ScalePage(0.5, -1.0);
-    EXPECT_EQ(doc.m_arrCurves[4][0]->m_pPts->back(), CPoint(20, -47));
+    EXPECT_EQ(doc.m_arrCurves[4][0]->Pts().back(), CPoint(20, -47));
 
     doc.ClearPageCurves();
     EXPECT_TRUE(doc.m_arrCurves[4].empty());

@@ -23,9 +23,9 @@ std::string Points(const CPointArray& pts)
 std::string DescribeCurve(const CCurve& c)
 {
     std::ostringstream out;
-    out << "pts " << Points(*c.m_pPts) << "scr " << Points(*c.m_pScrPts) << "comp "
-        << Points(*c.m_pCompPts) << "scrcomp " << Points(*c.m_pScrCompPts) << "brk " << c.m_nBreak
-        << '/' << c.m_anBreak.size() << " comp" << c.m_nComp << " sel" << c.m_bSelected << " cl"
+    out << "pts " << Points(c.Pts()) << "scr " << Points(c.ScrPts()) << "comp "
+        << Points(c.CompPts()) << "scrcomp " << Points(c.ScrCompPts()) << "brk " << c.BreakCount()
+        << '/' << c.Breaks().size() << " comp" << c.m_nComp << " sel" << c.m_bSelected << " cl"
         << c.m_bClosed << " ol" << c.m_bOutline << " cw" << c.m_bClockwise << " t" << c.m_nTool
         << " src" << c.m_nSrcIndex << " pen" << c.m_nPen << " box" << c.m_nMinX << ',' << c.m_nMaxX
         << ',' << c.m_nMinY << ',' << c.m_nMaxY << " wh" << c.m_nWidth << ',' << c.m_nHeight
@@ -145,8 +145,8 @@ TEST_F(EditScopeTest, CommitTakesOneSnapshotRebuildsScreenCopiesAndRedraws)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_notify.m_aCalls, std::vector<std::string>{"UpdateAllViews"});
     const CCurve& line = *m_doc.PageCurves()[2];
-    EXPECT_EQ((*line.m_pPts)[0], CPoint(540, 0));
-    EXPECT_EQ((*line.m_pScrPts)[0], WorldToScreen(540, 0));
+    EXPECT_EQ(line.Pts()[0], CPoint(540, 0));
+    EXPECT_EQ(line.ScrPts()[0], WorldToScreen(540, 0));
 }
 
 TEST_F(EditScopeTest, AnEditOutsideTheUndoListTakesNoSnapshot)

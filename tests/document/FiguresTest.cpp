@@ -36,7 +36,7 @@ std::vector<Points> CurvePoints(const CTAVIDoc& doc)
 {
     std::vector<Points> v;
     for (const auto& pCurve : doc.PageCurves())
-        v.push_back(*pCurve->m_pPts);
+        v.push_back(pCurve->Pts());
     return v;
 }
 
@@ -50,7 +50,7 @@ Box PointsBox(const CTAVIDoc& doc)
     Box b;
     for (const auto& pCurve : doc.PageCurves())
     {
-        for (const CPoint& pt : *pCurve->m_pPts)
+        for (const CPoint& pt : pCurve->Pts())
         {
             b.nMinX = std::min(b.nMinX, pt.x);
             b.nMaxX = std::max(b.nMaxX, pt.x);
@@ -125,7 +125,7 @@ TEST_F(FiguresTest, DrillSnapsToTheFirstVertexWithinTwentyPixels)
         ASSERT_EQ(m_doc.PageCurves().size(), 2u);
         const CCurve& hole = *m_doc.PageCurves().back();
         EXPECT_EQ(hole.m_nTool, TOOL_DRILL);
-        EXPECT_THAT(*hole.m_pPts, ElementsAre(c.hole));
+        EXPECT_THAT(hole.Pts(), ElementsAre(c.hole));
         EXPECT_EQ(hole.m_nMinX, c.hole.x);
         EXPECT_EQ(hole.m_nMaxX, c.hole.x);
         EXPECT_EQ(hole.m_nMinY, c.hole.y);
@@ -140,14 +140,14 @@ TEST_F(FiguresTest, DrillTakesTheFirstVertexInListOrderNotTheNearest)
     m_doc.PageCurves().push_back(NewCurve({{0, 0}, {1000, 1000}}, TOOL_KNIFE));
     m_doc.PageCurves().push_back(NewCurve({{10, 0}, {1000, 0}}, TOOL_PEN));
     m_doc.AddDrillAt(80 + 9, 550); // 9 px from (0, 0), 1 px from (10, 0)
-    EXPECT_THAT(*m_doc.PageCurves().back()->m_pPts, ElementsAre(CPoint(0, 0)));
+    EXPECT_THAT(m_doc.PageCurves().back()->Pts(), ElementsAre(CPoint(0, 0)));
 
     // An existing hole is a vertex too.
     m_doc.PageCurves().clear();
     m_doc.AddDrillAt(80 + 500, 550 - 500);
     m_doc.AddDrillAt(80 + 510, 550 - 490);
     ASSERT_EQ(m_doc.PageCurves().size(), 2u);
-    EXPECT_THAT(*m_doc.PageCurves().back()->m_pPts, ElementsAre(CPoint(500, 500)));
+    EXPECT_THAT(m_doc.PageCurves().back()->Pts(), ElementsAre(CPoint(500, 500)));
 }
 
 TEST_F(FiguresTest, DrillArrayStaggersOddColumnsByHalfARowPitch)
@@ -180,8 +180,8 @@ TEST_F(FiguresTest, DrillArrayStaggersOddColumnsByHalfARowPitch)
         for (const auto& pCurve : m_doc.PageCurves())
         {
             EXPECT_EQ(pCurve->m_nTool, TOOL_DRILL);
-            ASSERT_EQ(pCurve->m_pPts->size(), 1u);
-            actual.push_back(pCurve->m_pPts->front());
+            ASSERT_EQ(pCurve->Pts().size(), 1u);
+            actual.push_back(pCurve->Pts().front());
         }
         EXPECT_THAT(actual, ElementsAreArray(expected));
     }
@@ -235,7 +235,7 @@ TEST_F(FiguresTest, DrillArrayAtTheEdgeOfTheRangeIsAccepted)
     const int nTop = INT_MAX / 40;
     m_doc.AddDrillArray(1, nTop - 40, nTop - 4, 5, 5, 10, 1);
     ASSERT_EQ(m_doc.PageCurves().size(), 25u);
-    EXPECT_THAT(*m_doc.PageCurves().back()->m_pPts, ElementsAre(CPoint(nTop * 40, nTop * 40)));
+    EXPECT_THAT(m_doc.PageCurves().back()->Pts(), ElementsAre(CPoint(nTop * 40, nTop * 40)));
     EXPECT_THAT(m_messages.Texts(), IsEmpty());
 }
 
@@ -248,7 +248,7 @@ TEST_F(FiguresTest, TestFiguresAreTheTwoHundredMillimetreSquare)
     EXPECT_EQ(m_doc.PageCurves()[1]->m_nTool, TOOL_KNIFE);
     for (const auto& pCurve : m_doc.PageCurves())
     {
-        EXPECT_EQ(*pCurve->m_pPts, square);
+        EXPECT_EQ(pCurve->Pts(), square);
         EXPECT_EQ(pCurve->m_nMaxX, 8000);
         EXPECT_EQ(pCurve->m_nMaxY, 8000);
     }
@@ -261,12 +261,12 @@ TEST_F(FiguresTest, TestFiguresAreTheTwoHundredMillimetreSquare)
     {
         const CCurve& hole = *m_doc.PageCurves()[i];
         EXPECT_EQ(hole.m_nTool, TOOL_DRILL);
-        EXPECT_THAT(*hole.m_pPts, ElementsAre(corners[i]));
+        EXPECT_THAT(hole.Pts(), ElementsAre(corners[i]));
         EXPECT_EQ(hole.m_nMinX, corners[i].x);
         EXPECT_EQ(hole.m_nMaxY, corners[i].y);
     }
     EXPECT_EQ(m_doc.PageCurves()[4]->m_nTool, TOOL_PEN);
-    EXPECT_EQ(*m_doc.PageCurves()[4]->m_pPts, square);
+    EXPECT_EQ(m_doc.PageCurves()[4]->Pts(), square);
     EXPECT_EQ(m_doc.PageCurves()[4]->m_nMaxX, 8000);
 }
 
@@ -278,19 +278,19 @@ TEST_F(FiguresTest, SerpentineCoversWholeDoubleStrokes)
 
     const CCurve& v = *m_doc.PageCurves()[0];
     EXPECT_EQ(v.m_nTool, TOOL_MILL3);
-    ASSERT_EQ(v.m_pPts->size(), 300u);
-    EXPECT_THAT(Points(v.m_pPts->begin(), v.m_pPts->begin() + 5),
+    ASSERT_EQ(v.Pts().size(), 300u);
+    EXPECT_THAT(Points(v.Pts().begin(), v.Pts().begin() + 5),
                 ElementsAre(CPoint(0, 0), CPoint(0, 36000), CPoint(320, 36000), CPoint(320, 0),
                             CPoint(640, 0)));
-    EXPECT_EQ(v.m_pPts->back(), CPoint(149 * 320, 0));
+    EXPECT_EQ(v.Pts().back(), CPoint(149 * 320, 0));
 
     const CCurve& h = *m_doc.PageCurves()[1];
     EXPECT_EQ(h.m_nTool, TOOL_MILL3);
-    ASSERT_EQ(h.m_pPts->size(), 224u);
-    EXPECT_THAT(Points(h.m_pPts->begin(), h.m_pPts->begin() + 5),
+    ASSERT_EQ(h.Pts().size(), 224u);
+    EXPECT_THAT(Points(h.Pts().begin(), h.Pts().begin() + 5),
                 ElementsAre(CPoint(0, 0), CPoint(48000, 0), CPoint(48000, 320), CPoint(0, 320),
                             CPoint(0, 640)));
-    EXPECT_EQ(h.m_pPts->back(), CPoint(0, 111 * 320));
+    EXPECT_EQ(h.Pts().back(), CPoint(0, 111 * 320));
 }
 
 TEST_F(FiguresTest, SerpentineWithoutARoomForOneDoubleStrokeAddsNothing)
@@ -339,7 +339,7 @@ TEST_F(FiguresTest, TextIsStrokedWithOurFontsAtTheStartPoint)
     for (const auto& pCurve : m_doc.PageCurves())
     {
         EXPECT_EQ(pCurve->m_nTool, TOOL_PEN);
-        EXPECT_GE(pCurve->m_pPts->size(), 2u);
+        EXPECT_GE(pCurve->Pts().size(), 2u);
         // Boxes are left to the caller.
         EXPECT_EQ(pCurve->m_nMaxX, 0);
     }

@@ -170,7 +170,7 @@ TEST_F(FrameOperationsTest, FrameAroundSelectedPiecesMergesThem)
     // Frame, the piece's own two curves, copies of the other's two, the two boxes.
     ASSERT_EQ(pFirst->m_arrCurves.size(), 7u);
     EXPECT_EQ(pFirst->m_arrCurves[1].get(), pOwnOuter);
-    EXPECT_EQ(pFirst->m_arrCurves[3]->m_pPts->front(), CPoint(60000, 4000));
+    EXPECT_EQ(pFirst->m_arrCurves[3]->Pts().front(), CPoint(60000, 4000));
     // Both pieces lie inside the frame: 20000..68000 plus margins and the cutter radius.
     EXPECT_EQ(pFirst->m_arrCurves[0]->m_nMinX, 20000 - 2400 - 60);
     EXPECT_EQ(pFirst->m_arrCurves[0]->m_nMaxX, 68000 + 1200 + 60);
@@ -195,7 +195,7 @@ TEST_F(FrameOperationsTest, CompensationFollowsTheChecks)
         curves.push_back(NewCurve(Square(6000, 6000, 2000), TOOL_MILL4));
         curves.push_back(NewCurve({{5000, 5000}, {9000, 5000}, {9000, 9000}}, TOOL_MILL5));
         curves[2]->m_nComp = COMP_INSIDE;
-        *curves[2]->m_pCompPts = {{1, 1}, {2, 2}};
+        curves[2]->EditCompPts() = {{1, 1}, {2, 2}};
         curves.push_back(NewCurve(Square(7000, 7000, 500), TOOL_PEN));
         curves.push_back(NewCurve({{8000, 8000}}, TOOL_DRILL));
         return NewPiece(std::move(curves));
@@ -223,26 +223,26 @@ TEST_F(FrameOperationsTest, CompensationFollowsTheChecks)
             if (pCurve->m_nTool == TOOL_MILL3 || pCurve->m_nTool == TOOL_MILL4)
             {
                 pCurve->m_nComp = COMP_INSIDE;
-                *pCurve->m_pCompPts = {{1, 1}, {2, 2}};
+                pCurve->EditCompPts() = {{1, 1}, {2, 2}};
             }
 
         doc.ApplyToolCompensation(c.bOuter, c.bInner);
 
         const auto& curves = doc.PagePieces()[0]->m_arrCurves;
         EXPECT_EQ(curves[0]->m_nComp, c.nOuterComp);
-        EXPECT_EQ(curves[0]->m_pCompPts->size() > 2, c.nOuterComp != COMP_NONE);
+        EXPECT_EQ(curves[0]->CompPts().size() > 2, c.nOuterComp != COMP_NONE);
         EXPECT_EQ(curves[1]->m_nComp, c.nHoleComp);
-        EXPECT_EQ(curves[1]->m_pCompPts->size() > 2, c.nHoleComp != COMP_NONE);
-        EXPECT_EQ(curves[1]->m_pScrCompPts->empty(), c.nHoleComp == COMP_NONE);
+        EXPECT_EQ(curves[1]->CompPts().size() > 2, c.nHoleComp != COMP_NONE);
+        EXPECT_EQ(curves[1]->ScrCompPts().empty(), c.nHoleComp == COMP_NONE);
         // The open cut keeps what it had; pen and drill curves are not touched.
         EXPECT_EQ(curves[2]->m_nComp, COMP_INSIDE);
-        EXPECT_EQ(curves[2]->m_pCompPts->size(), 2u);
+        EXPECT_EQ(curves[2]->CompPts().size(), 2u);
         EXPECT_EQ(curves[3]->m_nComp, COMP_NONE);
-        EXPECT_TRUE(curves[3]->m_pCompPts->empty());
+        EXPECT_TRUE(curves[3]->CompPts().empty());
         EXPECT_EQ(curves[4]->m_nComp, COMP_NONE);
         // Loose curves are not touched.
         EXPECT_EQ(doc.PageCurves()[0]->m_nComp, COMP_NONE);
-        EXPECT_TRUE(doc.PageCurves()[0]->m_pCompPts->empty());
+        EXPECT_TRUE(doc.PageCurves()[0]->CompPts().empty());
     }
 }
 } // namespace

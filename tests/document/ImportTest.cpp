@@ -49,7 +49,7 @@ std::vector<std::string> Describe(const CTAVIDoc& doc)
     {
         std::string s =
             std::to_string(pCurve->m_nPen) + "/" + std::to_string(pCurve->m_nTool) + ":";
-        for (const CPoint& pt : *pCurve->m_pPts)
+        for (const CPoint& pt : pCurve->Pts())
             s += " " + std::to_string(pt.x) + "," + std::to_string(pt.y);
         v.push_back(s);
     }
@@ -284,7 +284,7 @@ TEST_F(ImportTest, PlotFileWithPensPagesAndLabelsLandsOnThePage)
     for (; i < curves.size() && m_doc.PageCurves()[i]->m_nTool == TOOL_PEN; ++i)
     {
         const CCurve& stroke = *m_doc.PageCurves()[i];
-        for (const CPoint& pt : *stroke.m_pPts)
+        for (const CPoint& pt : stroke.Pts())
         {
             EXPECT_GE(pt.x, 350);
             EXPECT_LE(pt.x, 2500);
@@ -306,7 +306,7 @@ TEST_F(ImportTest, PlotFileWithPensPagesAndLabelsLandsOnThePage)
     for (std::size_t k = i + 6; k < curves.size(); ++k)
     {
         EXPECT_EQ(m_doc.PageCurves()[k]->m_nTool, TOOL_PEN);
-        EXPECT_GE(m_doc.PageCurves()[k]->m_pPts->front().x, 8000);
+        EXPECT_GE(m_doc.PageCurves()[k]->Pts().front().x, 8000);
     }
 
     // Pieces stay, the old loose curve is gone; one snapshot, plot import ends in no mode.
@@ -453,13 +453,13 @@ TEST_F(ImportTest, DxfFileFromADrawingToolAddsItsCurves)
                             "0/1: 0,-400 600,-400 600,-800", "circle"));
     const CCurve& big = *curves[3];
     EXPECT_EQ(big.m_nTool, TOOL_MILL3);
-    ASSERT_EQ(big.m_pPts->size(), 63u);
-    EXPECT_EQ(big.m_pPts->front(), CPoint(2400, 2000));
-    EXPECT_EQ(big.m_pPts->back(), big.m_pPts->front());
+    ASSERT_EQ(big.Pts().size(), 63u);
+    EXPECT_EQ(big.Pts().front(), CPoint(2400, 2000));
+    EXPECT_EQ(big.Pts().back(), big.Pts().front());
     const CCurve& small = *curves[8];
-    ASSERT_EQ(small.m_pPts->size(), 9u);
-    EXPECT_EQ(small.m_pPts->front(), CPoint(-760, 0));
-    EXPECT_EQ(small.m_pPts->back(), small.m_pPts->front());
+    ASSERT_EQ(small.Pts().size(), 9u);
+    EXPECT_EQ(small.Pts().front(), CPoint(-760, 0));
+    EXPECT_EQ(small.Pts().back(), small.Pts().front());
 
     // The DXF import keeps the mode and the pieces and takes one snapshot.
     EXPECT_EQ(m_doc.m_nMode, MODE_SEL_PIECE);

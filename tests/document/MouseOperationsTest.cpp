@@ -87,7 +87,7 @@ CCurve* PickCurveByScan(CTAVIDoc& doc, int x, int y)
 bool VertexByScan(CTAVIDoc& doc, int x, int y, CPoint& pt)
 {
     for (auto& p : doc.PageCurves())
-        for (const CPoint& v : *p->m_pPts)
+        for (const CPoint& v : p->Pts())
         {
             const CPoint s = WorldToScreen(v.x, v.y);
             if (DistanceInt(s.x, s.y, x, y) < 12.0)
@@ -104,10 +104,10 @@ bool SegmentByScan(CTAVIDoc& doc, int x, int y, CPoint& p0, CPoint& p1)
     CCurve segment;
     for (auto& p : doc.PageCurves())
     {
-        const CPointArray& pts = *p->m_pPts;
+        const CPointArray& pts = p->Pts();
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         {
-            *segment.m_pPts = {pts[i], pts[i + 1]};
+            segment.Pts() = {pts[i], pts[i + 1]};
             if (segment.HitTest(x, y))
             {
                 p0 = pts[i];
@@ -191,8 +191,8 @@ TEST_F(MouseOperationsTest, HitsMatchATestOfEveryCurveInListOrder)
                 ASSERT_EQ(bSegment, SegmentByScan(m_doc, x, y, p0, p1));
                 if (bSegment)
                 {
-                    EXPECT_THAT(*out.m_pPts, ElementsAre(p0, p1));
-                    EXPECT_EQ(out.m_pScrPts->size(), 2u);
+                    EXPECT_THAT(out.Pts(), ElementsAre(p0, p1));
+                    EXPECT_EQ(out.ScrPts().size(), 2u);
                 }
                 EXPECT_EQ(hits.HitPiece(x, y), PieceByScan(m_doc, x, y));
                 nFound[0] += hits.PickCurve(x, y) != nullptr;
@@ -358,7 +358,7 @@ TEST_F(MouseOperationsTest, DraggingKeepsThePieceOnTheTable)
     EXPECT_EQ(p->m_nMinX, 0);
     EXPECT_EQ(p->m_nMinY, 500);
     EXPECT_EQ(p->m_nMaxX, 1000);
-    EXPECT_EQ(p->GetFirstCurve()->m_pPts->front(), CPoint(0, 500));
+    EXPECT_EQ(p->GetFirstCurve()->Pts().front(), CPoint(0, 500));
 }
 
 TEST_F(MouseOperationsTest, CancelPutsTheCopyBackInPlace)
@@ -497,8 +497,8 @@ TEST_F(MouseOperationsTest, RectangleSizeKeepsTheDragDirection)
     EXPECT_FALSE(RectCornerFromSize(CPoint(0, 0), CPoint(1, 1), 1e300, 5, corner));
 
     const auto pRect = MakeDrawnRect(CPoint(0, 0), CPoint(400, -200));
-    EXPECT_THAT(*pRect->m_pPts, ElementsAre(CPoint(0, 0), CPoint(0, -200), CPoint(400, -200),
-                                            CPoint(400, 0), CPoint(0, 0)));
+    EXPECT_THAT(pRect->Pts(), ElementsAre(CPoint(0, 0), CPoint(0, -200), CPoint(400, -200),
+                                          CPoint(400, 0), CPoint(0, 0)));
     EXPECT_TRUE(pRect->m_bClosed);
     EXPECT_TRUE(pRect->m_bSelected);
     EXPECT_FALSE(pRect->m_bOutline);
@@ -519,7 +519,7 @@ TEST_F(MouseOperationsTest, EllipsePointsDependOnTheFirstSemiAxisOnly)
         SCOPED_TRACE(c.a);
         const auto pCurve = MakeDrawnEllipse(CPoint(1000, 2000), c.a, c.b);
         ASSERT_NE(pCurve, nullptr);
-        const CPointArray& pts = *pCurve->m_pPts;
+        const CPointArray& pts = pCurve->Pts();
         EXPECT_EQ(pts.size(), c.nPoints);
         EXPECT_EQ(pts.front(), CPoint(1000 + static_cast<int>(c.a * 40), 2000));
         EXPECT_EQ(pts.back(), pts.front());

@@ -34,7 +34,7 @@ private:
 bool RefFirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)
 {
     for (std::size_t k = 0; k < 3; ++k)
-        if (!pPolygon->PointInPolygon((*pCurve->m_pPts)[k].x, (*pCurve->m_pPts)[k].y))
+        if (!pPolygon->PointInPolygon(pCurve->Pts()[k].x, pCurve->Pts()[k].y))
             return false;
     return true;
 }

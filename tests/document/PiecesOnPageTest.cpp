@@ -310,13 +310,13 @@ TEST_F(PiecesOnPageTest, MergingCopiesTheLaterSelectedPieces)
     m_doc.PagePieces()[3]->m_nState = PIECE_SELECTED;
     m_doc.PagePieces()[3]->GetFirstCurve()->m_bOutline = TRUE;
     const CCurve* pSource = m_doc.PagePieces()[3]->GetFirstCurve();
-    const std::vector<CPoint> sourcePts = *pSource->m_pPts;
+    const std::vector<CPoint> sourcePts = pSource->Pts();
     m_doc.MergeSelectedPieces();
 
     EXPECT_THAT(Labels(m_doc.PagePieces()), ElementsAre(1, 2, 3));
     const CPiece* pMerged = m_doc.PagePieces()[1].get();
     ASSERT_EQ(pMerged->m_arrCurves.size(), 2u);
-    EXPECT_EQ(*pMerged->m_arrCurves[1]->m_pPts, sourcePts);
+    EXPECT_EQ(pMerged->m_arrCurves[1]->Pts(), sourcePts);
     EXPECT_TRUE(pMerged->m_arrCurves[1]->m_bOutline);
     // The box is left to the frame operations.
     EXPECT_EQ(pMerged->m_nMaxX, 3000);

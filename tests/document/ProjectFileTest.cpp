@@ -99,7 +99,7 @@ TEST_F(ProjectFileTest, PieceTagsShareTheCounterWithCurves)
     EXPECT_EQ(piece.m_nOrder, 0);
     EXPECT_EQ(piece.m_nMaxX, 100);
     ASSERT_EQ(piece.m_arrCurves.size(), 2u);
-    EXPECT_EQ(*piece.m_arrCurves[0]->m_pPts, outer);
+    EXPECT_EQ(piece.m_arrCurves[0]->Pts(), outer);
     EXPECT_TRUE(piece.m_arrCurves[0]->m_bOutline);
     EXPECT_EQ(piece.m_arrCurves[1]->m_nTool, TOOL_DRILL);
     EXPECT_EQ(loaded.SaveToBytes(), bytes);
@@ -205,7 +205,7 @@ TEST_F(ProjectFileTest, CurvesWaitingForTheirOrderAreSavedWithTheirPage)
     ASSERT_TRUE(OpenBytes(loaded, dir, doc.SaveToBytes()));
     std::vector<int> xs;
     for (const auto& pCurve : loaded.m_arrCurves[1])
-        xs.push_back(pCurve->m_pPts->front().x);
+        xs.push_back(pCurve->Pts().front().x);
     EXPECT_THAT(xs, ElementsAre(0, 2, 1, 3));
     EXPECT_TRUE(loaded.m_arrSeqCurves.empty());
     EXPECT_TRUE(loaded.m_arrCurves[2].empty());

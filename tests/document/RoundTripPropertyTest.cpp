@@ -65,7 +65,7 @@ private:
             auto pCurve = std::make_unique<CCurve>();
             const int nPts = Int(0, 9) == 0 ? Int(300, 70000 / 50) : Int(1, 12);
             for (int k = 0; k < nPts; ++k)
-                pCurve->m_pPts->push_back(CPoint(Coord(), Coord()));
+                pCurve->Pts().push_back(CPoint(Coord(), Coord()));
             pCurve->m_nTool = Int(TOOL_PEN, TOOL_DRILL);
             pCurve->m_bOutline = Int(0, 1);
             pCurve->m_bClosed = Int(0, 1);

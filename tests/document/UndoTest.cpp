@@ -24,7 +24,7 @@ std::vector<int> PageXs(const CTAVIDoc& doc, int nPage = 0)
 {
     std::vector<int> xs;
     for (const auto& pCurve : doc.m_arrCurves[static_cast<std::size_t>(nPage)])
-        xs.push_back(pCurve->m_pPts->front().x);
+        xs.push_back(pCurve->Pts().front().x);
     return xs;
 }
 

@@ -108,7 +108,7 @@ CPointArray StepwiseOutside(const CCurve& src)
     c.Copy(&src);
     double r = g_Settings.m_nDirllerDimension * 0.5 / 100.0;
     c.CalcOrientation();
-    *c.m_pCompPts = *c.m_pPts;
+    c.EditCompPts() = c.Pts();
     while (r > 0.8)
     {
         c.RemoveSelfIntersectionsComp();
@@ -121,7 +121,7 @@ CPointArray StepwiseOutside(const CCurve& src)
     c.RemoveNearPointsComp();
     c.OffsetCompPath(r);
     c.RemoveSelfIntersectionsComp();
-    return *c.m_pCompPts;
+    return c.CompPts();
 }
 
 // The inside offset: one mitred step inward.
@@ -130,7 +130,7 @@ CPointArray MitredInside(const CCurve& src)
     CCurve c;
     c.Copy(&src);
     c.CalcOrientation();
-    const CPointArray& p = *c.m_pPts;
+    const CPointArray& p = c.Pts();
     const size_t n = p.size();
     const double d = g_Settings.m_nDirllerDimension * 0.5 / 100.0 * 40.0;
     const BOOL bRight = c.m_bClockwise ? TRUE : FALSE;
@@ -346,10 +346,10 @@ TEST_F(CompensationPropertyTest, SquareWithShortSegmentAfterConcaveCorner)
                             {0, 1000},
                             {0, 0}});
     const CPointArray original = StepwiseOutside(*pCurve);
-    EXPECT_LT(Clearance(original, *pCurve->m_pPts), 30.0);
+    EXPECT_LT(Clearance(original, pCurve->Pts()), 30.0);
     pCurve->CalcOutsideCompensation();
-    const CPointArray& path = *pCurve->m_pCompPts;
-    EXPECT_GE(Clearance(path, *pCurve->m_pPts), 59.0);
+    const CPointArray& path = pCurve->CompPts();
+    EXPECT_GE(Clearance(path, pCurve->Pts()), 59.0);
     EXPECT_TRUE(IsSimple(path));
     // The corners of the square stay where the steps put them; the spike is squared off two
     // radii past its tip.
@@ -374,13 +374,13 @@ TEST_F(CompensationPropertyTest, OutsideKeepsTheRadiusOnEveryCurve)
         if (!pCurve->m_bClosed)
             continue;
         SCOPED_TRACE(::testing::Message() << "iteration " << iter << ", kind " << nKind);
-        const CPointArray line = Closed(*pCurve->m_pPts);
+        const CPointArray line = Closed(pCurve->Pts());
         const CPointArray original = StepwiseOutside(*pCurve);
         const bool bOriginalGood = original.size() >= 4 && original.front() == original.back() &&
                                    Clearance(original, line) >= r - 1.0 && IsSimple(original) &&
                                    Winding(original, line.front()) != 0;
         pCurve->CalcOutsideCompensation();
-        const CPointArray& path = *pCurve->m_pCompPts;
+        const CPointArray& path = pCurve->CompPts();
         if (std::all_of(line.begin(), line.end(), [&](const CPoint& q) { return q == line[0]; }))
             continue; // a curve that collapsed to a point has no outside
         ASSERT_GE(path.size(), 4u);
@@ -419,7 +419,7 @@ TEST_F(CompensationPropertyTest, LargeCurveGetsTheBoundaryDirectly)
     pts.push_back(pts.front());
     auto pCurve = MakeClosedCurve(pts);
     pCurve->CalcOutsideCompensation();
-    const CPointArray& path = *pCurve->m_pCompPts;
+    const CPointArray& path = pCurve->CompPts();
     ASSERT_GT(path.size(), 60000u);
     EXPECT_TRUE(PathKeepsClearance(path, pts, 59.0));
     EXPECT_FALSE(PathCrossesItself(path));
@@ -443,12 +443,12 @@ TEST_F(CompensationPropertyTest, ClearanceAtLeastAsGoodAsClipper)
     for (int iter = 0; iter < 1500; ++iter)
     {
         auto pCurve = Prepared(maker.Make(1 + iter % 3));
-        const CPointArray line = Closed(*pCurve->m_pPts);
+        const CPointArray line = Closed(pCurve->Pts());
         if (!pCurve->m_bClosed || line.size() < 4 || !IsSimple(line))
             continue;
         SCOPED_TRACE(::testing::Message() << "iteration " << iter);
         pCurve->CalcOutsideCompensation();
-        const double dO = Clearance(*pCurve->m_pCompPts, line);
+        const double dO = Clearance(pCurve->CompPts(), line);
 
         ClipperLib::Path in;
         for (size_t i = 0; i + 1 < line.size(); ++i)
@@ -492,16 +492,16 @@ TEST_F(CompensationPropertyTest, InsideKeepsTheRadiusOnEveryCurve)
         g_Settings.m_nDirllerDimension = iter % 3 ? 300 : 200;
         const double r = g_Settings.m_nDirllerDimension * 0.5 / 100.0 * 40.0;
         auto pCurve = Prepared(maker.Make(iter % 5));
-        if (!pCurve->m_bClosed || pCurve->m_pPts->size() < 4 || pCurve->m_nWidth < 2 * r ||
+        if (!pCurve->m_bClosed || pCurve->Pts().size() < 4 || pCurve->m_nWidth < 2 * r ||
             pCurve->m_nHeight < 2 * r)
             continue;
         SCOPED_TRACE(::testing::Message() << "iteration " << iter);
-        const CPointArray line = Closed(*pCurve->m_pPts);
+        const CPointArray line = Closed(pCurve->Pts());
         const CPointArray original = MitredInside(*pCurve);
         const bool bOriginalGood = Clearance(original, line) >= r - 1.0 && IsSimple(original) &&
                                    Winding(line, original.front()) != 0;
         pCurve->CalcInsideCompensation();
-        const CPointArray& path = *pCurve->m_pCompPts;
+        const CPointArray& path = pCurve->CompPts();
         if (path.empty())
         {
             // No region keeps the radius; the mitred path must have failed too.
@@ -547,14 +547,14 @@ TEST_F(CompensationPropertyTest, InsideOfDumbbellTakesTheLargerBell)
                             {0, 1000},
                             {0, 0}});
     pCurve->CalcInsideCompensation();
-    const CPointArray& path = *pCurve->m_pCompPts;
+    const CPointArray& path = pCurve->CompPts();
     ASSERT_GE(path.size(), 5u);
     for (const CPoint& q : path)
     {
         EXPECT_LE(q.x, 940) << q;
         EXPECT_GE(q.x, 60) << q;
     }
-    EXPECT_GE(Clearance(path, *pCurve->m_pPts), 59.0);
+    EXPECT_GE(Clearance(path, pCurve->Pts()), 59.0);
 }
 
 TEST_F(CompensationPropertyTest, SlotOutlineKeepsItsWidthOnEveryPath)
@@ -582,7 +582,7 @@ TEST_F(CompensationPropertyTest, SlotOutlineKeepsItsWidthOnEveryPath)
         const CPointArray original = SideListSlot(p, d, bRound);
         auto pCurve = MakeCurve(p);
         pCurve->OutlineOpenPath(d);
-        const CPointArray& o = *pCurve->m_pPts;
+        const CPointArray& o = pCurve->Pts();
         // At a straight end the outline runs across the line through its end point.
         const size_t n = p.size();
         const double a0 =

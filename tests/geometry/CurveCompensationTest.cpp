@@ -32,10 +32,10 @@ std::unique_ptr<CCurve> CompensateOutside(const std::vector<CPoint>& pts)
 
 TEST_F(CurveCompensationTest, OutsideSquareDefaultCutter)
 {
-    EXPECT_THAT(*CompensateOutside(Square(1000, false))->m_pCompPts,
+    EXPECT_THAT(CompensateOutside(Square(1000, false))->CompPts(),
                 ElementsAre(CPoint(-60, -60), CPoint(1060, -60), CPoint(1060, 1060),
                             CPoint(-60, 1060), CPoint(-60, -60)));
-    EXPECT_THAT(*CompensateOutside(Square(1000, true))->m_pCompPts,
+    EXPECT_THAT(CompensateOutside(Square(1000, true))->CompPts(),
                 ElementsAre(CPoint(-60, -60), CPoint(-60, 1060), CPoint(1060, 1060),
                             CPoint(1060, -60), CPoint(-60, -60)));
 }
@@ -55,7 +55,7 @@ TEST_F(CurveCompensationTest, OutsideStepsFollowCutterDiameter)
         SCOPED_TRACE(c.nDiameter);
         g_Settings.m_nDirllerDimension = c.nDiameter;
         const int o = c.nOffset;
-        EXPECT_THAT(*CompensateOutside(Square(1000, false))->m_pCompPts,
+        EXPECT_THAT(CompensateOutside(Square(1000, false))->CompPts(),
                     ElementsAre(CPoint(-o, -o), CPoint(1000 + o, -o), CPoint(1000 + o, 1000 + o),
                                 CPoint(-o, 1000 + o), CPoint(-o, -o)));
     }
@@ -73,7 +73,7 @@ TEST_F(CurveCompensationTest, OutsideRefreshesTheBox)
 TEST_F(CurveCompensationTest, CollinearVertexMovesAlongItsNormal)
 {
     auto pCurve = CompensateOutside({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
-    EXPECT_THAT(*pCurve->m_pCompPts,
+    EXPECT_THAT(pCurve->CompPts(),
                 ElementsAre(CPoint(-60, -60), CPoint(500, -60), CPoint(1060, -60),
                             CPoint(1060, 1060), CPoint(-60, 1060), CPoint(-60, -60)));
 }
@@ -82,8 +82,7 @@ TEST_F(CurveCompensationTest, OutsideOfOpenCurveIsTheCleanedPoints)
 {
     auto pCurve = MakeCurve({{0, 0}, {1000, 0}, {1000, 1000}});
     pCurve->CalcOutsideCompensation();
-    EXPECT_THAT(*pCurve->m_pCompPts,
-                ElementsAre(CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000)));
+    EXPECT_THAT(pCurve->CompPts(), ElementsAre(CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000)));
 }
 
 TEST_F(CurveCompensationTest, InsideSquare)
@@ -97,7 +96,7 @@ TEST_F(CurveCompensationTest, InsideSquare)
         const std::vector<CPoint> expected =
             bClockwise ? std::vector<CPoint>{{60, 60}, {60, 140}, {140, 140}, {140, 60}, {60, 60}}
                        : std::vector<CPoint>{{60, 60}, {140, 60}, {140, 140}, {60, 140}, {60, 60}};
-        EXPECT_THAT(*pCurve->m_pCompPts, ElementsAreArray(expected));
+        EXPECT_THAT(pCurve->CompPts(), ElementsAreArray(expected));
     }
 }
 
@@ -121,16 +120,16 @@ TEST_F(CurveCompensationTest, InsideWithoutPathEmptiesThePath)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeClosedCurve(c.pts);
         ASSERT_EQ(pCurve->m_bClosed != 0, c.bClosed);
-        *pCurve->m_pCompPts = {{-5000, -5000}, {5000, -5000}, {0, 5000}, {-5000, -5000}};
+        pCurve->EditCompPts() = {{-5000, -5000}, {5000, -5000}, {0, 5000}, {-5000, -5000}};
         pCurve->m_nComp = COMP_INSIDE;
         pCurve->CalcInsideCompensation();
-        EXPECT_TRUE(pCurve->m_pCompPts->empty());
+        EXPECT_TRUE(pCurve->CompPts().empty());
     }
 
     // Exactly one diameter (120 units) still gets its path.
     auto pEdge = MakeClosedCurve({{0, 0}, {120, 0}, {120, 500}, {0, 500}, {0, 0}});
     pEdge->CalcInsideCompensation();
-    EXPECT_EQ(pEdge->m_pCompPts->size(), 5u);
+    EXPECT_EQ(pEdge->CompPts().size(), 5u);
 }
 
 TEST_F(CurveCompensationTest, ReverseKeepsTheSide)
@@ -146,7 +145,7 @@ TEST_F(CurveCompensationTest, ReverseKeepsTheSide)
             pCurve->CalcInsideCompensation();
         pCurve->Reverse();
         const int o = nComp == COMP_OUTSIDE ? -60 : 60;
-        EXPECT_THAT(*pCurve->m_pCompPts,
+        EXPECT_THAT(pCurve->CompPts(),
                     ElementsAre(CPoint(o, o), CPoint(o, 1000 - o), CPoint(1000 - o, 1000 - o),
                                 CPoint(1000 - o, o), CPoint(o, o)));
         EXPECT_TRUE(pCurve->m_bClockwise);
@@ -156,36 +155,36 @@ TEST_F(CurveCompensationTest, ReverseKeepsTheSide)
 TEST_F(CurveCompensationTest, OffsetCompPath)
 {
     auto pCurve = MakeClosedCurve(Square(1000, false));
-    *pCurve->m_pCompPts = *pCurve->m_pPts;
+    pCurve->EditCompPts() = pCurve->Pts();
     pCurve->OffsetCompPath(1.0);
-    EXPECT_THAT(*pCurve->m_pCompPts,
+    EXPECT_THAT(pCurve->CompPts(),
                 ElementsAre(CPoint(-40, -40), CPoint(1040, -40), CPoint(1040, 1040),
                             CPoint(-40, 1040), CPoint(-40, -40)));
 
     // Clockwise curves are offset to the left, which is outward too.
     auto pCw = MakeClosedCurve(Square(1000, true));
     pCw->CalcOrientation();
-    *pCw->m_pCompPts = *pCw->m_pPts;
+    pCw->EditCompPts() = pCw->Pts();
     pCw->OffsetCompPath(1.0);
-    EXPECT_EQ(pCw->m_pCompPts->front(), CPoint(-40, -40));
+    EXPECT_EQ(pCw->CompPts().front(), CPoint(-40, -40));
 
     auto pOpen = MakeCurve({{0, 0}, {1000, 0}, {1000, 1000}});
-    *pOpen->m_pCompPts = *pOpen->m_pPts;
+    pOpen->EditCompPts() = pOpen->Pts();
     pOpen->OffsetCompPath(1.0);
-    EXPECT_EQ(*pOpen->m_pCompPts, *pOpen->m_pPts);
+    EXPECT_EQ(pOpen->CompPts(), pOpen->Pts());
 }
 
 TEST_F(CurveCompensationTest, RemoveNearPointsComp)
 {
     auto pCurve = MakeCurve({});
-    *pCurve->m_pCompPts = {{0, 0}, {5, 0}, {10, 0}, {15, 0}, {20, 0}, {25, 0}};
+    pCurve->EditCompPts() = {{0, 0}, {5, 0}, {10, 0}, {15, 0}, {20, 0}, {25, 0}};
     pCurve->RemoveNearPointsComp();
-    EXPECT_THAT(*pCurve->m_pCompPts,
+    EXPECT_THAT(pCurve->CompPts(),
                 ElementsAre(CPoint(0, 0), CPoint(10, 0), CPoint(20, 0), CPoint(25, 0)));
 
-    *pCurve->m_pCompPts = {{0, 0}, {3, 0}, {6, 0}};
+    pCurve->EditCompPts() = {{0, 0}, {3, 0}, {6, 0}};
     pCurve->RemoveNearPointsComp();
-    EXPECT_THAT(*pCurve->m_pCompPts, ElementsAre(CPoint(0, 0), CPoint(6, 0)));
+    EXPECT_THAT(pCurve->CompPts(), ElementsAre(CPoint(0, 0), CPoint(6, 0)));
 }
 
 TEST_F(CurveCompensationTest, CompPassesMatchThePointPasses)
@@ -195,14 +194,14 @@ TEST_F(CurveCompensationTest, CompPassesMatchThePointPasses)
                                      {1000, 800}, {0, 800},  {0, 0}};
     auto pA = MakeCurve(pts);
     auto pB = MakeCurve({});
-    *pB->m_pCompPts = pts;
+    pB->EditCompPts() = pts;
     pA->Simplify();
     pB->SimplifyComp();
-    EXPECT_EQ(*pB->m_pCompPts, *pA->m_pPts);
+    EXPECT_EQ(pB->CompPts(), pA->Pts());
     pA->RemoveSelfIntersections();
     pB->RemoveSelfIntersectionsComp();
-    EXPECT_EQ(*pB->m_pCompPts, *pA->m_pPts);
-    EXPECT_TRUE(pB->m_pPts->empty());
+    EXPECT_EQ(pB->CompPts(), pA->Pts());
+    EXPECT_TRUE(pB->Pts().empty());
 }
 
 // A star with sharp concave corners: the outside path must stay outside the points and
@@ -219,9 +218,9 @@ TEST_F(CurveCompensationTest, OutsideOfStarStaysOutside)
     }
     pts.push_back(pts.front());
     auto pCurve = CompensateOutside(pts);
-    ASSERT_GE(pCurve->m_pCompPts->size(), pts.size());
-    EXPECT_EQ(pCurve->m_pCompPts->front(), pCurve->m_pCompPts->back());
-    for (const CPoint& q : *pCurve->m_pCompPts)
+    ASSERT_GE(pCurve->CompPts().size(), pts.size());
+    EXPECT_EQ(pCurve->CompPts().front(), pCurve->CompPts().back());
+    for (const CPoint& q : pCurve->CompPts())
         EXPECT_FALSE(pCurve->PointInPolygon(q.x, q.y)) << q;
 }
 } // namespace

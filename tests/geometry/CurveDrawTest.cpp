@@ -68,7 +68,7 @@ TEST_F(CurveDrawTest, SelectedCurveShowsSquaresOffTheStartAndAnArrowAlongTheFirs
     for (std::size_t i = 0; i < aRects.size(); ++i)
     {
         SCOPED_TRACE(i);
-        const CPoint c = Scr((*pCurve->m_pPts)[i + 1].x, (*pCurve->m_pPts)[i + 1].y);
+        const CPoint c = Scr(pCurve->Pts()[i + 1].x, pCurve->Pts()[i + 1].y);
         EXPECT_EQ(aRects[i].pts[0], CPoint(c.x - 3, c.y - 3));
         EXPECT_EQ(aRects[i].pts[1], CPoint(c.x + 3, c.y + 3));
         EXPECT_EQ(aRects[i].brush, CBrush(g_ClrSet.m_clrSP2));
@@ -76,7 +76,7 @@ TEST_F(CurveDrawTest, SelectedCurveShowsSquaresOffTheStartAndAnArrowAlongTheFirs
     }
     const auto aPolylines = Polylines(dc);
     ASSERT_EQ(aPolylines.size(), 1u);
-    EXPECT_EQ(aPolylines[0], *pCurve->m_pScrPts);
+    EXPECT_EQ(aPolylines[0], pCurve->ScrPts());
 
     // First segment to the right: tip 18 px right of the start, base 16 px wide across it.
     const auto aArrows = dc.CallsOf(Op::Polygon);
@@ -160,7 +160,7 @@ TEST_F(CurveDrawTest, ShortCurvesByMode)
     // A curve without points draws nothing at all.
     auto pEmpty = MakeCurve({}, TOOL_MILL3);
     pEmpty->m_nComp = COMP_OUTSIDE;
-    *pEmpty->m_pCompPts = {{0, 0}, {10, 0}};
+    pEmpty->EditCompPts() = {{0, 0}, {10, 0}};
     CRecordingDC dcEmpty;
     pEmpty->Draw(&dcEmpty, CCurve::kDrawNormal);
     EXPECT_TRUE(dcEmpty.Calls().empty());
@@ -189,11 +189,11 @@ TEST_F(CurveDrawTest, CompensatedPathIsDashedForMillingToolsOnly)
             SCOPED_TRACE(testing::Message() << "tool " << nTool << " mode " << nMode);
             auto pCurve = MakeClosedCurve({{0, 0}, {400, 0}, {400, 400}, {0, 0}}, nTool);
             pCurve->m_nComp = COMP_OUTSIDE;
-            *pCurve->m_pCompPts = {{-10, -10}, {420, -10}, {420, 420}, {-10, -10}};
+            pCurve->EditCompPts() = {{-10, -10}, {420, -10}, {420, 420}, {-10, -10}};
             CRecordingDC dc;
             pCurve->Draw(&dc, nMode);
             std::vector<CPoint> expected;
-            for (const CPoint& pt : *pCurve->m_pCompPts)
+            for (const CPoint& pt : pCurve->CompPts())
                 expected.push_back(Scr(pt.x, pt.y));
             int nDashed = 0;
             for (const auto& call : dc.CallsOf(Op::Polyline))
@@ -222,7 +222,7 @@ TEST_F(CurveDrawTest, EveryRoutineSelectsBackWhatItFound)
                                                : std::vector<CPoint>{{0, 0}, {9, 0}, {9, 9}},
                                     nTool);
             pCurve->m_nComp = COMP_INSIDE;
-            *pCurve->m_pCompPts = {{1, 1}, {8, 1}};
+            pCurve->EditCompPts() = {{1, 1}, {8, 1}};
             CRecordingDC dc;
             dc.SelectObject(pen);
             dc.SelectObject(brush);
@@ -239,12 +239,12 @@ TEST_F(CurveDrawTest, ScreenCopiesAreRebuiltOnlyWhenTheirCountIsOff)
     auto pCurve = MakeCurve({{0, 0}, {10, 0}}, TOOL_PEN);
     pCurve->UpdateScreenPts();
     // Same count: the caller's job to refresh, so the old copy is drawn.
-    (*pCurve->m_pPts)[1] = {20, 0};
+    pCurve->Pts()[1] = {20, 0};
     CRecordingDC dc;
     pCurve->Draw(&dc, CCurve::kDrawNormal);
     EXPECT_EQ(Polylines(dc).back().back(), Scr(10, 0));
     // A point more: rebuilt before drawing.
-    pCurve->m_pPts->push_back({20, 20});
+    pCurve->Pts().push_back({20, 20});
     pCurve->Draw(&dc, CCurve::kDrawNormal);
     EXPECT_EQ(Polylines(dc).back(), (std::vector<CPoint>{Scr(0, 0), Scr(20, 0), Scr(20, 20)}));
 }
@@ -321,7 +321,7 @@ TEST_F(CurveDrawTest, FloatingPieceDrawsOnlyItsOutlineInverted)
     pPiece->Draw(&dc);
     ASSERT_EQ(dc.CallsOf(Op::Polyline).size(), 1u);
     const auto line = dc.CallsOf(Op::Polyline)[0];
-    EXPECT_EQ(line.pts, *pPiece->m_arrCurves[1]->m_pScrPts);
+    EXPECT_EQ(line.pts, pPiece->m_arrCurves[1]->ScrPts());
     EXPECT_EQ(line.nRop, R2_XORPEN);
     EXPECT_EQ(line.pen.clr, g_ClrSet.m_clrSel);
     EXPECT_EQ(dc.CurrentRop(), R2_COPYPEN);

@@ -197,13 +197,13 @@ TEST_F(CurveOutputTest, CompensatedMillCurveOutputsItsCompensatedPathOnly)
 {
     auto pCurve = MakeCurve({CPoint(0, 0), CPoint(100, 0), CPoint(100, 100)}, TOOL_MILL4);
     pCurve->m_nComp = COMP_OUTSIDE;
-    *pCurve->m_pCompPts = {CPoint(-10, -10), CPoint(110, -10)};
+    pCurve->EditCompPts() = {CPoint(-10, -10), CPoint(110, -10)};
     pCurve->OutputMill(0, 0, FALSE);
     ExpectRecords({{-40, -40, 'M'}, {440, -40, '4'}});
 
     // Marked for compensation but without a compensated path: not milled at all.
     ClearMotionList();
-    pCurve->m_pCompPts->clear();
+    pCurve->ClearCompPts();
     pCurve->OutputMill(0, 0, FALSE);
     ExpectRecords({});
 }

@@ -222,10 +222,10 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
             nChanged[0] += ref != in;
             auto pCurve = MakeCurve(in);
             pCurve->Simplify();
-            ASSERT_EQ(*pCurve->m_pPts, ref) << "Simplify";
-            *pCurve->m_pCompPts = in;
+            ASSERT_EQ(pCurve->Pts(), ref) << "Simplify";
+            pCurve->EditCompPts() = in;
             pCurve->SimplifyComp();
-            ASSERT_EQ(*pCurve->m_pCompPts, ref) << "SimplifyComp";
+            ASSERT_EQ(pCurve->CompPts(), ref) << "SimplifyComp";
         }
         {
             CPointArray ref = in;
@@ -233,7 +233,7 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
             nChanged[1] += ref != in;
             auto pCurve = MakeCurve(in);
             pCurve->RemoveCollinear();
-            ASSERT_EQ(*pCurve->m_pPts, ref) << "RemoveCollinear";
+            ASSERT_EQ(pCurve->Pts(), ref) << "RemoveCollinear";
         }
         {
             CPointArray ref = in;
@@ -241,16 +241,16 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
             nChanged[2] += ref != in;
             auto pCurve = MakeCurve(in);
             pCurve->RemoveSelfIntersections();
-            ASSERT_EQ(*pCurve->m_pPts, ref) << "RemoveSelfIntersections";
+            ASSERT_EQ(pCurve->Pts(), ref) << "RemoveSelfIntersections";
         }
         {
             CPointArray ref = in;
             RefRemoveNearPoints(ref);
             nChanged[3] += ref != in;
             auto pCurve = MakeCurve({});
-            *pCurve->m_pCompPts = in;
+            pCurve->EditCompPts() = in;
             pCurve->RemoveNearPointsComp();
-            ASSERT_EQ(*pCurve->m_pCompPts, ref) << "RemoveNearPointsComp";
+            ASSERT_EQ(pCurve->CompPts(), ref) << "RemoveNearPointsComp";
         }
         {
             CPointArray ref = in;
@@ -258,7 +258,7 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
             nChanged[4] += ref != in;
             auto pCurve = MakeCurve(in);
             pCurve->ChamferCorners(120);
-            ASSERT_EQ(*pCurve->m_pPts, ref) << "ChamferCorners";
+            ASSERT_EQ(pCurve->Pts(), ref) << "ChamferCorners";
         }
         {
             CPointArray ref = in;
@@ -266,7 +266,7 @@ TEST_F(CurvePassEquivalenceTest, SweepsMatchPointByPointRemoval)
             nChanged[5] += ref != in;
             auto pCurve = MakeCurve(in);
             pCurve->CornerRelief();
-            ASSERT_EQ(*pCurve->m_pPts, ref) << "CornerRelief";
+            ASSERT_EQ(pCurve->Pts(), ref) << "CornerRelief";
         }
     }
     for (int i = 0; i < 6; ++i)
@@ -373,7 +373,7 @@ TEST_F(CurvePassEquivalenceTest, RemoveCollinearMatchesAtan2OnHardDirections)
         }
         auto pCurve = MakeCurve(in);
         pCurve->RemoveCollinear();
-        ASSERT_EQ(*pCurve->m_pPts, ref) << "iteration " << iter;
+        ASSERT_EQ(pCurve->Pts(), ref) << "iteration " << iter;
     }
     EXPECT_GT(nRemoved, 1000);
     EXPECT_GT(nRemovedSkew, 10);
@@ -414,9 +414,9 @@ TEST_F(CurvePassEquivalenceTest, OffsetStepMatchesCornerByCorner)
             auto pCurve = MakeCurve({});
             pCurve->m_bClosed = TRUE;
             pCurve->m_bClockwise = bClockwise;
-            *pCurve->m_pCompPts = in;
+            pCurve->EditCompPts() = in;
             pCurve->OffsetCompPath(dMm);
-            ASSERT_EQ(*pCurve->m_pCompPts, ref);
+            ASSERT_EQ(pCurve->CompPts(), ref);
         }
     }
 }

@@ -19,13 +19,14 @@ const std::vector<CPoint> kCcwSquare = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 100
 TEST_F(CurveRecordTest, ConstructorDefaults)
 {
     CCurve curve;
-    EXPECT_TRUE(curve.m_pPts && curve.m_pScrPts && curve.m_pCompPts && curve.m_pScrCompPts);
+    EXPECT_TRUE(curve.Pts().empty() && curve.ScrPts().empty() && curve.CompPts().empty() &&
+                curve.ScrCompPts().empty());
     EXPECT_EQ(curve.m_nTool, TOOL_PEN);
     EXPECT_EQ(curve.m_nComp, COMP_NONE);
     EXPECT_FALSE(curve.m_bSelected);
     EXPECT_FALSE(curve.m_bClosed);
     EXPECT_FALSE(curve.m_bOutline);
-    EXPECT_EQ(curve.m_nBreak, 0);
+    EXPECT_EQ(curve.BreakCount(), 0);
 }
 
 TEST_F(CurveRecordTest, AutoClose)
@@ -69,7 +70,7 @@ TEST_F(CurveRecordTest, AutoClose)
         pCurve->m_bClosed = TRUE;
         pCurve->AutoClose();
         EXPECT_EQ(pCurve->m_bClosed, c.bClosed);
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(CurveRecordTest, CalcLengthDropsConsecutiveDuplicates)
 {
     auto pCurve = MakeCurve({{0, 0}, {0, 0}, {30, 40}, {30, 40}});
     pCurve->CalcLength();
-    EXPECT_THAT(*pCurve->m_pPts, ElementsAre(CPoint(0, 0), CPoint(30, 40)));
+    EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(0, 0), CPoint(30, 40)));
     EXPECT_DOUBLE_EQ(pCurve->m_dLength, 50.0);
 
     auto pOne = MakeCurve({{7, 7}});
@@ -167,7 +168,7 @@ TEST_F(CurveRecordTest, StaleClosedFlagOnTooFewPointsIsHarmless)
         pCurve->CalcOrientation();
         EXPECT_FALSE(pCurve->m_bClockwise);
         pCurve->CalcInsideCompensation();
-        EXPECT_TRUE(pCurve->m_pCompPts->empty());
+        EXPECT_TRUE(pCurve->CompPts().empty());
         pCurve->CalcOutsideCompensation();
         pCurve->CornerRelief();
         pCurve->Reverse();
@@ -316,8 +317,8 @@ TEST_F(CurveRecordTest, CopyTakesEditingStateOnly)
 
     CCurve copy;
     copy.Copy(pSrc.get());
-    EXPECT_EQ(*copy.m_pPts, *pSrc->m_pPts);
-    EXPECT_EQ(*copy.m_pCompPts, *pSrc->m_pCompPts);
+    EXPECT_EQ(copy.Pts(), pSrc->Pts());
+    EXPECT_EQ(copy.CompPts(), pSrc->CompPts());
     EXPECT_TRUE(copy.m_bOutline);
     EXPECT_TRUE(copy.m_bClosed);
     EXPECT_TRUE(copy.m_bSelected);
@@ -331,22 +332,22 @@ TEST_F(CurveRecordTest, CopyTakesEditingStateOnly)
     EXPECT_FALSE(copy.m_bClockwise);
     EXPECT_EQ(copy.m_nPen, 0);
     EXPECT_EQ(copy.m_nSrcIndex, 0);
-    EXPECT_EQ(copy.m_nBreak, 0);
+    EXPECT_EQ(copy.BreakCount(), 0);
     // The screen copies are rebuilt, the compensated one too while compensation is on.
-    EXPECT_EQ(copy.m_pScrPts->front(), CPoint(80, 550));
-    EXPECT_EQ(copy.m_pScrCompPts->size(), copy.m_pCompPts->size());
+    EXPECT_EQ(copy.ScrPts().front(), CPoint(80, 550));
+    EXPECT_EQ(copy.ScrCompPts().size(), copy.CompPts().size());
 }
 
 TEST_F(CurveRecordTest, UpdateScreenPtsFollowsCompensationMode)
 {
     auto pCurve = MakeCurve({{0, 0}, {100, 200}});
-    *pCurve->m_pCompPts = {{-10, -10}};
+    pCurve->EditCompPts() = {{-10, -10}};
     pCurve->UpdateScreenPts();
-    EXPECT_THAT(*pCurve->m_pScrPts, ElementsAre(CPoint(80, 550), CPoint(180, 350)));
-    EXPECT_TRUE(pCurve->m_pScrCompPts->empty());
+    EXPECT_THAT(pCurve->ScrPts(), ElementsAre(CPoint(80, 550), CPoint(180, 350)));
+    EXPECT_TRUE(pCurve->ScrCompPts().empty());
     pCurve->m_nComp = COMP_INSIDE;
     pCurve->UpdateScreenPts();
-    EXPECT_THAT(*pCurve->m_pScrCompPts, ElementsAre(CPoint(70, 560)));
+    EXPECT_THAT(pCurve->ScrCompPts(), ElementsAre(CPoint(70, 560)));
 }
 
 // A curve crossed more than 2,000 times in all keeps every break: the cap applies to the
@@ -356,13 +357,13 @@ TEST_F(CurveRecordTest, BreakListGrowsPastTwoThousand)
     CCurve curve;
     for (int i = 0; i < 5000; ++i)
         curve.AddBreak(i);
-    EXPECT_EQ(curve.m_nBreak, 5000);
-    ASSERT_EQ(curve.m_anBreak.size(), 5000u);
-    EXPECT_EQ(curve.m_anBreak[2000], 2000);
-    EXPECT_EQ(curve.m_anBreak.back(), 4999);
+    EXPECT_EQ(curve.BreakCount(), 5000);
+    ASSERT_EQ(curve.Breaks().size(), 5000u);
+    EXPECT_EQ(curve.Breaks()[2000], 2000);
+    EXPECT_EQ(curve.Breaks().back(), 4999);
     curve.ClearBreaks();
-    EXPECT_EQ(curve.m_nBreak, 0);
-    EXPECT_TRUE(curve.m_anBreak.empty());
+    EXPECT_EQ(curve.BreakCount(), 0);
+    EXPECT_TRUE(curve.Breaks().empty());
     // An unused break list costs nothing beyond the empty vector.
     EXPECT_LT(sizeof(CCurve), 512u);
 }

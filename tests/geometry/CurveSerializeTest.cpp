@@ -91,7 +91,7 @@ TEST_F(CurveSerializeTest, RoundTripKeepsStoredFieldsAndDropsCompensation)
     std::unique_ptr<CCurve> pLoaded = in.ReadObjectAs<CCurve>();
     ASSERT_TRUE(pLoaded);
     EXPECT_TRUE(in.IsAtEnd());
-    EXPECT_EQ(*pLoaded->m_pPts, *pCurve->m_pPts);
+    EXPECT_EQ(pLoaded->Pts(), pCurve->Pts());
     EXPECT_TRUE(pLoaded->m_bOutline);
     EXPECT_TRUE(pLoaded->m_bClosed);
     EXPECT_EQ(pLoaded->m_nTool, TOOL_MILL5);
@@ -125,7 +125,7 @@ TEST_F(CurveSerializeTest, LoadedTagReplacesTheProgramTag)
     ASSERT_TRUE(pLoaded);
     EXPECT_EQ(g_strTag, "ABC");
     EXPECT_EQ(pLoaded->m_nComp, COMP_NONE);
-    EXPECT_THAT(*pLoaded->m_pPts, ElementsAre(CPoint(9, 9)));
+    EXPECT_THAT(pLoaded->Pts(), ElementsAre(CPoint(9, 9)));
 
     CArchive out;
     out.WriteObject(pLoaded.get());
@@ -137,7 +137,7 @@ TEST_F(CurveSerializeTest, LoadedTagReplacesTheProgramTag)
 TEST_F(CurveSerializeTest, LargeCurveWritesTheLongCount)
 {
     CCurve curve;
-    curve.m_pPts->assign(70000, CPoint(1, -1));
+    curve.Pts().assign(70000, CPoint(1, -1));
     CArchive out;
     curve.Serialize(out);
     const std::string& bytes = out.GetBuffer();
@@ -148,7 +148,7 @@ TEST_F(CurveSerializeTest, LargeCurveWritesTheLongCount)
     CArchive in(bytes);
     CCurve loaded;
     loaded.Serialize(in);
-    EXPECT_EQ(*loaded.m_pPts, *curve.m_pPts);
+    EXPECT_EQ(loaded.Pts(), curve.Pts());
 }
 
 TEST_F(CurveSerializeTest, TruncatedRecordChangesNothing)
@@ -160,12 +160,12 @@ TEST_F(CurveSerializeTest, TruncatedRecordChangesNothing)
     bytes.resize(bytes.size() - 3);
 
     CCurve target;
-    *target.m_pPts = {{5, 5}};
+    target.Pts() = {{5, 5}};
     target.m_nTool = TOOL_DRILL;
     g_strTag = "KEEP";
     CArchive in(bytes);
     EXPECT_THROW(target.Serialize(in), CArchiveException);
-    EXPECT_THAT(*target.m_pPts, ElementsAre(CPoint(5, 5)));
+    EXPECT_THAT(target.Pts(), ElementsAre(CPoint(5, 5)));
     EXPECT_EQ(target.m_nTool, TOOL_DRILL);
     EXPECT_EQ(g_strTag, "KEEP");
 }

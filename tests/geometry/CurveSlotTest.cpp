@@ -58,7 +58,7 @@ TEST_F(CurveSlotTest, OutlineOpenPathStraightEnds)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->OutlineOpenPath(c.d);
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(CurveSlotTest, OutlineOpenPathRoundEnds)
 {
     auto pCurve = MakeCurve({{0, 0}, {1000, 0}});
     pCurve->OutlineOpenPath(160);
-    const CPointArray& pts = *pCurve->m_pPts;
+    const CPointArray& pts = pCurve->Pts();
     ASSERT_EQ(pts.size(), 29u); // 12 cap points at each end
     EXPECT_EQ(pts[0], CPoint(0, 160));
     EXPECT_EQ(pts[1], CPoint(1000, 160));
@@ -92,12 +92,12 @@ TEST_F(CurveSlotTest, OutlineOpenPathRoundEnds)
     // Half a width of 20 units gives k = 1: the ends stay straight.
     auto pNarrow = MakeCurve({{0, 0}, {1000, 0}});
     pNarrow->OutlineOpenPath(20);
-    EXPECT_THAT(*pNarrow->m_pPts, ElementsAre(CPoint(0, 20), CPoint(1000, 20), CPoint(1000, -20),
-                                              CPoint(0, -20), CPoint(0, 20)));
+    EXPECT_THAT(pNarrow->Pts(), ElementsAre(CPoint(0, 20), CPoint(1000, 20), CPoint(1000, -20),
+                                            CPoint(0, -20), CPoint(0, 20)));
 
     auto pOne = MakeCurve({{5, 5}});
     pOne->OutlineOpenPath(100);
-    EXPECT_THAT(*pOne->m_pPts, ElementsAre(CPoint(5, 5)));
+    EXPECT_THAT(pOne->Pts(), ElementsAre(CPoint(5, 5)));
 }
 
 TEST_F(CurveSlotTest, CornerRelief)
@@ -151,7 +151,7 @@ TEST_F(CurveSlotTest, CornerRelief)
         g_Settings.m_nDirllerDimension = c.nDiameter;
         auto pCurve = MakeCurve(c.in);
         pCurve->CornerRelief();
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 } // namespace

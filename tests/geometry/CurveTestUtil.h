@@ -20,7 +20,7 @@ inline std::ostream& operator<<(std::ostream& os, const CPoint& pt)
 inline std::unique_ptr<CCurve> MakeCurve(const std::vector<CPoint>& pts, int nTool = TOOL_PEN)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = pts;
+    pCurve->Pts() = pts;
     pCurve->m_nTool = nTool;
     return pCurve;
 }

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include <gmock/gmock.h>
 #include <climits>
+#include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
 
@@ -28,16 +28,16 @@ std::unique_ptr<CCurve> OutsideCompensated(const std::vector<CPoint>& pts)
 TEST_F(CurveTransformTest, MoveShiftsPointsAndBoxAndEndsCompensation)
 {
     auto pCurve = OutsideCompensated(kCcwSquare);
-    const CPointArray comp = *pCurve->m_pCompPts;
+    const CPointArray comp = pCurve->CompPts();
     pCurve->Move(10, -5);
-    EXPECT_EQ(pCurve->m_pPts->front(), CPoint(10, -5));
-    EXPECT_EQ(pCurve->m_pPts->at(2), CPoint(1010, 995));
+    EXPECT_EQ(pCurve->Pts().front(), CPoint(10, -5));
+    EXPECT_EQ(pCurve->Pts().at(2), CPoint(1010, 995));
     EXPECT_EQ(pCurve->m_nMinX, 10);
     EXPECT_EQ(pCurve->m_nMaxX, 1010);
     EXPECT_EQ(pCurve->m_nMinY, -5);
     EXPECT_EQ(pCurve->m_nMaxY, 995);
     EXPECT_EQ(pCurve->m_nComp, COMP_NONE);
-    EXPECT_EQ(*pCurve->m_pCompPts, comp);
+    EXPECT_EQ(pCurve->CompPts(), comp);
 }
 
 TEST_F(CurveTransformTest, MoveNearTheIntLimitWrapsInsteadOfOverflowing)
@@ -45,15 +45,15 @@ TEST_F(CurveTransformTest, MoveNearTheIntLimitWrapsInsteadOfOverflowing)
     // Coordinates saturated by a reader sit at the int limit; moving them must stay defined.
     auto pCurve = MakeClosedCurve({{INT_MAX, 0}, {INT_MAX, 10}, {INT_MAX - 10, 10}, {INT_MAX, 0}});
     pCurve->Move(1, 0);
-    EXPECT_EQ(pCurve->m_pPts->front().x, INT_MIN);
+    EXPECT_EQ(pCurve->Pts().front().x, INT_MIN);
 }
 
 TEST_F(CurveTransformTest, ScaleTruncatesAndEndsCompensation)
 {
     auto pCurve = OutsideCompensated(kCcwSquare);
-    *pCurve->m_pPts = {{1000, -1000}, {3, 7}};
+    pCurve->Pts() = {{1000, -1000}, {3, 7}};
     pCurve->Scale(1.016, 1.016);
-    EXPECT_THAT(*pCurve->m_pPts, ElementsAre(CPoint(1016, -1016), CPoint(3, 7)));
+    EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(1016, -1016), CPoint(3, 7)));
     // Regression: a scaled curve kept milling its old path, one cutter radius off no more.
     EXPECT_EQ(pCurve->m_nComp, COMP_NONE);
 }
@@ -78,7 +78,7 @@ TEST_F(CurveTransformTest, Rotate)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve({c.in});
         pCurve->Rotate(c.centre.x, c.centre.y, c.a);
-        EXPECT_EQ(pCurve->m_pPts->front(), c.out);
+        EXPECT_EQ(pCurve->Pts().front(), c.out);
     }
 }
 
@@ -87,39 +87,39 @@ TEST_F(CurveTransformTest, Rotate)
 TEST_F(CurveTransformTest, PointMapsCarryTheCompensatedPath)
 {
     auto pRef = OutsideCompensated(kCcwSquare);
-    const CPointArray comp = *pRef->m_pCompPts;
+    const CPointArray comp = pRef->CompPts();
 
     auto pMirror = OutsideCompensated(kCcwSquare);
     pMirror->MirrorX(500);
-    EXPECT_EQ(pMirror->m_pPts->at(1), CPoint(0, 0));
-    EXPECT_EQ(pMirror->m_pCompPts->at(0), CPoint(1060, -60));
+    EXPECT_EQ(pMirror->Pts().at(1), CPoint(0, 0));
+    EXPECT_EQ(pMirror->CompPts().at(0), CPoint(1060, -60));
     EXPECT_EQ(pMirror->m_nComp, COMP_OUTSIDE);
 
     auto pRotate = OutsideCompensated(kCcwSquare);
     pRotate->Rotate(100, -50, 0.3);
-    ASSERT_EQ(pRotate->m_pCompPts->size(), comp.size());
+    ASSERT_EQ(pRotate->CompPts().size(), comp.size());
     for (size_t i = 0; i < comp.size(); ++i)
     {
         auto pOne = MakeCurve({comp[i]});
         pOne->Rotate(100, -50, 0.3);
-        EXPECT_EQ(pRotate->m_pCompPts->at(i), pOne->m_pPts->front());
+        EXPECT_EQ(pRotate->CompPts().at(i), pOne->Pts().front());
     }
-    EXPECT_NE(pRotate->m_pCompPts->front(), comp.front());
+    EXPECT_NE(pRotate->CompPts().front(), comp.front());
 
     auto pSlant = OutsideCompensated(kCcwSquare);
     const double a = 0.01;
     pSlant->Slant(a, 2000);
-    EXPECT_EQ(pSlant->m_pCompPts->at(1),
+    EXPECT_EQ(pSlant->CompPts().at(1),
               CPoint(comp[1].x, comp[1].y + RoundHalfUp(std::tan(a) * comp[1].x)));
-    EXPECT_EQ(pSlant->m_pPts->at(1), CPoint(1000, RoundHalfUp(std::tan(a) * 1000)));
+    EXPECT_EQ(pSlant->Pts().at(1), CPoint(1000, RoundHalfUp(std::tan(a) * 1000)));
 }
 
 TEST_F(CurveTransformTest, MirrorFlipsOrientation)
 {
     auto pCurve = MakeClosedCurve(kCcwSquare);
     pCurve->MirrorX(0);
-    EXPECT_THAT(*pCurve->m_pPts, ElementsAre(CPoint(0, 0), CPoint(-1000, 0), CPoint(-1000, 1000),
-                                             CPoint(0, 1000), CPoint(0, 0)));
+    EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(0, 0), CPoint(-1000, 0), CPoint(-1000, 1000),
+                                           CPoint(0, 1000), CPoint(0, 0)));
     pCurve->CalcOrientation();
     EXPECT_TRUE(pCurve->m_bClockwise);
 }
@@ -129,15 +129,15 @@ TEST_F(CurveTransformTest, Slant)
     const double aNeg = (100 - 95) * 0.02 * 3.1415926535 / 180 * -1;
     auto pNeg = MakeCurve({{0, 0}, {1000, 0}, {500, 10}});
     pNeg->Slant(aNeg, 1000);
-    EXPECT_THAT(*pNeg->m_pPts,
+    EXPECT_THAT(pNeg->Pts(),
                 ElementsAre(CPoint(0, RoundHalfUp(1000 * std::fabs(std::tan(aNeg)))),
                             CPoint(1000, 0),
                             CPoint(500, 10 + RoundHalfUp(500 * std::fabs(std::tan(aNeg))))));
-    EXPECT_EQ(pNeg->m_pPts->at(0).y, 2);
+    EXPECT_EQ(pNeg->Pts().at(0).y, 2);
 
     auto pPos = MakeCurve({{0, 0}, {1000, 0}});
     pPos->Slant(0.0017453292519, 1000);
-    EXPECT_THAT(*pPos->m_pPts, ElementsAre(CPoint(0, 0), CPoint(1000, 2)));
+    EXPECT_THAT(pPos->Pts(), ElementsAre(CPoint(0, 0), CPoint(1000, 2)));
 }
 
 TEST_F(CurveTransformTest, SetStartAtScreenPoint)
@@ -145,16 +145,16 @@ TEST_F(CurveTransformTest, SetStartAtScreenPoint)
     // Vertex 3 (0, 1000) is pixel (80, -450).
     auto pCurve = MakeCurve(kCcwSquare);
     pCurve->SetStartAtScreenPoint(83, -446);
-    EXPECT_THAT(*pCurve->m_pPts, ElementsAre(CPoint(0, 1000), CPoint(0, 0), CPoint(1000, 0),
-                                             CPoint(1000, 1000), CPoint(0, 1000)));
+    EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(0, 1000), CPoint(0, 0), CPoint(1000, 0),
+                                           CPoint(1000, 1000), CPoint(0, 1000)));
 
     auto pNearStart = MakeCurve(kCcwSquare);
     pNearStart->SetStartAtScreenPoint(82, 551);
-    EXPECT_EQ(*pNearStart->m_pPts, kCcwSquare);
+    EXPECT_EQ(pNearStart->Pts(), kCcwSquare);
 
     auto pTooFar = MakeCurve(kCcwSquare);
     pTooFar->SetStartAtScreenPoint(86, -450);
-    EXPECT_EQ(*pTooFar->m_pPts, kCcwSquare);
+    EXPECT_EQ(pTooFar->Pts(), kCcwSquare);
 }
 
 TEST_F(CurveTransformTest, TidyEnds)
@@ -182,7 +182,7 @@ TEST_F(CurveTransformTest, TidyEnds)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->TidyEnds();
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(CurveTransformTest, RemoveCollinear)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->RemoveCollinear();
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(CurveTransformTest, Simplify)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->Simplify();
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
     MakeCurve({})->Simplify();
 }
@@ -278,7 +278,7 @@ TEST_F(CurveTransformTest, RemoveSelfIntersections)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->RemoveSelfIntersections();
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -309,7 +309,7 @@ TEST_F(CurveTransformTest, ChamferCorners)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->ChamferCorners(120);
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -348,7 +348,7 @@ TEST_F(CurveTransformTest, ExtendEnds)
         SCOPED_TRACE(c.name);
         auto pCurve = MakeCurve(c.in);
         pCurve->ExtendEnds(c.nStart, c.nEnd);
-        EXPECT_THAT(*pCurve->m_pPts, ElementsAreArray(c.out));
+        EXPECT_THAT(pCurve->Pts(), ElementsAreArray(c.out));
     }
 }
 
@@ -357,45 +357,45 @@ TEST_F(CurveTransformTest, MakeEndExtension)
     auto pCurve = MakeCurve({{0, 0}, {1000, 0}});
     CCurve out;
     out.m_bSelected = TRUE;
-    *out.m_pPts = {{1, 1}, {2, 2}, {3, 3}};
+    out.Pts() = {{1, 1}, {2, 2}, {3, 3}};
     pCurve->MakeEndExtension(10, &out);
-    EXPECT_THAT(*out.m_pPts, ElementsAre(CPoint(1000, 0), CPoint(1400, 0)));
+    EXPECT_THAT(out.Pts(), ElementsAre(CPoint(1000, 0), CPoint(1400, 0)));
     EXPECT_EQ(out.m_nTool, TOOL_MILL3);
     EXPECT_FALSE(out.m_bSelected);
-    EXPECT_THAT(*pCurve->m_pPts, ElementsAre(CPoint(0, 0), CPoint(1000, 0)));
+    EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(0, 0), CPoint(1000, 0)));
 }
 
 TEST_F(CurveTransformTest, RectangleToRound)
 {
     auto pSquare = MakeCurve({{0, 0}, {600, 0}, {600, 600}, {0, 600}, {0, 0}});
     pSquare->RectangleToRound();
-    ASSERT_EQ(pSquare->m_pPts->size(), 63u);
-    EXPECT_EQ(pSquare->m_pPts->front(), CPoint(600, 300));
-    EXPECT_EQ(pSquare->m_pPts->at(31), CPoint(0, 300)); // k = n / 2 is the leftmost point
-    const CPoint last = pSquare->m_pPts->back();
+    ASSERT_EQ(pSquare->Pts().size(), 63u);
+    EXPECT_EQ(pSquare->Pts().front(), CPoint(600, 300));
+    EXPECT_EQ(pSquare->Pts().at(31), CPoint(0, 300)); // k = n / 2 is the leftmost point
+    const CPoint last = pSquare->Pts().back();
     EXPECT_LE(std::abs(last.x - 600) + std::abs(last.y - 300), 1);
 
     // Tall: n = 20, half = 10; upper half-circle about y = 500, lower about y = 100.
     auto pTall = MakeCurve({{0, 0}, {0, 600}, {200, 600}, {200, 0}, {0, 0}});
     pTall->RectangleToRound();
-    ASSERT_EQ(pTall->m_pPts->size(), 23u);
-    EXPECT_EQ(pTall->m_pPts->at(0), CPoint(200, 500));
-    EXPECT_EQ(pTall->m_pPts->at(5), CPoint(100, 600));
-    EXPECT_EQ(pTall->m_pPts->at(11), CPoint(0, 100));
-    EXPECT_EQ(pTall->m_pPts->back(), CPoint(200, 500));
+    ASSERT_EQ(pTall->Pts().size(), 23u);
+    EXPECT_EQ(pTall->Pts().at(0), CPoint(200, 500));
+    EXPECT_EQ(pTall->Pts().at(5), CPoint(100, 600));
+    EXPECT_EQ(pTall->Pts().at(11), CPoint(0, 100));
+    EXPECT_EQ(pTall->Pts().back(), CPoint(200, 500));
 
     // Wide: starts at the top of the right end and runs clockwise.
     auto pWide = MakeCurve({{0, 0}, {600, 0}, {600, 200}, {0, 200}, {0, 0}});
     pWide->RectangleToRound();
-    ASSERT_EQ(pWide->m_pPts->size(), 23u);
-    EXPECT_EQ(pWide->m_pPts->at(0), CPoint(500, 200));
-    EXPECT_EQ(pWide->m_pPts->at(5), CPoint(600, 100));
-    EXPECT_EQ(pWide->m_pPts->back(), CPoint(500, 200));
+    ASSERT_EQ(pWide->Pts().size(), 23u);
+    EXPECT_EQ(pWide->Pts().at(0), CPoint(500, 200));
+    EXPECT_EQ(pWide->Pts().at(5), CPoint(600, 100));
+    EXPECT_EQ(pWide->Pts().back(), CPoint(500, 200));
 
     const std::vector<CPoint> notRect = {{0, 0}, {600, 0}, {600, 600}, {0, 600}};
     auto pOther = MakeCurve(notRect);
     pOther->RectangleToRound();
-    EXPECT_EQ(*pOther->m_pPts, notRect);
+    EXPECT_EQ(pOther->Pts(), notRect);
 }
 
 // Regression: a rectangle whose half short side is 4 units or less has no chord (n = 0)
@@ -409,19 +409,19 @@ TEST_F(CurveTransformTest, RectangleTooSmallToRoundStays)
     {
         auto pCurve = MakeCurve(pts);
         pCurve->RectangleToRound();
-        EXPECT_EQ(*pCurve->m_pPts, pts);
+        EXPECT_EQ(pCurve->Pts(), pts);
     }
     auto pSmallest = MakeCurve({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     pSmallest->RectangleToRound();
-    EXPECT_EQ(pSmallest->m_pPts->size(), 2u); // n = 1: a single chord there and back
+    EXPECT_EQ(pSmallest->Pts().size(), 2u); // n = 1: a single chord there and back
 }
 
 TEST_F(CurveTransformTest, ReverseWithoutCompensation)
 {
     auto pCurve = MakeCurve({{0, 0}, {1, 2}, {3, 4}});
-    *pCurve->m_pCompPts = {{9, 9}};
+    pCurve->EditCompPts() = {{9, 9}};
     pCurve->Reverse();
-    EXPECT_THAT(*pCurve->m_pPts, ElementsAre(CPoint(3, 4), CPoint(1, 2), CPoint(0, 0)));
-    EXPECT_THAT(*pCurve->m_pCompPts, ElementsAre(CPoint(9, 9)));
+    EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(3, 4), CPoint(1, 2), CPoint(0, 0)));
+    EXPECT_THAT(pCurve->CompPts(), ElementsAre(CPoint(9, 9)));
 }
 } // namespace

@@ -80,10 +80,7 @@ protected:
     }
 
     // The frame is the first curve.
-    static const CPointArray& FramePts(const CPiece& piece)
-    {
-        return *piece.m_arrCurves[0]->m_pPts;
-    }
+    static const CPointArray& FramePts(const CPiece& piece) { return piece.m_arrCurves[0]->Pts(); }
 
     CMessageBoxRecorder m_messages;
 

@@ -118,7 +118,7 @@ TEST_F(FrameV1Test, BuildsFrameAroundRectangularPiece)
         EXPECT_TRUE(m_messages.Texts().empty());
         ASSERT_EQ(pPiece->m_arrCurves.size(), 2u);
         const CCurve& frame = *pPiece->m_arrCurves[0];
-        const CPointArray& pts = *frame.m_pPts;
+        const CPointArray& pts = frame.Pts();
         EXPECT_EQ(pts.size(), c.nPoints);
         EXPECT_EQ(pts.front(), c.start);
         EXPECT_EQ(pts.back(), pts.front());
@@ -427,7 +427,7 @@ TEST_F(FrameV1Test, ClockwiseReversesTheFrameOnly)
     EXPECT_EQ(FramePts(*pPiece), reversed);
     EXPECT_LT(SignedArea2(FramePts(*pPiece)), 0);
     for (std::size_t i : {2u, 3u})
-        EXPECT_EQ(*pPiece->m_arrCurves[i]->m_pPts, *pPlain->m_arrCurves[i]->m_pPts);
+        EXPECT_EQ(pPiece->m_arrCurves[i]->Pts(), pPlain->m_arrCurves[i]->Pts());
 }
 
 TEST_F(FrameV1Test, LocatingBoxesSitSymmetricallyOnTheirSide)
@@ -462,8 +462,8 @@ TEST_F(FrameV1Test, LocatingBoxesSitSymmetricallyOnTheirSide)
         ASSERT_EQ(pPiece->CreateOutlineV1(), 0);
         EXPECT_EQ(pPiece->AddLocatingBoxesV1(), 0);
         ASSERT_EQ(pPiece->m_arrCurves.size(), 4u);
-        EXPECT_EQ(*pPiece->m_arrCurves[2]->m_pPts, c.box1);
-        EXPECT_EQ(*pPiece->m_arrCurves[3]->m_pPts, c.box2);
+        EXPECT_EQ(pPiece->m_arrCurves[2]->Pts(), c.box1);
+        EXPECT_EQ(pPiece->m_arrCurves[3]->Pts(), c.box2);
         for (std::size_t i : {2u, 3u})
         {
             const CCurve& box = *pPiece->m_arrCurves[i];
@@ -499,7 +499,7 @@ TEST_F(FrameV1Test, LocatingBoxEndsAreRoundedUnlessTooSmall)
         ASSERT_EQ(pPiece->m_arrCurves.size(), 4u);
         for (std::size_t i : {2u, 3u})
         {
-            const CPointArray& pts = *pPiece->m_arrCurves[i]->m_pPts;
+            const CPointArray& pts = pPiece->m_arrCurves[i]->Pts();
             EXPECT_EQ(pts.size() > 5, c.bRounded);
             EXPECT_EQ(pts.back(), pts.front());
         }

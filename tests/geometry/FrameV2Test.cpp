@@ -50,7 +50,7 @@ TEST_F(FrameV2Test, DefaultFrameHasACentreSlotAndRoundedRightCorners)
     EXPECT_TRUE(m_messages.Texts().empty());
     ASSERT_EQ(pPiece->m_arrCurves.size(), 4u) << "frame, the piece's curve, two boxes";
     const CCurve& frame = *pPiece->m_arrCurves[0];
-    const CPointArray& pts = *frame.m_pPts;
+    const CPointArray& pts = frame.Pts();
     // Slot: 16 + 32 + 16 points (Rs = 400, nf = 15, nb = 31); corners 16 points (n = 15).
     ASSERT_EQ(pts.size(), 1 + 64 + 1 + 16 + 16 + 1u);
     EXPECT_EQ(pts[0], CPoint(1540, 9260));
@@ -91,8 +91,8 @@ TEST_F(FrameV2Test, BoxesLieAboveAndBelowTheCentreLine)
     auto pPiece = MakeDefaultPiece();
     ASSERT_EQ(pPiece->CreateOutlineV2(), 0);
     ASSERT_EQ(pPiece->m_arrCurves.size(), 4u);
-    const CPointArray& k1 = *pPiece->m_arrCurves[2]->m_pPts;
-    const CPointArray& k2 = *pPiece->m_arrCurves[3]->m_pPts;
+    const CPointArray& k1 = pPiece->m_arrCurves[2]->Pts();
+    const CPointArray& k2 = pPiece->m_arrCurves[3]->Pts();
     EXPECT_THAT(k1, ElementsAre(CPoint(2800, 12460), CPoint(3160, 12460), CPoint(3160, 13300),
                                 CPoint(2800, 13300), CPoint(2800, 12460)));
     EXPECT_THAT(k2, ElementsAre(CPoint(2800, -460), CPoint(2800, -1300), CPoint(3160, -1300),
@@ -108,7 +108,7 @@ TEST_F(FrameV2Test, BoxesLieAboveAndBelowTheCentreLine)
     g_FrameV2.bBoxArcEnds = 1;
     auto pRound = MakeDefaultPiece();
     ASSERT_EQ(pRound->CreateOutlineV2(), 0);
-    EXPECT_GT(pRound->m_arrCurves[2]->m_pPts->size(), 5u);
+    EXPECT_GT(pRound->m_arrCurves[2]->Pts().size(), 5u);
 }
 
 TEST_F(FrameV2Test, BoxesNeedBothDistances)

@@ -77,7 +77,7 @@ TEST_F(FrameV3Test, BuildsFrameAroundRectangularPiece)
         EXPECT_TRUE(m_messages.Texts().empty());
         ASSERT_EQ(pPiece->m_arrCurves.size(), 2u);
         const CCurve& frame = *pPiece->m_arrCurves[0];
-        const CPointArray& pts = *frame.m_pPts;
+        const CPointArray& pts = frame.Pts();
         EXPECT_EQ(pts.size(), c.nPoints);
         // Counter-clockwise from the top-left corner straight down the left side.
         EXPECT_EQ(pts.front(), CPoint(2400, 9200));

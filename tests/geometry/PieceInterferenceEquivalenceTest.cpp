@@ -34,8 +34,8 @@ private:
 
 BOOL RefOutlinesIntersect(const CPiece* a, const CPiece* b)
 {
-    const CPointArray& pa = *a->GetFirstCurve()->m_pPts;
-    const CPointArray& pb = *b->GetFirstCurve()->m_pPts;
+    const CPointArray& pa = a->GetFirstCurve()->Pts();
+    const CPointArray& pb = b->GetFirstCurve()->Pts();
     for (std::size_t i = 0; i + 1 < pa.size(); ++i)
         for (std::size_t j = 0; j + 1 < pb.size(); ++j)
             if (SegmentsIntersect(pa[i].x, pa[i].y, pa[i + 1].x, pa[i + 1].y, pb[j].x, pb[j].y,
@@ -54,10 +54,10 @@ int RefPiecesInterfere(const CPiece* a, const CPiece* b)
     if (pA->m_nMinX >= pB->m_nMaxX + d || pB->m_nMinX >= pA->m_nMaxX + d ||
         pA->m_nMinY >= pB->m_nMaxY + d || pB->m_nMinY >= pA->m_nMaxY + d)
         return 1;
-    for (const CPoint& p : *pA->m_pPts)
+    for (const CPoint& p : pA->Pts())
         if (!PointOutlineClearance(pB, p.x, p.y))
             return 0;
-    for (const CPoint& p : *pB->m_pPts)
+    for (const CPoint& p : pB->Pts())
         if (!PointOutlineClearance(pA, p.x, p.y))
             return 0;
     return 1;
@@ -70,7 +70,7 @@ std::unique_ptr<CPiece> RandomPiece(std::mt19937& rng, long long cx, long long c
     std::uniform_real_distribution<double> jitter(0.35, 1.0);
     std::uniform_int_distribution<int> pct(0, 99);
     auto pCurve = std::make_unique<CCurve>();
-    CPointArray& pts = *pCurve->m_pPts;
+    CPointArray& pts = pCurve->Pts();
     const double a0 = jitter(rng) * 6.283185307;
     for (int k = 0; k < n; ++k)
     {
@@ -161,19 +161,19 @@ TEST_F(PieceInterferenceEquivalenceTest, MatchesThePlainTestNearTheDistance)
         // Two combs facing each other across a gap of about 560 units.
         for (int k = 0; k <= 400; ++k)
         {
-            pCa->m_pPts->push_back(CPoint(k * 50, (k % 2) * 300 + shift(rng)));
-            pCb->m_pPts->push_back(CPoint(k * 50 + 25, nGap + (k % 2) * 300 + shift(rng)));
+            pCa->Pts().push_back(CPoint(k * 50, (k % 2) * 300 + shift(rng)));
+            pCb->Pts().push_back(CPoint(k * 50 + 25, nGap + (k % 2) * 300 + shift(rng)));
         }
         // Most times one tooth of B reaches down between or into A's teeth: a few edge
         // pairs cross, or none.
         if (iter % 4 != 0)
-            (*pCb->m_pPts)[static_cast<std::size_t>(37 * iter % 400)].y -= 800 + 80 * (iter % 5);
-        pCa->m_pPts->push_back(CPoint(20000, -3000));
-        pCa->m_pPts->push_back(CPoint(0, -3000));
-        pCa->m_pPts->push_back(pCa->m_pPts->front());
-        pCb->m_pPts->push_back(CPoint(20025, 4000));
-        pCb->m_pPts->push_back(CPoint(25, 4000));
-        pCb->m_pPts->push_back(pCb->m_pPts->front());
+            pCb->Pts()[static_cast<std::size_t>(37 * iter % 400)].y -= 800 + 80 * (iter % 5);
+        pCa->Pts().push_back(CPoint(20000, -3000));
+        pCa->Pts().push_back(CPoint(0, -3000));
+        pCa->Pts().push_back(pCa->Pts().front());
+        pCb->Pts().push_back(CPoint(20025, 4000));
+        pCb->Pts().push_back(CPoint(25, 4000));
+        pCb->Pts().push_back(pCb->Pts().front());
         pCa->CalcBoundingBox();
         pCb->CalcBoundingBox();
         pA->m_arrCurves.push_back(std::move(pCa));

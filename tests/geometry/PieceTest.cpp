@@ -99,8 +99,8 @@ TEST_F(PieceTest, RotateTurnsAboutTheTruncatedBoxCentreAndTakesTheFirstBox)
     pExpected->CalcBoundingBox();
     auto pExpectedStray = MakeCurve(stray);
     pExpectedStray->Rotate(50, 25, a);
-    EXPECT_EQ(*pPiece->m_arrCurves[0]->m_pPts, *pExpected->m_pPts);
-    EXPECT_EQ(*pPiece->m_arrCurves[1]->m_pPts, *pExpectedStray->m_pPts);
+    EXPECT_EQ(pPiece->m_arrCurves[0]->Pts(), pExpected->Pts());
+    EXPECT_EQ(pPiece->m_arrCurves[1]->Pts(), pExpectedStray->Pts());
     EXPECT_EQ(pPiece->m_nMinX, pExpected->m_nMinX);
     EXPECT_EQ(pPiece->m_nMaxX, pExpected->m_nMaxX);
     EXPECT_EQ(pPiece->m_nMinY, pExpected->m_nMinY);
@@ -125,14 +125,14 @@ TEST_F(PieceTest, OffsetAndNormalizePosition)
         Curves(MakeClosedCurve({{-40, 10}, {60, 10}, {60, 90}, {-40, 10}}), MakeCurve({{0, 20}})));
     pPiece->RecalcBoundingBox();
     pPiece->NormalizePosition();
-    EXPECT_THAT(*pPiece->m_arrCurves[1]->m_pPts, ElementsAre(CPoint(40, 20)));
-    EXPECT_EQ(pPiece->m_arrCurves[0]->m_pPts->front(), CPoint(0, 10));
+    EXPECT_THAT(pPiece->m_arrCurves[1]->Pts(), ElementsAre(CPoint(40, 20)));
+    EXPECT_EQ(pPiece->m_arrCurves[0]->Pts().front(), CPoint(0, 10));
     EXPECT_EQ(pPiece->m_nMinX, 0);
     EXPECT_EQ(pPiece->m_nMinY, 10);
     EXPECT_EQ(pPiece->m_nMaxX, 60); // the caller recomputes the box
 
     pPiece->Offset(5, -7);
-    EXPECT_THAT(*pPiece->m_arrCurves[1]->m_pPts, ElementsAre(CPoint(45, 13)));
+    EXPECT_THAT(pPiece->m_arrCurves[1]->Pts(), ElementsAre(CPoint(45, 13)));
     EXPECT_EQ(pPiece->m_nMinX, 5);
     EXPECT_EQ(pPiece->m_nMaxX, 65);
     EXPECT_EQ(pPiece->m_nMinY, 3);
@@ -188,11 +188,11 @@ TEST_F(PieceTest, CopyFromMakesIndependentCurves)
     EXPECT_TRUE(copy.m_bTooClose);
     EXPECT_EQ(copy.m_nMaxX, 100);
     ASSERT_EQ(copy.m_arrCurves.size(), 2u);
-    EXPECT_EQ(*copy.m_arrCurves[0]->m_pPts, kSquare);
+    EXPECT_EQ(copy.m_arrCurves[0]->Pts(), kSquare);
     EXPECT_EQ(copy.m_arrCurves[1]->m_nTool, TOOL_DRILL);
 
     copy.m_arrCurves[0]->Move(10, 10);
-    EXPECT_EQ(*pSrc->m_arrCurves[0]->m_pPts, kSquare);
+    EXPECT_EQ(pSrc->m_arrCurves[0]->Pts(), kSquare);
 }
 
 TEST_F(PieceTest, EmptyPieceRefusesFirstCurveOperations)

@@ -25,7 +25,7 @@ using Points = std::vector<CPoint>;
 std::unique_ptr<CCurve> NewCurve(const Points& pts, int nTool)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = pts;
+    pCurve->Pts() = pts;
     pCurve->m_nTool = nTool;
     pCurve->CalcBoundingBox();
     return pCurve;
@@ -38,7 +38,7 @@ std::vector<std::string> Describe(const CTAVIDoc& doc)
     for (const auto& pCurve : doc.PageCurves())
     {
         std::string s = std::to_string(pCurve->m_nTool) + ":";
-        for (const CPoint& pt : *pCurve->m_pPts)
+        for (const CPoint& pt : pCurve->Pts())
             s += " " + std::to_string(pt.x) + "," + std::to_string(pt.y);
         v.push_back(s);
     }

@@ -45,7 +45,7 @@ public:
 std::unique_ptr<CCurve> MakeCurve(int nTool, const std::vector<CPoint>& pts)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = pts;
+    pCurve->Pts() = pts;
     pCurve->m_nTool = nTool;
     pCurve->CheckClosed();
     pCurve->CalcBoundingBox();
@@ -237,13 +237,13 @@ TEST_F(JobPrepareTest, PageIsRegroupedAndTheJobWorksOnCopies)
     const CCurveList& page = m_doc.PageCurves();
     ASSERT_EQ(page.size(), 4u);
     // Loose curves in their order, then the pieces in theirs: the old piece before the new.
-    EXPECT_EQ(page[0]->m_pPts->front(), CPoint(2000, 0));
-    EXPECT_EQ(page[1]->m_pPts->front(), CPoint(3000, 0));
-    EXPECT_EQ(page[2]->m_pPts->front(), CPoint(5000, 0));
-    EXPECT_EQ(page[3]->m_pPts->front(), CPoint(0, 0));
+    EXPECT_EQ(page[0]->Pts().front(), CPoint(2000, 0));
+    EXPECT_EQ(page[1]->Pts().front(), CPoint(3000, 0));
+    EXPECT_EQ(page[2]->Pts().front(), CPoint(5000, 0));
+    EXPECT_EQ(page[3]->Pts().front(), CPoint(0, 0));
     EXPECT_FALSE(page[0]->m_bSelected);
     EXPECT_TRUE(page[1]->m_bClosed);
-    EXPECT_EQ(page[1]->m_pPts->back(), CPoint(3000, 0));
+    EXPECT_EQ(page[1]->Pts().back(), CPoint(3000, 0));
 
     const CCurveList& out = m_doc.m_arrOutCurves;
     ASSERT_EQ(out.size(), page.size());
@@ -268,9 +268,9 @@ TEST_F(JobPrepareTest, SmoothingLeavesPenCurvesAlone)
     AddOut(TOOL_KNIFE, pts);
     AddOut(TOOL_MILL3, pts);
     SmoothOutputCurves(m_doc);
-    EXPECT_EQ(*m_doc.m_arrOutCurves[0]->m_pPts, pts);
-    EXPECT_LT(m_doc.m_arrOutCurves[1]->m_pPts->size(), pts.size());
-    EXPECT_LT(m_doc.m_arrOutCurves[2]->m_pPts->size(), pts.size());
+    EXPECT_EQ(m_doc.m_arrOutCurves[0]->Pts(), pts);
+    EXPECT_LT(m_doc.m_arrOutCurves[1]->Pts().size(), pts.size());
+    EXPECT_LT(m_doc.m_arrOutCurves[2]->Pts().size(), pts.size());
 }
 
 TEST_F(JobPrepareTest, SquarenessShearsEveryOutputCurveOverTheWidestBox)
@@ -296,8 +296,8 @@ TEST_F(JobPrepareTest, SquarenessShearsEveryOutputCurveOverTheWidestBox)
         AddOut(TOOL_MILL4, {{0, 100}, {2000, 100}});
         g_Settings.m_nPerpCorr = c.nPerpCorr;
         ApplySquareness(m_doc);
-        EXPECT_EQ(*m_doc.m_arrOutCurves[0]->m_pPts, c.first);
-        EXPECT_EQ(*m_doc.m_arrOutCurves[1]->m_pPts, c.second);
+        EXPECT_EQ(m_doc.m_arrOutCurves[0]->Pts(), c.first);
+        EXPECT_EQ(m_doc.m_arrOutCurves[1]->Pts(), c.second);
     }
 }
 
@@ -367,8 +367,8 @@ TEST_F(JobPrepareTest, DrillCurvesAreOutputBeforeTheyAreMeasured)
     EXPECT_EQ(g_arrSegments[2], Seg('M', 3200, 3200));
     EXPECT_EQ(g_arrSegments[3], Seg('7', 3200, 3200));
     const CCurveList& out = m_doc.m_arrOutCurves;
-    EXPECT_EQ(*out[0]->m_pPts, (CPointArray{{400, 400}}));
-    EXPECT_EQ(out[2]->m_pPts->size(), 2u);
+    EXPECT_EQ(out[0]->Pts(), (CPointArray{{400, 400}}));
+    EXPECT_EQ(out[2]->Pts().size(), 2u);
     EXPECT_DOUBLE_EQ(out[2]->m_dLength, 1.0);
     EXPECT_DOUBLE_EQ(out[3]->m_dLength, 400.0);
 }

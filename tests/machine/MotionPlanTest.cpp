@@ -23,7 +23,7 @@ protected:
 std::unique_ptr<CCurve> Curve(const std::vector<CPoint>& aPts, int nTool)
 {
     auto pCurve = std::make_unique<CCurve>();
-    *pCurve->m_pPts = aPts;
+    pCurve->Pts() = aPts;
     pCurve->m_nTool = nTool;
     pCurve->CalcLength();
     return pCurve;
