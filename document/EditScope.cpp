@@ -11,7 +11,7 @@
 namespace
 {
 // A new member of CCurve or CPiece has to be copied below, or a failed edit would lose it.
-static_assert(sizeof(CCurve) == 112, "copy the new CCurve member in CloneCurve");
+static_assert(sizeof(CCurve) == 104, "copy the new CCurve member in CloneCurve");
 static_assert(sizeof(CPiece) == 64, "copy the new CPiece member in ClonePiece");
 
 std::unique_ptr<CCurve> CloneCurve(const CCurve& src)

@@ -252,7 +252,7 @@ void CTAVIDoc::ToolFromPen()
     for (auto& pCurve : PageCurves())
     {
         if (pCurve->Pts().size() >= 2)
-            pCurve->m_nTool = pCurve->m_nPen < 7 ? pCurve->m_nPen : TOOL_PEN;
+            pCurve->m_nTool = pCurve->m_nPen < 7 ? int{pCurve->m_nPen} : TOOL_PEN;
         else
             pCurve->m_nTool = TOOL_DRILL;
     }

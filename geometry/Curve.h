@@ -2,6 +2,7 @@
 // compensation, its flags and its cached measures, and every operation that shapes it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,13 +143,15 @@ public:
     int BreakCount() const { return static_cast<int>(Breaks().size()); }
 
     int m_nComp = COMP_NONE;
-    BOOL m_bSelected = FALSE;
+    // Flags the project file never holds take a byte each, which keeps a curve in a
+    // smaller heap block.
+    bool m_bSelected = false;
+    bool m_bClockwise = false;
+    std::int8_t m_nPen = 0; // 0, or 1 to 7 once imported
     BOOL m_bClosed = FALSE;
     BOOL m_bOutline = FALSE;
-    BOOL m_bClockwise = FALSE;
     int m_nTool = TOOL_PEN;
     int m_nSrcIndex = 0;
-    int m_nPen = 0;
     int m_nMinX = 0;
     int m_nMaxX = 0;
     int m_nMinY = 0;

@@ -27,9 +27,9 @@ std::string DescribeCurve(const CCurve& c)
         << Points(c.CompPts()) << "scrcomp " << Points(c.ScrCompPts()) << "brk " << c.BreakCount()
         << '/' << c.Breaks().size() << " comp" << c.m_nComp << " sel" << c.m_bSelected << " cl"
         << c.m_bClosed << " ol" << c.m_bOutline << " cw" << c.m_bClockwise << " t" << c.m_nTool
-        << " src" << c.m_nSrcIndex << " pen" << c.m_nPen << " box" << c.m_nMinX << ',' << c.m_nMaxX
-        << ',' << c.m_nMinY << ',' << c.m_nMaxY << " wh" << c.m_nWidth << ',' << c.m_nHeight
-        << " len" << c.m_dLength;
+        << " src" << c.m_nSrcIndex << " pen" << static_cast<int>(c.m_nPen) << " box" << c.m_nMinX
+        << ',' << c.m_nMaxX << ',' << c.m_nMinY << ',' << c.m_nMaxY << " wh" << c.m_nWidth << ','
+        << c.m_nHeight << " len" << c.m_dLength;
     return out.str();
 }
 
