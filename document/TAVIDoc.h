@@ -86,8 +86,11 @@ public:
     // Writes the project record, or reads one and replaces the pages and the unplaced
     // pieces with it. A failed read throws CArchiveException and changes nothing.
     void Serialize(CArchive& ar);
-    // The bytes of the project file; nSizeHint is the likely size, when known.
+    // The bytes of the project file; nSizeHint is the likely size, when known (otherwise it
+    // is worked out from the pages).
     std::string SaveToBytes(std::size_t nSizeHint = 0) const;
+    // The size of the project record, exact for projects of fewer than 32 767 objects.
+    std::size_t EstimateRecordBytes() const;
     // Empties the project and reads the file: FALSE (with a message) when it cannot be read.
     BOOL OnOpenDocument(const std::string& strPath);
     // Writes the file atomically: FALSE (with a message) when it could not be written.

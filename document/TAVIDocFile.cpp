@@ -71,6 +71,34 @@ void ReadProjectRecord(CArchive& ar, CProjectRecord& rec)
         Refuse(std::to_string(ar.BytesLeft()) + " bytes after the last page");
 }
 
+// The bytes of a count and of an object tag whose class was described before, as a project
+// of fewer than 32 767 objects and classes writes them (the tags of larger ones take four
+// bytes more, and the buffer then grows once).
+constexpr std::size_t CountBytes(std::size_t n)
+{
+    return n < 0xFFFF ? 2 : 6;
+}
+constexpr std::size_t kObjectTagBytes = 2;
+// The first object of a class also describes the class: tag, schema, name length, name.
+constexpr std::size_t kClassBytes = 2 + 2 + 2 + 6;
+
+std::size_t CurvesBytes(const CCurveList& curves)
+{
+    std::size_t n = 0;
+    for (const auto& pCurve : curves)
+        n += kObjectTagBytes + pCurve->SerializedBytes();
+    return n;
+}
+
+std::size_t PiecesBytes(const CPieceList& pieces)
+{
+    std::size_t n = CountBytes(pieces.size());
+    for (const auto& pPiece : pieces)
+        n += kObjectTagBytes + 16 + CountBytes(pPiece->m_arrCurves.size()) +
+             CurvesBytes(pPiece->m_arrCurves);
+    return n;
+}
+
 int Language()
 {
     return g_Settings.m_nLanguage;
@@ -127,10 +155,25 @@ void CTAVIDoc::WriteRecord(CArchive& ar) const
     }
 }
 
+std::size_t CTAVIDoc::EstimateRecordBytes() const
+{
+    std::size_t n = 8 + 2 * kClassBytes + PiecesBytes(m_arrListPieces);
+    for (std::size_t p = 0; p < PAGE_COUNT; ++p)
+    {
+        const bool bSeq = static_cast<int>(p) == m_nSeqPage;
+        n += CountBytes(m_arrCurves[p].size() + (bSeq ? m_arrSeqCurves.size() : 0)) +
+             CurvesBytes(m_arrCurves[p]) + (bSeq ? CurvesBytes(m_arrSeqCurves) : 0) +
+             PiecesBytes(m_arrPieces[p]);
+    }
+    return n;
+}
+
 std::string CTAVIDoc::SaveToBytes(std::size_t nSizeHint) const
 {
     CArchive ar;
-    ar.Reserve(nSizeHint);
+    // Room for the whole record at once: growing the buffer on the way would copy it
+    // several times over.
+    ar.Reserve(nSizeHint ? nSizeHint : EstimateRecordBytes());
     WriteRecord(ar);
     return ar.TakeBuffer();
 }

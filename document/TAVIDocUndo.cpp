@@ -22,9 +22,8 @@ void CTAVIDoc::SaveUndoSnapshot()
         std::min(g_arrUndo.size(), static_cast<std::size_t>(std::max(g_nUndoPos, -1) + 1));
     g_arrUndo.erase(g_arrUndo.begin() + static_cast<std::ptrdiff_t>(nKeep), g_arrUndo.end());
 
-    // Consecutive snapshots are about the same size.
-    const std::size_t nHint = g_arrUndo.empty() ? 0 : g_arrUndo.back().size();
-    g_arrUndo.push_back(SaveToBytes(nHint + nHint / 16 + 64));
+    // Sized from the pages, so that the snapshot is written once into a buffer of its size.
+    g_arrUndo.push_back(SaveToBytes());
     g_nUndoPos = static_cast<int>(g_arrUndo.size()) - 1;
     SetModifiedFlag(TRUE);
 }

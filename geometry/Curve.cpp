@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
@@ -133,6 +134,22 @@ void CCurve::Copy(const CCurve* pSrc)
 
 namespace
 {
+// Compensation, closed flag, tool and the box follow the tag in the record.
+constexpr int kFieldsAfterTag = 7;
+
+void PutLE32(char* p, std::int32_t n)
+{
+    const auto u = static_cast<std::uint32_t>(n);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+// A stored string: its length prefix and its bytes.
+std::size_t StringBytes(std::size_t n)
+{
+    return (n < 0xFF ? 1 : n < 0xFFFE ? 3 : 7) + n;
+}
+
 // Only a tag that fits the one-byte length prefix is adopted; a longer one is ignored. A
 // wide tag is converted only when it may fit, and a file that repeats one wide tag on
 // every curve converts it once.
@@ -162,10 +179,14 @@ void CCurve::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         ar << static_cast<std::int32_t>(m_bOutline) << g_strTag;
-        ar << static_cast<std::int32_t>(m_nComp) << static_cast<std::int32_t>(m_bClosed)
-           << static_cast<std::int32_t>(m_nTool);
-        ar << static_cast<std::int32_t>(m_nMaxX) << static_cast<std::int32_t>(m_nMaxY)
-           << static_cast<std::int32_t>(m_nMinX) << static_cast<std::int32_t>(m_nMinY);
+        // The seven fields after the tag go out as one block: a snapshot writes this record
+        // for every curve of the project.
+        const std::int32_t anFields[kFieldsAfterTag] = {m_nComp, m_bClosed, m_nTool, m_nMaxX,
+                                                        m_nMaxY, m_nMinX,   m_nMinY};
+        char buf[4 * kFieldsAfterTag];
+        for (int i = 0; i < kFieldsAfterTag; ++i)
+            PutLE32(buf + 4 * i, anFields[i]);
+        ar.Write(buf, sizeof buf);
         ar.WritePoints(m_aPts);
         return;
     }
@@ -188,6 +209,12 @@ void CCurve::Serialize(CArchive& ar)
     // A loaded curve carries no compensation: its path is not stored.
     (void)nComp;
     m_nComp = COMP_NONE;
+}
+
+std::size_t CCurve::SerializedBytes() const
+{
+    const std::size_t n = m_aPts.size();
+    return 4 + StringBytes(g_strTag.size()) + 4 * kFieldsAfterTag + (n < 0xFFFF ? 2 : 6) + 8 * n;
 }
 
 void CCurve::CalcBoundingBox()

@@ -53,6 +53,8 @@ public:
 
     // Record (Curve.cpp). Loading leaves compensation off, whatever the file holds.
     void Serialize(CArchive& ar) override;
+    // The bytes Serialize writes for this curve, its object tag not included.
+    std::size_t SerializedBytes() const;
     void Copy(const CCurve* pSrc);
     void CalcBoundingBox();
     void CheckClosed();

@@ -433,6 +433,57 @@ void CArchive::WriteIndexTag(DWORD dwIndex, DWORD dwFlag)
     }
 }
 
+std::size_t CArchive::CStoreMap::SlotOf(const void* p) const
+{
+    // Heap addresses differ in their middle bits; the multiplication spreads them.
+    const auto u = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    std::size_t i = static_cast<std::size_t>(((u >> 4) * 0x9E3779B97F4A7C15ull) >> 32);
+    const std::size_t nMask = m_aSlots.size() - 1;
+    for (i &= nMask; m_aSlots[i].p && m_aSlots[i].p != p; i = (i + 1) & nMask)
+    {
+    }
+    return i;
+}
+
+DWORD CArchive::CStoreMap::Find(const void* p) const
+{
+    return m_aSlots.empty() ? 0 : m_aSlots[SlotOf(p)].dwIndex;
+}
+
+void CArchive::CStoreMap::Reserve(std::size_t nMore)
+{
+    if (2 * (m_nUsed + nMore) <= m_aSlots.size())
+        return;
+    std::vector<Slot> aOld(std::max<std::size_t>(64, 2 * m_aSlots.size()));
+    aOld.swap(m_aSlots);
+    for (const Slot& slot : aOld)
+    {
+        if (slot.p)
+            m_aSlots[SlotOf(slot.p)] = slot;
+    }
+}
+
+DWORD& CArchive::CStoreMap::FindOrAdd(const void* p)
+{
+    Reserve(2);
+    Slot& slot = m_aSlots[SlotOf(p)];
+    if (!slot.p)
+    {
+        slot.p = p;
+        ++m_nUsed;
+    }
+    return slot.dwIndex;
+}
+
+void CArchive::CStoreMap::Insert(const void* p, DWORD dwIndex)
+{
+    Reserve(1);
+    Slot& slot = m_aSlots[SlotOf(p)];
+    if (!slot.p)
+        ++m_nUsed;
+    slot = {p, dwIndex};
+}
+
 void CArchive::WriteObject(const CObject* pObj)
 {
     CheckStoring();
@@ -441,9 +492,10 @@ void CArchive::WriteObject(const CObject* pObj)
         WriteLE(wNullTag, 2);
         return;
     }
-    if (auto it = m_storeMap.find(pObj); it != m_storeMap.end())
+    DWORD& dwObject = m_storeMap.FindOrAdd(pObj);
+    if (dwObject)
     {
-        WriteIndexTag(it->second, 0);
+        WriteIndexTag(dwObject, 0);
         return;
     }
     const CRuntimeClass* pClass = pObj->GetRuntimeClass();
@@ -451,8 +503,8 @@ void CArchive::WriteObject(const CObject* pObj)
         throw CArchiveException(CArchiveException::generic, std::string("class ") +
                                                                 pClass->m_lpszClassName +
                                                                 " is not serialisable");
-    if (auto it = m_storeMap.find(pClass); it != m_storeMap.end())
-        WriteIndexTag(it->second, dwBigClassTag);
+    if (const DWORD dwClass = m_storeMap.Find(pClass))
+        WriteIndexTag(dwClass, dwBigClassTag);
     else
     {
         const std::string_view strName(pClass->m_lpszClassName);
@@ -460,9 +512,9 @@ void CArchive::WriteObject(const CObject* pObj)
         WriteLE(pClass->m_wSchema, 2);
         WriteLE(strName.size(), 2);
         Write(strName.data(), strName.size());
-        m_storeMap.emplace(pClass, NextIndex());
+        m_storeMap.Insert(pClass, NextIndex());
     }
-    m_storeMap.emplace(pObj, NextIndex());
+    dwObject = NextIndex();
     // Records only write; the object itself is not changed.
     const_cast<CObject*>(pObj)->Serialize(*this);
 }

@@ -222,8 +222,34 @@ private:
     std::string_view m_data;
     std::size_t m_nPos = 0;
 
-    // Storing: index of every class and object written; 0 is the null tag.
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    // Storing: index of every class and object written. Open addressing in one array: a
+    // project writes an entry for every curve, and a node per entry would cost an
+    // allocation each.
+    class CStoreMap
+    {
+    public:
+        // The index stored for p, or 0 (the null tag, never stored).
+        DWORD Find(const void* p) const;
+        void Insert(const void* p, DWORD dwIndex);
+        // The index of p, to be read or set: 0 when p is new. One probe for an object's
+        // lookup and its insertion, each a likely cache miss in a large table; the reference
+        // stays valid across one further Insert.
+        DWORD& FindOrAdd(const void* p);
+
+    private:
+        struct Slot
+        {
+            const void* p = nullptr;
+            DWORD dwIndex = 0;
+        };
+        std::size_t SlotOf(const void* p) const;
+        // Room for nMore entries without the table growing past half full.
+        void Reserve(std::size_t nMore);
+
+        std::vector<Slot> m_aSlots; // a power of two long, at most half full
+        std::size_t m_nUsed = 0;
+    };
+    CStoreMap m_storeMap;
     DWORD m_nStoreCount = 1;
     // Loading: for index i, the class it names and whether it is a class description.
     struct LoadEntry

@@ -211,6 +211,55 @@ TEST_F(ProjectFileTest, CurvesWaitingForTheirOrderAreSavedWithTheirPage)
     EXPECT_TRUE(loaded.m_arrCurves[2].empty());
 }
 
+// Snapshots are written into a buffer of the estimated size and kept as they are: an estimate
+// below the record would copy it while writing, one above would hold memory in every snapshot.
+TEST_F(ProjectFileTest, RecordSizeEstimateMatchesTheBytes)
+{
+    // The estimate counts both class descriptions, whether they occur or not.
+    constexpr std::size_t kClassDescriptions = 2 * 12;
+    const std::string strOldTag = g_strTag;
+    struct Case
+    {
+        const char* name;
+        void (*fill)(CTAVIDoc&);
+    };
+    const Case cases[] = {
+        {"empty", [](CTAVIDoc&) {}},
+        {"sample", [](CTAVIDoc& doc) { FillSample(doc, COMP_OUTSIDE); }},
+        {"long curve and tag",
+         [](CTAVIDoc& doc)
+         {
+             std::vector<CPoint> pts;
+             for (int i = 0; i < 70000; ++i)
+                 pts.push_back({i, -i});
+             doc.m_arrCurves[2].push_back(NewCurve(pts));
+             g_strTag = std::string(300, 'T');
+         }},
+        {"waiting curves",
+         [](CTAVIDoc& doc)
+         {
+             FillSample(doc, COMP_NONE);
+             for (int i = 0; i < 3; ++i)
+             {
+                 doc.m_arrCurves[1].push_back(NewCurve({{i, 0}}, TOOL_DRILL));
+                 doc.m_arrCurves[1].back()->m_bSelected = TRUE;
+             }
+             doc.m_nCurPage = 1;
+             doc.StartCurveOrder();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTAVIDoc doc;
+        c.fill(doc);
+        const std::size_t nBytes = doc.SaveToBytes().size();
+        EXPECT_GE(doc.EstimateRecordBytes(), nBytes);
+        EXPECT_LE(doc.EstimateRecordBytes(), nBytes + kClassDescriptions);
+        g_strTag = strOldTag;
+    }
+}
+
 TEST_F(ProjectFileTest, EmptyFileGivesAnEmptyProjectKeepingPageAndMode)
 {
     CTempDir dir;

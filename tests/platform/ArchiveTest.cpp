@@ -316,6 +316,26 @@ TEST(ArchiveTest, ClassAndObjectTagsShareOneCounter)
     EXPECT_EQ(pReadPiece->m_arrCurves[1]->GetRuntimeClass(), RUNTIME_CLASS(CCurve));
 }
 
+// The archive finds every object it wrote, however many: the table of written objects grows
+// as they come.
+TEST(ArchiveTest, EveryObjectWrittenAgainIsABackReference)
+{
+    std::vector<std::unique_ptr<CCurve>> aCurves;
+    for (int i = 0; i < 5000; ++i)
+        aCurves.push_back(MakeCurve(i));
+    CArchive ar;
+    for (const auto& p : aCurves) // class 1, curves 2 .. 5001
+        ar.WriteObject(p.get());
+    const std::size_t nFirstPass = ar.GetBuffer().size();
+    std::string strExpected;
+    for (std::size_t i = aCurves.size(); i-- > 0;)
+    {
+        ar.WriteObject(aCurves[i].get());
+        strExpected += Word(static_cast<unsigned>(i) + 2);
+    }
+    EXPECT_EQ(ar.GetBuffer().substr(nFirstPass), strExpected);
+}
+
 // Once 0x7FFE indices are used, class-index tags and object references take the escape
 // 0x7FFF followed by a DWORD; tags of earlier classes keep the short form.
 TEST(ArchiveTest, BigIndicesUseTheEscapeTag)
