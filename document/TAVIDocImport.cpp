@@ -204,18 +204,18 @@ void CTAVIDoc::AddHpglCurves(const CHpglFile* pFile)
 BOOL CTAVIDoc::AddDxfCurves(const CDxfStore& store, int* pnSkipped)
 {
     // All curves are made before the page takes any.
-    const DxfConversion conv = DxfDrawingToCurves(store, g_Settings.m_nDxfFileUnit);
+    DxfConversion conv = DxfDrawingToCurves(store, g_Settings.m_nDxfFileUnit);
     if (pnSkipped)
         *pnSkipped = conv.nSkipped;
     if (conv.bTooLarge)
         return FALSE;
     CCurveList added;
     added.reserve(conv.aCurves.size());
-    for (const DxfCurve& dxfCurve : conv.aCurves)
+    for (DxfCurve& dxfCurve : conv.aCurves)
     {
         auto pCurve = std::make_unique<CCurve>();
         pCurve->m_nTool = dxfCurve.nTool;
-        pCurve->Pts() = dxfCurve.aPoints;
+        pCurve->Pts() = std::move(dxfCurve.aPoints);
         added.push_back(std::move(pCurve));
     }
     // Room first: once it is there, moving the curves in cannot fail half-way.

@@ -166,6 +166,10 @@ public:
                 nVertices += g.nCode == 10 ? 1 : 0;
             }
         }
+        // The groups the kit gets become the lines of its stream, a record at a time; it then
+        // reads them group by group.
+        m_strText.clear();
+        m_aCodes.clear();
         for (const DxfGroup& g : record)
         {
             // Comments and extended data carry nothing we use.
@@ -179,12 +183,19 @@ public:
             // the kit allocate as much as they claim.
             if (!bWhole && !(g.nCode < 10 || g.nCode == 62))
                 continue;
-            if (g.nCode == 0)
-                m_filler.SetNextEntityBad(m_bLastBad);
             if (g.nCode == 90 && kind == "LWPOLYLINE")
-                Send(g.nCode, std::to_string(std::min(VertexCount(g.value), nVertices)));
+                AppendGroup(g.nCode, std::to_string(std::min(VertexCount(g.value), nVertices)));
             else
-                Send(g.nCode, g.value.substr(0, kMaxDxfValue));
+                AppendGroup(g.nCode, g.value.substr(0, kMaxDxfValue));
+            m_aCodes.push_back(g.nCode);
+        }
+        m_buf.Show(m_strText);
+        m_stream.clear();
+        for (const int nCode : m_aCodes)
+        {
+            if (nCode == 0)
+                m_filler.SetNextEntityBad(m_bLastBad);
+            m_dxf.readDxfGroups(m_stream, &m_filler);
             if (m_filler.TooLarge())
                 return;
         }
@@ -200,22 +211,31 @@ private:
         return ec == std::errc() && n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 
-    void Send(int nCode, std::string_view value)
+    // A group as two lines, the way the kit reads it from a file.
+    void AppendGroup(int nCode, std::string_view value)
     {
-        m_strLine.assign(std::to_string(nCode));
-        m_strLine += '\n';
-        m_strLine += value;
-        m_strLine += '\n';
-        m_stream.clear();
-        m_stream.str(m_strLine);
-        m_dxf.readDxfGroups(m_stream, &m_filler);
+        char buf[16];
+        const auto [pEnd, ec] = std::to_chars(buf, buf + sizeof buf, nCode);
+        m_strText.append(buf, pEnd);
+        m_strText += '\n';
+        m_strText += value;
+        m_strText += '\n';
     }
+
+    // The kit reads the lines in place, without a copy into a string stream.
+    class CViewBuf : public std::streambuf
+    {
+    public:
+        void Show(std::string& s) { setg(s.data(), s.data(), s.data() + s.size()); }
+    };
 
     DL_Dxf& m_dxf;
     CStoreFiller& m_filler;
     bool m_bLastBad = false;
-    std::string m_strLine;
-    std::stringstream m_stream;
+    std::string m_strText;
+    std::vector<int> m_aCodes;
+    CViewBuf m_buf;
+    std::istream m_stream{&m_buf};
 };
 
 DxfLoadError ReadDxfText(std::string_view text, CDxfStore& store)

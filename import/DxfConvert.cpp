@@ -92,6 +92,7 @@ DxfEntityResult DxfEntityToCurve(const CDxfStore& store, const DxfEntity& e, int
 DxfConversion DxfDrawingToCurves(const CDxfStore& store, int nUnit)
 {
     DxfConversion result;
+    result.aCurves.reserve(store.m_aEntities.size());
     std::size_t nPoints = 0;
     for (const DxfEntity& e : store.m_aEntities)
     {

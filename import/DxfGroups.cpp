@@ -1,5 +1,6 @@
 #include "import/DxfGroups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -7,6 +8,8 @@
 namespace
 {
 constexpr int kMaxGroupCode = 1071;
+// Longer numbers are refused without being read.
+constexpr std::size_t kMaxNumberChars = 64;
 
 std::string_view Strip(std::string_view s)
 {
@@ -25,6 +28,26 @@ bool ParseCode(std::string_view s, int& nCode)
     const char* pEnd = s.data() + s.size();
     const auto [p, ec] = std::from_chars(s.data(), pEnd, nCode);
     return ec == std::errc() && p == pEnd && nCode >= 0 && nCode <= kMaxGroupCode;
+}
+
+// A decimal without exponent, "-12.5", "3.", ".5": finite whatever its digits, since the
+// value is at most 64 characters long. Drawings write almost every number this way.
+bool IsPlainDecimal(const char* p, const char* pEnd)
+{
+    if (p != pEnd && *p == '-')
+        ++p;
+    bool bDigit = false;
+    bool bPoint = false;
+    for (; p != pEnd; ++p)
+    {
+        if (*p >= '0' && *p <= '9')
+            bDigit = true;
+        else if (*p == '.' && !bPoint)
+            bPoint = true;
+        else
+            return false;
+    }
+    return bDigit;
 }
 
 bool IsBinaryDxf(std::string_view text)
@@ -114,23 +137,23 @@ bool IsDxfNumberValid(int nCode, std::string_view value)
     if (!bReal && !IsDxfIntegerCode(nCode))
         return true;
     value = Strip(value);
-    if (value.size() > 64)
+    if (value.size() > kMaxNumberChars)
         return false;
-    // The reading kit takes a decimal comma and a leading plus; so do we.
-    std::string str(value);
-    if (!str.empty() && str.front() == '+')
-        str.erase(0, 1);
-    if (str.empty())
+    // The reading kit takes a decimal comma and a leading plus; so do we. The value is
+    // worked on in a copy on the stack: every coordinate of a drawing comes through here.
+    char buf[kMaxNumberChars];
+    const std::size_t nLen = value.copy(buf, sizeof buf);
+    const char* pBegin = buf;
+    const char* pEnd = buf + nLen;
+    if (pBegin != pEnd && *pBegin == '+')
+        ++pBegin;
+    if (pBegin == pEnd)
         return false;
-    const char* pBegin = str.data();
-    const char* pEnd = str.data() + str.size();
     if (bReal)
     {
-        for (char& c : str)
-        {
-            if (c == ',')
-                c = '.';
-        }
+        std::replace(buf, buf + nLen, ',', '.');
+        if (IsPlainDecimal(pBegin, pEnd))
+            return true;
         double d = 0.0;
         const auto [p, ec] = std::from_chars(pBegin, pEnd, d);
         return ec == std::errc() && p == pEnd && std::isfinite(d);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <sstream>
 
 #include "import/Drawing.h"
@@ -271,6 +274,38 @@ TEST(DxfText, NumbersThatDoNotRead)
     {
         SCOPED_TRACE(std::to_string(c.nCode) + " " + c.value);
         EXPECT_EQ(IsDxfNumberValid(c.nCode, c.value), c.bValid);
+    }
+}
+
+// The check of real numbers has a short way for plain decimals; it must say what reading
+// the whole value says, for any text.
+TEST(DxfText, NumberCheckAgreesWithReadingTheWholeValue)
+{
+    const auto reference = [](std::string str)
+    {
+        while (!str.empty() && (str.back() == ' ' || str.back() == '\t'))
+            str.pop_back();
+        while (!str.empty() && (str.front() == ' ' || str.front() == '\t'))
+            str.erase(0, 1);
+        if (str.size() > 64)
+            return false;
+        if (!str.empty() && str.front() == '+')
+            str.erase(0, 1);
+        if (str.empty())
+            return false;
+        std::replace(str.begin(), str.end(), ',', '.');
+        double d = 0.0;
+        const auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), d);
+        return ec == std::errc() && p == str.data() + str.size() && std::isfinite(d);
+    };
+    const std::string alphabet = "0123456789012345678901234567890123456789..,,--+e E\tx";
+    std::mt19937 rng(22);
+    for (int i = 0; i < 200000; ++i)
+    {
+        std::string str(std::uniform_int_distribution<int>(0, i % 100 == 0 ? 70 : 12)(rng), ' ');
+        for (char& c : str)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+        ASSERT_EQ(IsDxfNumberValid(10, str), reference(str)) << '"' << str << '"';
     }
 }
 
