@@ -174,6 +174,8 @@ std::string CTAVIDoc::SaveToBytes(std::size_t nSizeHint) const
     // Room for the whole record at once: growing the buffer on the way would copy it
     // several times over.
     ar.Reserve(nSizeHint ? nSizeHint : EstimateRecordBytes());
+    // Every curve and piece is owned by exactly one list, so none is written twice.
+    ar.SetObjectsWrittenOnce();
     WriteRecord(ar);
     return ar.TakeBuffer();
 }

@@ -492,7 +492,8 @@ void CArchive::WriteObject(const CObject* pObj)
         WriteLE(wNullTag, 2);
         return;
     }
-    DWORD& dwObject = m_storeMap.FindOrAdd(pObj);
+    DWORD dwUnremembered = 0;
+    DWORD& dwObject = m_bObjectsWrittenOnce ? dwUnremembered : m_storeMap.FindOrAdd(pObj);
     if (dwObject)
     {
         WriteIndexTag(dwObject, 0);

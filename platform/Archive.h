@@ -89,6 +89,9 @@ public:
     std::string TakeBuffer() { return std::move(m_strBuffer); }
     // Storing: room for nBytes in all, when the caller knows the likely size.
     void Reserve(std::size_t nBytes) { m_strBuffer.reserve(nBytes); }
+    // Storing: the caller writes no object twice (each is owned by one list), so written
+    // objects need not be remembered for back-references; the bytes are the same.
+    void SetObjectsWrittenOnce() { m_bObjectsWrittenOnce = true; }
 
     // Loading: bytes consumed so far and bytes left.
     std::size_t GetPosition() const { return m_nPos; }
@@ -250,6 +253,7 @@ private:
         std::size_t m_nUsed = 0;
     };
     CStoreMap m_storeMap;
+    bool m_bObjectsWrittenOnce = false;
     DWORD m_nStoreCount = 1;
     // Loading: for index i, the class it names and whether it is a class description.
     struct LoadEntry

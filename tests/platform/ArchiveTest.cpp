@@ -336,6 +336,26 @@ TEST(ArchiveTest, EveryObjectWrittenAgainIsABackReference)
     EXPECT_EQ(ar.GetBuffer().substr(nFirstPass), strExpected);
 }
 
+// A writer that promises to write no object twice gets the same bytes without the table.
+TEST(ArchiveTest, ObjectsWrittenOnceGiveTheSameBytes)
+{
+    std::vector<std::unique_ptr<CCurve>> aCurves;
+    for (int i = 0; i < 300; ++i)
+        aCurves.push_back(MakeCurve(i, {{i, -i}}));
+    CPiece piece;
+    piece.m_arrCurves.push_back(MakeCurve(7));
+    const auto write = [&](bool bOnce)
+    {
+        CArchive ar;
+        if (bOnce)
+            ar.SetObjectsWrittenOnce();
+        ar.WriteObjectArray(aCurves);
+        ar.WriteObject(&piece);
+        return ar.TakeBuffer();
+    };
+    EXPECT_EQ(write(true), write(false));
+}
+
 // Once 0x7FFE indices are used, class-index tags and object references take the escape
 // 0x7FFF followed by a DWORD; tags of earlier classes keep the short form.
 TEST(ArchiveTest, BigIndicesUseTheEscapeTag)
