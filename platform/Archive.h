@@ -196,6 +196,9 @@ public:
                 throw CArchiveException(CArchiveException::badIndex, "null object in a list");
             aRead.push_back(std::move(p));
         }
+        // Growing left up to half the list unused; a loaded page keeps what it holds.
+        if (aRead.capacity() - aRead.size() > aRead.size() / 8)
+            aRead.shrink_to_fit();
         arr = std::move(aRead);
     }
 
