@@ -123,6 +123,8 @@ private:
     std::size_t m_nPoints = 0;
 };
 
+// The most entities the store makes room for before it reads a file.
+constexpr std::size_t kMaxEntitiesReserved = 1'000'000;
 // A DXF file larger than this is not read at all.
 constexpr std::uintmax_t kMaxDxfFileBytes = 256u << 20;
 // Longer values are cut: the kit reads lines of at most 1023 characters and falls out of
@@ -242,6 +244,9 @@ DxfLoadError ReadDxfText(std::string_view text, CDxfStore& store)
 {
     if (CheckDxfText(text) != DXF_TEXT_OK)
         return DXF_LOAD_UNREADABLE;
+    // An entity takes some 60 to 150 bytes of text: with room for one per 64 bytes the list
+    // seldom has to grow, which would copy it. Room it does not use is never touched.
+    store.m_aEntities.reserve(std::min(text.size() / 64, kMaxEntitiesReserved));
     CStoreFiller filler(store);
     DL_Dxf dxf;
     // Resets the kit's reading state; an empty stream holds no group.
