@@ -236,6 +236,48 @@ public:
     // Turns every selected open curve into a closed SP3 slot outline of the width in mm.
     void MakeSlot(double width, BOOL bClean);
 
+    // The view's commands on the selected curves (TAVIDocCurveEdits.cpp); none takes an undo
+    // snapshot.
+    // Every selected curve is deselected; those of SP3 to SP7 that close get the inside
+    // (COMP_INSIDE) or outside (COMP_OUTSIDE) compensation, after their points are cleaned.
+    void CompensateSelectedCurves(int nComp);
+    // The selected curves lose their compensation and stay selected.
+    void CancelCompensationOfSelected();
+    // Every loose curve that closes, selected or not, runs clockwise (or counter-clockwise).
+    void OrientAllCurves(BOOL bClockwise);
+    // Every selected curve of two points or more is extended (positive whole mm) or shortened
+    // (negative) at its start and its end, and deselected. With bMerge its end points move
+    // (a curve keeps two points); without, each positive length adds a separate two-point
+    // SP3 curve continuing that end, appended to the page.
+    void ExtendSelectedCurves(int nStartMm, int nEndMm, BOOL bMerge);
+    // What SetStartOfSelectedCurve did.
+    enum StartPointResult : int
+    {
+        START_NO_CURVE = 0,   // no curve is selected
+        START_NOT_CLOSED = 1, // the first selected curve is open
+        START_UNCHANGED = 2,  // no vertex of it lies within 6 pixels of the point
+        START_MOVED = 3,
+    };
+    // The first selected curve, when closed, starts at its first vertex within 6 pixels of
+    // the client pixel (x, y).
+    int SetStartOfSelectedCurve(int x, int y);
+
+    // The view's commands on the selected pieces (TAVIDocPieceEdits.cpp); pieces without curves
+    // are left alone and none takes an undo snapshot.
+    // Every selected piece gets a copy 10 mm right of its box; the copies become the selection.
+    void CopySelectedPieces();
+    // Each selected piece flips about the right edge of its box.
+    void MirrorSelectedPieces();
+    // Every selected piece gets a mirror image starting 10 mm right of its box; the images
+    // become the selection.
+    void MirrorCopySelectedPieces();
+    // Turns the first selected piece about its box centre (the page's other pieces are
+    // deselected) and checks the spacing; 360 degrees or more count modulo 360. FALSE, with
+    // nothing changed, for an angle that is not finite or without a selected piece.
+    BOOL RotateSelectedPiece(double dDegrees, BOOL bClockwise);
+    // Every piece of the page goes with its curves.
+    void DeleteAllPieces();
+
     // Import (TAVIDocImport.cpp). The procedures take one undo snapshot when they succeed;
     // a failed one shows its message and leaves the page and the undo list alone.
     // Replaces the current page's loose curves by the plot file's curves.

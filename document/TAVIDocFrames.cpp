@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "document/CompensationSteps.h"
+
 namespace
 {
 enum class FrameVariant
@@ -69,20 +71,6 @@ void FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
         BuildFrame(**it, nVariant);
 }
 
-void ClearCompensation(CCurve& curve)
-{
-    curve.m_nComp = COMP_NONE;
-    curve.ClearCompPts();
-    curve.ClearScrCompPts();
-}
-
-void CleanUp(CCurve& curve)
-{
-    curve.TidyEnds();
-    curve.Simplify();
-    curve.Simplify();
-    curve.Simplify();
-}
 } // namespace
 
 void CTAVIDoc::AddFrameV1()
@@ -132,7 +120,7 @@ void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
                     continue;
                 }
                 curve.m_nComp = COMP_OUTSIDE;
-                CleanUp(curve);
+                CleanUpForCompensation(curve);
                 curve.CalcOutsideCompensation();
                 curve.UpdateScreenPts();
                 continue;
@@ -147,7 +135,7 @@ void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
                 continue;
             }
             curve.m_nComp = COMP_INSIDE;
-            CleanUp(curve);
+            CleanUpForCompensation(curve);
             curve.CalcBoundingBox();
             curve.CalcInsideCompensation();
             curve.UpdateScreenPts();

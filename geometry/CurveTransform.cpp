@@ -432,8 +432,13 @@ void CCurve::ExtendEnds(int nStartMm, int nEndMm)
         pts[n - 1] = AddAlong(e, aEnd, nEndMm);
     else if (nEndMm < 0)
     {
+        // Past the end segment the end point goes, but never the last segment with it: a
+        // curve keeps two points.
         if (static_cast<double>(nEndLen) >= PointDistance(a, e))
-            pts.pop_back();
+        {
+            if (n > 2)
+                pts.pop_back();
+        }
         else
             pts[n - 1] = AddAlong(e, aEnd, nEndMm);
     }

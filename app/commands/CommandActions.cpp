@@ -42,7 +42,11 @@ CCommandActions::CCommandActions(CCommandRouter& router, QWidget* pWindow)
     {
         if (!*info.pszShortcut)
             continue;
-        auto* pAction = NewCommandAction(info.nId, nullptr, m_pWindow);
+        const int nId = info.nId;
+        auto* pAction = NewCommandAction(nId, nullptr, m_pWindow);
+        // A shortcut may be held back where a menu entry of the same command is not.
+        disconnect(pAction, &QAction::triggered, this, nullptr);
+        connect(pAction, &QAction::triggered, this, [this, nId] { RunShortcut(nId); });
         pAction->setShortcut(QKeySequence(QString::fromLatin1(info.pszShortcut)));
         // Shortcuts of the window only: a modal dialog or another window keeps its keys.
         pAction->setShortcutContext(Qt::WindowShortcut);
@@ -222,6 +226,13 @@ void CCommandActions::RefreshMenu(QMenu* pMenu)
         if (pAction->property(kIdProperty).isValid())
             ApplyState(pAction);
     }
+}
+
+void CCommandActions::RunShortcut(int nId)
+{
+    if (m_fnShortcutReaches && !m_fnShortcutReaches(nId))
+        return;
+    Run(nId);
 }
 
 void CCommandActions::Run(int nId)

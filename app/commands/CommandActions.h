@@ -5,6 +5,7 @@
 // command.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -46,6 +47,12 @@ public:
 
     // One action per command with a shortcut, living in the window.
     QAction* Accelerator(int nId) const;
+    // Decides, when a shortcut is pressed, whether it reaches its command now; without one
+    // every shortcut does. Menus and buttons are not asked.
+    void SetShortcutFilter(std::function<bool(int nId)> fnReaches)
+    {
+        m_fnShortcutReaches = std::move(fnReaches);
+    }
     // Fills the menu bar with the main menu (resource 128).
     void BuildMenuBar(QMenuBar* pMenuBar);
     // The first popup of a menu resource as a new menu; the caller owns it.
@@ -63,6 +70,7 @@ public:
 
 private:
     QAction* NewCommandAction(int nId, const char* pszText, QObject* pParent);
+    void RunShortcut(int nId);
     void FillMenu(QMenu* pMenu, const struct CMenuItem*& pItem, const struct CMenuItem* pEnd);
     void ApplyState(QAction* pAction);
     void Run(int nId);
@@ -72,4 +80,5 @@ private:
     std::vector<QAction*> m_aAccelerators;
     std::vector<std::pair<QPointer<QAbstractButton>, int>> m_aButtons;
     QTimer m_timer;
+    std::function<bool(int)> m_fnShortcutReaches;
 };

@@ -5,6 +5,7 @@
 #include "app/commands/FileCommands.h"
 #include "app/commands/ListCommands.h"
 #include "app/commands/ModeCommands.h"
+#include "app/commands/ViewCommands.h"
 
 void RegisterCommandModules(CMainFrame& frame)
 {
@@ -13,4 +14,5 @@ void RegisterCommandModules(CMainFrame& frame)
     RegisterAppCommands(frame);
     RegisterDialogCommands(frame);
     RegisterListCommands(frame);
+    RegisterViewCommands(frame);
 }

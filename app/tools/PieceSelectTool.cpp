@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/commands/CommandIds.h"
 #include "document/PageHits.h"
 #include "document/TAVIDoc.h"
 #include "geometry/GeomUtil.h"
@@ -156,8 +157,7 @@ void CPieceSelectTool::OnKeyUp(UINT nChar, UINT nFlags)
         CViewTool::OnKeyUp(nChar, nFlags);
         return;
     }
-    m_ctx.Doc().DeleteSelectedPieces();
-    SnapshotAndRedraw();
+    m_ctx.RunCommand(ID_DELETE_PIECES);
 }
 
 void CPieceSelectTool::OnViewMoved()

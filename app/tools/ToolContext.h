@@ -136,4 +136,6 @@ public:
     // Opens the first popup of a menu resource at a client point; it sends its commands
     // through the command routing.
     virtual void TrackPopup(int nMenuId, const CPoint& ptClient) = 0;
+    // Runs a command through the command routing, as its menu entry would.
+    virtual void RunCommand(int nId) = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/tools/ViewTool.h"
 
+#include "app/commands/CommandIds.h"
 #include "document/TAVIDoc.h"
 
 namespace
@@ -20,7 +21,7 @@ void CViewTool::OnKeyUp(UINT nChar, UINT nFlags)
 {
     if (nChar == VK_DELETE)
     {
-        DeleteSelectedCurves();
+        m_ctx.RunCommand(ID_DELETE_CURVES);
         return;
     }
     // With Ctrl or Shift the arrows move curves, which only curve selection does.
@@ -48,12 +49,6 @@ void CViewTool::OnKeyUp(UINT nChar, UINT nFlags)
 void CViewTool::OnDeactivate()
 {
     m_ctx.SetOverlay({});
-}
-
-void CViewTool::DeleteSelectedCurves()
-{
-    m_ctx.Doc().DeleteSelectedCurves();
-    SnapshotAndRedraw();
 }
 
 void CViewTool::SnapshotAndRedraw()

@@ -1,7 +1,7 @@
 // CViewTool is the handler of one edit mode of the drawing view: the view hands it the mouse
 // and key messages while the document is in its mode. This base does what every mode shares:
-// the arrow keys pan the view and Delete deletes the selected curves; the other messages do
-// nothing.
+// the arrow keys pan the view and Delete runs the command that deletes the selected curves;
+// the other messages do nothing.
 #pragma once
 
 #include "app/tools/ToolContext.h"
@@ -28,8 +28,6 @@ public:
     virtual void OnDeactivate();
 
 protected:
-    // The Delete key: the selected curves go (the curve commands' delete).
-    void DeleteSelectedCurves();
     // Keeps the edit in the document and shows it: an undo snapshot, then the repaint.
     void SnapshotAndRedraw();
 

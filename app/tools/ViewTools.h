@@ -52,6 +52,9 @@ public:
     // The curve menu was opened since the last call: its right-press point, and the mark
     // cleared (the set-start-point command uses it).
     bool TakeLineMenuPoint(CPoint& pt);
+    // The curve menu closed and its command, if any, ran: a later set-start-point key uses
+    // the cursor, not the old right-press point.
+    void ForgetLineMenuPoint() { m_bLineMenuOpen = false; }
 
     CPointInput& PointInput() { return m_input; }
     CCurveSelectTool& CurveSelect() { return m_curveSelect; }

@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "app/commands/CommandActions.h"
@@ -150,9 +152,31 @@ public:
     void ScrollBy(int dx, int dy) override { m_view.ScrollBy(dx, dy); }
     void TrackPopup(int nMenuId, const CPoint& ptClient) override
     {
+        if (!g_pMainFrame)
+            return;
+        QMenu* pMenu = g_pMainFrame->Actions().TrackPopup(
+            nMenuId, m_view.mapToGlobal(QPoint(ptClient.x, ptClient.y)));
+        const int nSerial = ++m_view.m_nMenuSerial;
+        if (!pMenu)
+            return;
+        // A menu closes before the command chosen in it runs: the right-press point is
+        // given up once that command has had it.
+        CTAVIView* pView = &m_view;
+        QObject::connect(pMenu, &QMenu::aboutToHide, pView,
+                         [pView, nSerial]
+                         {
+                             QTimer::singleShot(0, pView,
+                                                [pView, nSerial]
+                                                {
+                                                    if (nSerial == pView->m_nMenuSerial)
+                                                        pView->Tools().ForgetLineMenuPoint();
+                                                });
+                         });
+    }
+    void RunCommand(int nId) override
+    {
         if (g_pMainFrame)
-            g_pMainFrame->Actions().TrackPopup(nMenuId,
-                                               m_view.mapToGlobal(QPoint(ptClient.x, ptClient.y)));
+            g_pMainFrame->Router().Execute(nId);
     }
 
 private:

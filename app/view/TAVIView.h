@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "app/tools/ToolContext.h"
+#include "document/CurveNetwork.h"
 #include "platform/Types.h"
 
 class CCurve;
@@ -103,11 +104,8 @@ public:
     CPoint m_ptRPress;
     // The last mouse position of the right-button pan.
     CPoint m_ptLast;
-    // Work lists of the curve-network operations, which own what they put there.
-    std::vector<CCurve*> m_arrSrcCurves;
-    std::vector<CCurve*> m_arrCrossCurves;
-    std::vector<CCurve*> m_arrMarkedCurves;
-    std::vector<CCurve*> m_arrSplitCurves;
+    // The curve-network operations with their work lists.
+    CCurveNetwork& Network() { return m_network; }
 
 signals:
     // The scene was painted again (the page may have changed).
@@ -150,6 +148,9 @@ private:
     std::unique_ptr<CPageHits> m_pHits;
     std::unique_ptr<IToolPrompts> m_pDialogPrompts;
     IToolPrompts* m_pPrompts = nullptr;
+    CCurveNetwork m_network;
+    // Counts the context menus opened, so that a closing one leaves a newer one alone.
+    int m_nMenuSerial = 0;
 
     QImage m_imgScene;
     QImage m_imgBack;

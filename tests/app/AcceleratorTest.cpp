@@ -54,10 +54,6 @@ TEST_F(AcceleratorTest, KeysReachTheirCommands)
 TEST_F(AcceleratorTest, DisabledCommandsDoNotRun)
 {
     QWidget* pView = Frame().MainView();
-    // Ctrl+E belongs to a later part of the program: nothing runs it yet.
-    Press(pView, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_TRUE(m_messages.Calls().empty());
-
     int nRuns = 0;
     bool bEnabled = false;
     Frame().Router().Register(

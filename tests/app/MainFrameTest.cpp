@@ -110,7 +110,7 @@ TEST_F(MainFrameTest, LaterCommandsExistButAreDisabledUntilTheirHandlersCome)
 {
     ShowFrame();
     CCommandRouter& router = Frame().Router();
-    for (const int nId : {ID_START, ID_COPY, ID_ADD_FRAME_V1, ID_PAUSE})
+    for (const int nId : {ID_START, ID_PAUSE})
     {
         SCOPED_TRACE(nId);
         EXPECT_FALSE(router.QueryState(nId).m_bEnabled);
@@ -128,8 +128,9 @@ TEST_F(MainFrameTest, LaterCommandsExistButAreDisabledUntilTheirHandlersCome)
     emit pSettings->aboutToShow();
     EXPECT_TRUE(pSettings->actions()[1]->isEnabled());
     // The frame's own commands are there.
-    for (const int nId : {ID_SEL_CURVE, ID_PAGE3, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_UNDO,
-                          ID_APP_EXIT, ID_APP_ABOUT, ID_LANG_ENGLISH, ID_EXPORT_PLT})
+    for (const int nId :
+         {ID_SEL_CURVE, ID_PAGE3, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_UNDO, ID_APP_EXIT,
+          ID_APP_ABOUT, ID_LANG_ENGLISH, ID_EXPORT_PLT, ID_COPY, ID_ADD_FRAME_V1})
         EXPECT_TRUE(router.QueryState(nId).m_bEnabled) << nId;
 }
 

@@ -38,6 +38,7 @@ public:
     void RedrawSelection() override { ++m_nRedraws; }
     void ScrollBy(int dx, int dy) override { m_aScrolls.emplace_back(dx, dy); }
     void TrackPopup(int nMenuId, const CPoint& pt) override { m_aPopups.push_back({nMenuId, pt}); }
+    void RunCommand(int nId) override { m_aCommands.push_back(nId); }
 
     const COverlay& Shown() const
     {
@@ -52,6 +53,7 @@ public:
     int m_nRedraws = 0;
     std::vector<CPoint> m_aScrolls;
     std::vector<std::pair<int, CPoint>> m_aPopups;
+    std::vector<int> m_aCommands;
 };
 
 class ViewToolsTest : public ::testing::Test
@@ -196,7 +198,7 @@ TEST_F(ViewToolsTest, APieceNoLongerFloatingIsForgotten)
     EXPECT_TRUE(m_ctx.Shown().empty());
 }
 
-TEST_F(ViewToolsTest, ArrowKeysScrollAndDeleteDeletes)
+TEST_F(ViewToolsTest, ArrowKeysScrollAndDeleteRunsTheDeleteCommandOfTheMode)
 {
     m_doc.m_nMode = MODE_POLYLINE;
     for (UINT nKey : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
@@ -204,11 +206,16 @@ TEST_F(ViewToolsTest, ArrowKeysScrollAndDeleteDeletes)
     m_tools.OnKeyUp(VK_LEFT, MK_CONTROL);
     EXPECT_THAT(m_ctx.m_aScrolls,
                 ElementsAre(CPoint(40, 0), CPoint(0, 40), CPoint(-40, 0), CPoint(0, -40)));
-    m_doc.PageCurves().push_back(MakeCurve({{0, 0}, {10, 0}}));
-    m_doc.PageCurves().back()->m_bSelected = TRUE;
+    // Delete goes through the commands (their undo step and repaint come with them): the
+    // pieces' in piece selection, the curves' in every other mode.
     m_tools.OnKeyUp(VK_DELETE, 0);
-    EXPECT_TRUE(m_doc.PageCurves().empty());
-    EXPECT_EQ(g_arrUndo.size(), 2u);
+    m_doc.m_nMode = MODE_SEL_PIECE;
+    m_tools.OnKeyUp(VK_DELETE, 0);
+    m_doc.m_nMode = MODE_NONE;
+    m_tools.OnKeyUp(VK_DELETE, MK_CONTROL);
+    EXPECT_THAT(m_ctx.m_aCommands,
+                ElementsAre(ID_DELETE_CURVES, ID_DELETE_PIECES, ID_DELETE_CURVES));
+    EXPECT_EQ(g_arrUndo.size(), 1u);
 }
 
 TEST_F(ViewToolsTest, OrderClicksMoveTheClickedPieceWhateverItsNumber)

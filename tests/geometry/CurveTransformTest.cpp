@@ -342,6 +342,13 @@ TEST_F(CurveTransformTest, ExtendEnds)
          {{0, 0}, {1000, 0}},
          {{0, 0}, {1000, 0}}},
         {"one point", 10, 10, {{5, 5}}, {{5, 5}}},
+        // A curve keeps its last segment: shortening it away leaves the end where it is.
+        {"two points shortened away at the end", 0, -30, {{0, 0}, {1000, 0}}, {{0, 0}, {1000, 0}}},
+        {"both ends shortened away",
+         -30,
+         -30,
+         {{0, 0}, {1000, 0}, {2000, 0}},
+         {{1000, 0}, {2000, 0}}},
     };
     for (const Case& c : cases)
     {
