@@ -138,6 +138,12 @@ void CEditScope::Commit()
     m_doc.GetNotify().UpdateAllViews();
 }
 
+void CEditScope::Dismiss()
+{
+    m_bCommitted = true;
+    m_pBackup.reset();
+}
+
 void CEditScope::Restore() noexcept
 {
     CBackup& b = *m_pBackup;

@@ -36,6 +36,9 @@ public:
     // Keeps the edit: snapshot (unless Undo::None), screen copies, redraw. When the snapshot
     // cannot be taken the exception leaves the scope uncommitted, so the edit is undone.
     void Commit();
+    // The edit found nothing to do and changed nothing: the scope ends as the document is,
+    // without a snapshot, a repaint or copies put back.
+    void Dismiss();
     bool IsCommitted() const { return m_bCommitted; }
 
 private:

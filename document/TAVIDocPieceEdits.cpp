@@ -1,5 +1,6 @@
 // The view's commands on the selected pieces of the current page: copies, mirror images,
 // rotation and deleting them all.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -98,9 +99,13 @@ BOOL CTAVIDoc::RotateSelectedPiece(double dDegrees, BOOL bClockwise)
     // A typed angle that is no number would turn every point into the int limits.
     if (!std::isfinite(dDegrees))
         return FALSE;
-    CPiece* pPiece = GetSelectedPiece();
-    if (!pPiece || pPiece->m_arrCurves.empty())
+    const CPieceList& pieces = PagePieces();
+    const auto it = std::find_if(pieces.begin(), pieces.end(),
+                                 [](const auto& p) { return p->m_nState == PIECE_SELECTED; });
+    if (it == pieces.end() || (*it)->m_arrCurves.empty())
         return FALSE;
+    // The first selected piece turns; the others are deselected.
+    CPiece* pPiece = GetSelectedPiece();
     // 405 degrees turn as 45; negative angles turn the other way as typed.
     const double a = dDegrees >= 360.0 ? std::fmod(dDegrees, 360.0) : dDegrees;
     const double dRadians = bClockwise ? a * kPi / 180 : kTwoPi - a * kPi / 180;

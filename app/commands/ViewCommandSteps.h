@@ -19,8 +19,9 @@ void ShowPage(CMainFrame& frame);
 // asks to save), then the page is shown.
 void KeepWithoutUndo(CMainFrame& frame);
 
-// Runs fnEdit as one undo step, shown when done. An fnEdit that returns false changed
-// nothing worth keeping: the document is put back as it was and no step is taken.
+// Runs fnEdit as one undo step, shown when done. An fnEdit that returns false found
+// nothing to do and changed nothing: no step is taken. Should fnEdit throw, the document
+// is put back as it was.
 template <class F> bool RunEdit(CTAVIDoc& doc, F&& fnEdit)
 {
     CEditScope edit(doc);
@@ -31,7 +32,10 @@ template <class F> bool RunEdit(CTAVIDoc& doc, F&& fnEdit)
     else
     {
         if (!fnEdit())
+        {
+            edit.Dismiss();
             return false;
+        }
     }
     edit.Commit();
     return true;

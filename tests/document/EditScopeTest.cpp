@@ -163,6 +163,24 @@ TEST_F(EditScopeTest, AnEditOutsideTheUndoListTakesNoSnapshot)
     EXPECT_EQ(m_notify.m_aCalls, std::vector<std::string>{"UpdateAllViews"});
 }
 
+TEST_F(EditScopeTest, AnEditThatFoundNothingToDoLeavesTheDocumentAsItIs)
+{
+    const std::vector<std::string> undoBefore = g_arrUndo;
+    const std::vector<std::string> before = DescribeAll(m_doc);
+    const CCurve* pFirst = m_doc.PageCurves()[0].get();
+    {
+        CEditScope edit(m_doc);
+        edit.Dismiss();
+    }
+    // The same curves, not copies of them: pointers held elsewhere stay good.
+    EXPECT_EQ(m_doc.PageCurves()[0].get(), pFirst);
+    EXPECT_EQ(DescribeAll(m_doc), before);
+    EXPECT_EQ(g_arrUndo, undoBefore);
+    EXPECT_EQ(g_nUndoPos, 1);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_notify.m_aCalls.empty());
+}
+
 TEST_F(EditScopeTest, LeavingWithoutCommitRestoresEverything)
 {
     const std::vector<std::string> before = DescribeAll(m_doc);
