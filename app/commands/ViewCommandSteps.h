@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "document/EditScope.h"
+#include "document/TAVIDoc.h"
 
 class CMainFrame;
-class CTAVIDoc;
 
 // A plain message, in English when the language setting asks for it.
 void ShowViewMessage(const char* pszChinese, const char* pszEnglish);
@@ -39,4 +39,15 @@ template <class F> bool RunEdit(CTAVIDoc& doc, F&& fnEdit)
     }
     edit.Commit();
     return true;
+}
+
+// Runs fnEdit as an edit the program keeps out of the undo list: no step is taken, the
+// project is marked changed (closing it asks to save) and the page is shown. Should fnEdit
+// throw, the document is put back as it was.
+template <class F> void RunEditWithoutUndo(CTAVIDoc& doc, F&& fnEdit)
+{
+    CEditScope edit(doc, CEditScope::Undo::None);
+    fnEdit();
+    doc.SetModifiedFlag(TRUE);
+    edit.Commit();
 }

@@ -234,8 +234,7 @@ void OnCompensate(CMainFrame& frame, int nComp)
     CTAVIDoc& doc = *frame.GetDoc();
     if (!HasSelectedCurve(doc))
         return;
-    doc.CompensateSelectedCurves(nComp);
-    KeepWithoutUndo(frame);
+    RunEditWithoutUndo(doc, [&] { doc.CompensateSelectedCurves(nComp); });
 }
 
 void OnCancelCompensation(CMainFrame& frame)
@@ -243,8 +242,7 @@ void OnCancelCompensation(CMainFrame& frame)
     CTAVIDoc& doc = *frame.GetDoc();
     if (!HasSelectedCurve(doc))
         return;
-    doc.CancelCompensationOfSelected();
-    KeepWithoutUndo(frame);
+    RunEditWithoutUndo(doc, [&] { doc.CancelCompensationOfSelected(); });
 }
 
 void OnOrientAll(CMainFrame& frame, bool bClockwise)
@@ -252,6 +250,5 @@ void OnOrientAll(CMainFrame& frame, bool bClockwise)
     CTAVIDoc& doc = *frame.GetDoc();
     if (doc.PageCurves().empty())
         return;
-    doc.OrientAllCurves(bClockwise);
-    KeepWithoutUndo(frame);
+    RunEditWithoutUndo(doc, [&] { doc.OrientAllCurves(bClockwise); });
 }

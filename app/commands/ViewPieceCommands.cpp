@@ -187,6 +187,5 @@ void OnDeleteAllPieces(CMainFrame& frame)
     CTAVIDoc& doc = *frame.GetDoc();
     if (doc.PagePieces().empty())
         return;
-    doc.DeleteAllPieces();
-    KeepWithoutUndo(frame);
+    RunEditWithoutUndo(doc, [&] { doc.DeleteAllPieces(); });
 }

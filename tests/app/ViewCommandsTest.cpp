@@ -37,6 +37,7 @@ using ::testing::IsEmpty;
 
 namespace
 {
+constexpr double kPi = 3.14159265358979;
 constexpr int kIdInput = 1130;     // the number of the input dialog
 constexpr int kIdCopyDist = 1215;  // the copy dialog's distance
 constexpr int kIdSlotWidth = 1131; // the slot dialog's width
@@ -489,6 +490,71 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
              EXPECT_NEAR(p.m_nMaxX - p.m_nMinX, 5000 * std::sqrt(0.5), 2);
              // Clockwise with y up: the right end goes down.
              EXPECT_LT(p.m_arrCurves[0]->Pts().at(1).y, 0);
+         }},
+        // About the box centre (2000, 500) the corner (4000, 0) goes to (2500, 2500) turned
+        // 90 degrees counter-clockwise, to (1500, -1500) clockwise.
+        {"1 degree clockwise",
+         ID_PIECE_ROTATE_1_CW,
+         MODE_SEL_PIECE,
+         [&] { AddPiece(Rect(0, 0, 4000, 1000), PIECE_SELECTED); },
+         "",
+         nullptr,
+         1,
+         {},
+         [&]
+         {
+             EXPECT_NEAR(pieces()[0]->m_arrCurves[0]->Pts().at(1).y,
+                         500 - 500 * std::cos(0.01745) - 2000 * std::sin(0.01745), 2);
+         }},
+        {"90 degrees counter-clockwise",
+         ID_PIECE_ROTATE_90_CCW,
+         MODE_SEL_PIECE,
+         [&] { AddPiece(Rect(0, 0, 4000, 1000), PIECE_SELECTED); },
+         "",
+         nullptr,
+         1,
+         {},
+         [&]
+         {
+             const CPoint corner = pieces()[0]->m_arrCurves[0]->Pts().at(1);
+             EXPECT_NEAR(corner.x, 2500, 2);
+             EXPECT_NEAR(corner.y, 2500, 2);
+         }},
+        {"typed -90 clockwise turns 90 counter-clockwise",
+         ID_PIECE_ROTATE_CW_BY,
+         MODE_SEL_PIECE,
+         [&] { AddPiece(Rect(0, 0, 4000, 1000), PIECE_SELECTED); },
+         "DlgGetInput",
+         Type(kIdInput, "-90"),
+         1,
+         {},
+         [&]
+         {
+             const CPoint corner = pieces()[0]->m_arrCurves[0]->Pts().at(1);
+             EXPECT_NEAR(corner.x, 2500, 2);
+             EXPECT_NEAR(corner.y, 2500, 2);
+         }},
+        {"typed 30 counter-clockwise, the second selected piece deselected",
+         ID_PIECE_ROTATE_CCW_BY,
+         MODE_SEL_PIECE,
+         [&]
+         {
+             AddPiece(Rect(0, 0, 4000, 1000), PIECE_SELECTED);
+             AddPiece(Rect(6000, 0, 7000, 1000), PIECE_SELECTED);
+         },
+         "DlgGetInput",
+         Type(kIdInput, "30"),
+         1,
+         {},
+         [&]
+         {
+             const CPoint corner = pieces()[0]->m_arrCurves[0]->Pts().at(1);
+             EXPECT_NEAR(corner.x, 2000 + 2000 * std::cos(kPi / 6) + 500 * std::sin(kPi / 6), 2);
+             EXPECT_NEAR(corner.y, 500 + 2000 * std::sin(kPi / 6) - 500 * std::cos(kPi / 6), 2);
+             EXPECT_EQ(pieces()[0]->m_nState, PIECE_SELECTED);
+             EXPECT_EQ(pieces()[1]->m_nState, PIECE_NORMAL);
+             EXPECT_THAT(pieces()[1]->m_arrCurves[0]->Pts(),
+                         ::testing::ElementsAreArray(Rect(6000, 0, 7000, 1000)));
          }},
         {"typed rotation cancelled",
          ID_PIECE_ROTATE_CCW_BY,

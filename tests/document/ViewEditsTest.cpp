@@ -372,7 +372,7 @@ TEST_F(ViewEditsTest, StartPointMovesToTheVertexNearThePoint)
     CCurve* pCurve = AddCurve(square, TRUE);
     EXPECT_EQ(m_doc.SetStartOfSelectedCurve(83, -446), CTAVIDoc::START_MOVED);
     EXPECT_THAT(pCurve->Pts(), ElementsAre(CPoint(0, 1000), CPoint(0, 0), CPoint(1000, 0),
-                                             CPoint(1000, 1000), CPoint(0, 1000)));
+                                           CPoint(1000, 1000), CPoint(0, 1000)));
     EXPECT_THAT(m_doc.PageCurves()[0]->Pts(), ElementsAreArray(square));
 
     // Near no vertex, or only near the start: nothing moves.
