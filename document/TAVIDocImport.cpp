@@ -102,6 +102,33 @@ public:
 
     void Finish() { FinishCurve(); }
 
+    // The first nCount records of the list, in order.
+    void Records(const CHpglInstructionList& records, std::size_t nCount)
+    {
+        auto it = records.begin();
+        for (std::size_t i = 0; i < nCount; ++i, ++it)
+        {
+            const HpglInstruction rec = *it;
+            switch (rec.nType)
+            {
+            case HI_POINTS:
+                Points(rec.arrParams);
+                break;
+            case HI_MOVE:
+                Move(rec.arrParams);
+                break;
+            case HI_PAGE:
+                Page();
+                break;
+            case HI_PEN:
+                Pen(rec.arrParams);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
 private:
     // A curve with points goes to the page with the pen in effect; the pen of the curve
     // being drawn always follows the current pen.
@@ -178,26 +205,7 @@ BOOL IsDxfPath(const std::string& strPath)
 void CTAVIDoc::AddHpglCurves(const CHpglFile* pFile)
 {
     CHpglCurveBuilder builder(PageCurves());
-    for (const HpglInstruction rec : pFile->m_arrInstructions)
-    {
-        switch (rec.nType)
-        {
-        case HI_POINTS:
-            builder.Points(rec.arrParams);
-            break;
-        case HI_MOVE:
-            builder.Move(rec.arrParams);
-            break;
-        case HI_PAGE:
-            builder.Page();
-            break;
-        case HI_PEN:
-            builder.Pen(rec.arrParams);
-            break;
-        default:
-            break;
-        }
-    }
+    builder.Records(pFile->m_arrInstructions, pFile->m_arrInstructions.size());
     builder.Finish();
 }
 
@@ -295,11 +303,20 @@ BOOL CTAVIDoc::ImportPltPaperCut(const std::string& strPath)
 BOOL CTAVIDoc::ImportPlotFile(const std::string& strPath, BOOL bPaperCut)
 {
     {
+        // The records become curves as they are read, into a list of their own: the reader
+        // never holds the whole plot's records, and the page is only touched once the file
+        // has read. The page is cleared before the curves come in, so the plot's curves
+        // start from nothing, as AddHpglCurves on an empty page.
+        CCurveList read;
+        CHpglCurveBuilder builder(read);
         CHpglFile file;
         file.m_strPathName = strPath;
+        file.m_recordSink = [&builder](const CHpglInstructionList& records, std::size_t nCount)
+        { builder.Records(records, nCount); };
         // A file that does not read leaves the page, the mode and the undo list alone.
         if (IsFileOpenFailure(file.LoadFile()))
             return FALSE;
+        builder.Finish();
 
         m_nMode = MODE_NONE;
         // The curves waiting in curve-order mode belong to the page again before it is
@@ -307,7 +324,7 @@ BOOL CTAVIDoc::ImportPlotFile(const std::string& strPath, BOOL bPaperCut)
         ReturnSeqCurves();
         Notify().RefreshMode();
         ClearPageCurves();
-        AddHpglCurves(&file);
+        PageCurves() = std::move(read);
     }
     if (g_Settings.m_nPltUnit == PLT_UNIT_0254)
         ScalePage(1.016, 1.016);

@@ -127,6 +127,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         cut.m_strLabel != reader.m_strLabel)
         std::abort();
 
+    // Handed over to a sink as they are read, followed by what a failed read left, the
+    // records are the same.
+    CMemFile streamedBytes(bytes);
+    CHpglFile streamed;
+    streamed.m_nReadChunk = 1 + nSize % 5;
+    CHpglFile taken;
+    streamed.m_recordSink = [&taken](const CHpglInstructionList& records, std::size_t nCount)
+    {
+        auto it = records.begin();
+        for (std::size_t i = 0; i < nCount; ++i, ++it)
+            taken.m_arrInstructions.Append((*it).nType, (*it).arrParams);
+    };
+    if (streamed.LoadFromStream(&streamedBytes) != nResult)
+        std::abort();
+    for (const HpglInstruction rec : streamed.m_arrInstructions)
+        taken.m_arrInstructions.Append(rec.nType, rec.arrParams);
+    if (!SameRecords(reader, taken))
+        std::abort();
+
     const WORD nLen = static_cast<WORD>(nSize > 0xFFFF ? 0xFFFF : nSize);
     reader.DrawGlyph(100, 100, pData, nLen, 0, 0, nSize > 0 ? pData[0] : 16, 30.0);
     return 0;

@@ -34,7 +34,20 @@ int CHpglFile::Load(CFile& file)
     SetDefaults();
     LoadFonts();
     file.SeekToBegin();
-    return Tokenize(file, nLength);
+    const int nResult = Tokenize(file, nLength);
+    if (nResult == 0 && m_recordSink && !m_arrInstructions.empty())
+        HandOverRecords(m_arrInstructions.size());
+    return nResult;
+}
+
+void CHpglFile::HandOverRecords(std::size_t nCount)
+{
+    m_recordSink(m_arrInstructions, nCount);
+    m_nRecordsHandedOver += nCount;
+    if (nCount == m_arrInstructions.size())
+        m_arrInstructions.clear();
+    else
+        m_arrInstructions.DropAllButLast();
 }
 
 void CHpglFile::ResetLabelSettings()
@@ -60,5 +73,6 @@ void CHpglFile::ClearInstructions()
 {
     m_arrInstructions.clear();
     m_nPointValues = 0;
+    m_nRecordsHandedOver = 0;
     m_bOutputFull = false;
 }

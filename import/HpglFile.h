@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,19 +106,30 @@ public:
     std::size_t m_nMaxPointValues = kMaxPointValues;
     // The read chunk size (tests lower it to cut the input everywhere).
     std::size_t m_nReadChunk = kReadChunkBytes;
+    // With a sink, a read hands the records over as it goes instead of piling them all up:
+    // after each input chunk the sink takes the list's first nCount records (all but the
+    // last, which a label stroke may still extend) and the list drops them; at the end of a
+    // read that succeeds it takes the rest. It sees every record once, in order and as the
+    // whole list would hold it. A failed read leaves what was not handed over in the list.
+    using RecordSink = std::function<void(const CHpglInstructionList& records, std::size_t nCount)>;
+    RecordSink m_recordSink;
 
 private:
     int Load(CFile& file);
     // Reads nLength bytes of the file from its current position and interprets them.
     int Tokenize(CFile& file, std::uint64_t nLength);
     void AppendPenDownRun(const std::vector<double>& arrParams);
+    // Gives the first nCount records of the list to the sink and drops them.
+    void HandOverRecords(std::size_t nCount);
     void ResetLabelSettings();
     void DrawLabel();
     static const CCharactor* FindGlyph(const std::vector<CCharactor>& arrFont, unsigned nCode);
     static const BYTE* GlyphBytes(const std::string& strFont, const CCharactor& glyph);
 
-    // Point values in the list, and whether label strokes hit the output limits.
+    // Point values and records read so far (handed over or in the list), and whether label
+    // strokes hit the output limits.
     std::size_t m_nPointValues = 0;
+    std::size_t m_nRecordsHandedOver = 0;
     bool m_bOutputFull = false;
     // Whole font files, kept for the glyph reads of this load.
     std::string m_strEnFontBytes;

@@ -46,6 +46,32 @@ void CHpglInstructionList::AppendPairToBack(int x, int y)
     rec.nEnd = static_cast<std::uint32_t>(m_nBlockUsed);
 }
 
+void CHpglInstructionList::DropAllButLast()
+{
+    if (m_nRecords <= 1)
+        return;
+    // The last record is in the last record block, its values in the last value block.
+    const std::size_t iLast = m_nRecords - 1;
+    Record rec = m_pRecords[iLast % kRecordsPerBlock];
+    const std::uint32_t nBegin = BeginOf(iLast);
+    const std::size_t nCount = rec.nEnd - nBegin;
+    std::memmove(m_pBlock, m_pBlock + nBegin, nCount * sizeof(int));
+    std::unique_ptr<Record[]> pRecords = std::move(m_aRecordBlocks.back());
+    std::unique_ptr<int[]> pValues = std::move(m_aValueBlocks.back());
+    m_aRecordBlocks.clear();
+    m_aValueBlocks.clear();
+    m_aRecordBlocks.push_back(std::move(pRecords));
+    m_aValueBlocks.push_back(std::move(pValues));
+    m_nRecordCapacity = kRecordsPerBlock;
+    m_nBlockTag = 0;
+    m_nBlockUsed = nCount;
+    m_nRecords = 1;
+    m_nValues = nCount;
+    rec.nTypeBlock &= 0xFF;
+    rec.nEnd = static_cast<std::uint32_t>(nCount);
+    m_pRecords[0] = rec;
+}
+
 void CHpglInstructionList::clear()
 {
     m_aRecordBlocks.clear();

@@ -175,6 +175,9 @@ public:
     }
     // Adds an x, y pair to the last record (label strokes grow their open polyline).
     void AppendPairToBack(int x, int y);
+    // Forgets every record but the last, which keeps its values; the blocks the last record
+    // lives in stay for the records to come, the others go back to the heap.
+    void DropAllButLast();
 
     void clear();
 

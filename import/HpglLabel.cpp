@@ -452,7 +452,7 @@ void CHpglFile::StrokeLineTo(int x, int y)
 void CHpglFile::AddStrokePoint(BOOL bNew, int x, int y)
 {
     const bool bStart = bNew || m_arrInstructions.empty();
-    if (m_arrInstructions.size() + (bStart ? 2 : 0) > m_nMaxRecords ||
+    if (m_nRecordsHandedOver + m_arrInstructions.size() + (bStart ? 2 : 0) > m_nMaxRecords ||
         m_nPointValues + 2 > m_nMaxPointValues)
     {
         m_bOutputFull = true;

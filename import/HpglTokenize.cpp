@@ -378,6 +378,8 @@ int CHpglFile::Tokenize(CFile& file, std::uint64_t nLength)
             }
         }
 
+        if (m_recordSink && m_arrInstructions.size() > 1)
+            HandOverRecords(m_arrInstructions.size() - 1);
         if (bLast)
             break;
         nCarried = n - i;

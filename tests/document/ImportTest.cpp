@@ -350,6 +350,12 @@ TEST_F(ImportTest, FailedPlotImportLeavesEverythingAsItWas)
     const std::vector<std::string> before = Describe(m_doc);
     const std::vector<std::string> undoBefore = g_arrUndo;
     const std::string strShort = WritePlot("PD;", "short.plt");
+    // Refused only after several read chunks have already become curves.
+    std::string strLateText = "IN;SP1;";
+    while (strLateText.size() < 4 * CHpglFile::kReadChunkBytes)
+        strLateText += "PU100,100;PD200,200;PD300,100;\n";
+    const std::string strLate =
+        WritePlot(strLateText + "PU" + std::string(1001, '1') + ";", "late.plt");
     g_Settings.m_bDeletePltAfterImport = TRUE;
     struct Case
     {
@@ -359,6 +365,7 @@ TEST_F(ImportTest, FailedPlotImportLeavesEverythingAsItWas)
     };
     for (const Case& c : {Case{m_dir.Path() + "/missing.plt", LANG_CHINESE, "文件打开失败!"},
                           Case{strShort, LANG_ENGLISH, "File open failed!"},
+                          Case{strLate, LANG_ENGLISH, "File open failed!"},
                           Case{m_dir.Path(), LANG_CHINESE, "文件打开失败!"}})
     {
         SCOPED_TRACE(c.strPath);
@@ -373,6 +380,7 @@ TEST_F(ImportTest, FailedPlotImportLeavesEverythingAsItWas)
         EXPECT_EQ(g_arrUndo, undoBefore);
     }
     EXPECT_TRUE(FileExists(strShort));
+    EXPECT_TRUE(FileExists(strLate));
     EXPECT_THAT(m_notify.m_aCalls, IsEmpty());
 }
 

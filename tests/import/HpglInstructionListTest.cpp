@@ -64,6 +64,15 @@ TEST(HpglInstructionList, HoldsWhatWasAppended)
             }
             ref.emplace_back(nType, std::move(values));
         }
+        else if (nKind < 46)
+        {
+            // A reader with a sink drops what it handed over; the last record stays and
+            // may still grow.
+            ExpectSame(list, ref);
+            list.DropAllButLast();
+            ref.erase(ref.begin(), ref.end() - 1);
+            ExpectSame(list, ref);
+        }
         else
         {
             // The last record grows pair by pair, across block edges too.

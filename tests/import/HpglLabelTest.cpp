@@ -425,5 +425,14 @@ TEST_F(HpglLabel, LabelsThatWouldFloodMemoryAreRefused)
             strInput += "LBL\x03";
         EXPECT_EQ(LoadText(file, strInput + "PG;"), c.nResult);
         EXPECT_EQ(file.m_arrInstructions.size(), c.nRecords);
+
+        // Records handed over on the way count towards the limits as well.
+        CHpglFile streamed;
+        streamed.m_nMaxRecords = c.nMaxRecords;
+        streamed.m_nMaxPointValues = c.nMaxPointValues;
+        streamed.m_nReadChunk = 3;
+        int nResult = 0;
+        EXPECT_EQ(LoadThroughSink(streamed, strInput + "PG;", nResult), DumpRecords(file));
+        EXPECT_EQ(nResult, c.nResult);
     }
 }

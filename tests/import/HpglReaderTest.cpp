@@ -111,6 +111,17 @@ TEST(HpglReader, ChunkEdgesChangeNothing)
             EXPECT_EQ(cut.m_cTermMode, whole.m_cTermMode);
             EXPECT_EQ(cut.m_dDirection, whole.m_dDirection);
             EXPECT_EQ(cut.m_nLabelOrigin, whole.m_nLabelOrigin);
+
+            // Handed over to a sink as they are read, the records are the same.
+            CHpglFile streamed;
+            streamed.m_nReadChunk = nChunk;
+            int nStreamed = 0;
+            EXPECT_EQ(LoadThroughSink(streamed, strInput, nStreamed), DumpRecords(whole));
+            EXPECT_EQ(nStreamed, nWhole);
+            if (nWhole == 0)
+            {
+                EXPECT_TRUE(streamed.m_arrInstructions.empty()) << "a good read hands over all";
+            }
         }
     }
 }

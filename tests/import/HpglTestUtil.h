@@ -48,3 +48,20 @@ inline std::string DumpRecords(const CHpglFile& file)
     }
     return s;
 }
+
+// Loads text with a record sink: the dump of the records handed over followed by those left
+// in the list, which must be the dump of the same text read without one.
+inline std::string LoadThroughSink(CHpglFile& file, std::string_view text, int& nResult)
+{
+    CHpglFile taken;
+    file.m_recordSink = [&taken](const CHpglInstructionList& records, std::size_t nCount)
+    {
+        auto it = records.begin();
+        for (std::size_t i = 0; i < nCount; ++i, ++it)
+            taken.m_arrInstructions.Append((*it).nType, (*it).arrParams);
+    };
+    nResult = LoadText(file, text);
+    for (const HpglInstruction rec : file.m_arrInstructions)
+        taken.m_arrInstructions.Append(rec.nType, rec.arrParams);
+    return DumpRecords(taken);
+}
