@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "document/Undo.h"
+#include "geometry/CurvePrefetch.h"
 #include "geometry/Settings.h"
 #include "platform/MessageBox.h"
 
@@ -121,18 +122,24 @@ void CTAVIDoc::CalcPageBBox()
         m_nMinX = m_nMaxX = m_nMinY = m_nMaxY = 0;
         return;
     }
-    for (auto& pCurve : curves)
-        pCurve->CalcBoundingBox();
-    m_nMinX = curves[0]->m_nMinX;
-    m_nMaxX = curves[0]->m_nMaxX;
-    m_nMinY = curves[0]->m_nMinY;
-    m_nMaxY = curves[0]->m_nMaxY;
-    for (std::size_t i = 1; i < curves.size(); ++i)
+    // One walk: each curve's box is taken into the page's as soon as it is known.
+    for (std::size_t i = 0; i < curves.size(); ++i)
     {
-        m_nMinX = std::min(m_nMinX, curves[i]->m_nMinX);
-        m_nMaxX = std::max(m_nMaxX, curves[i]->m_nMaxX);
-        m_nMinY = std::min(m_nMinY, curves[i]->m_nMinY);
-        m_nMaxY = std::max(m_nMaxY, curves[i]->m_nMaxY);
+        PrefetchCurveAhead(curves, i);
+        CCurve& curve = *curves[i];
+        curve.CalcBoundingBox();
+        if (i == 0)
+        {
+            m_nMinX = curve.m_nMinX;
+            m_nMaxX = curve.m_nMaxX;
+            m_nMinY = curve.m_nMinY;
+            m_nMaxY = curve.m_nMaxY;
+            continue;
+        }
+        m_nMinX = std::min(m_nMinX, curve.m_nMinX);
+        m_nMaxX = std::max(m_nMaxX, curve.m_nMaxX);
+        m_nMinY = std::min(m_nMinY, curve.m_nMinY);
+        m_nMaxY = std::max(m_nMaxY, curve.m_nMaxY);
     }
 }
 

@@ -299,6 +299,8 @@ public:
     void RemoveDegenerateCurves();
     void ToolFromPen();
     void PointsToDrills();
+    // RemoveDegenerateCurves then ToolFromPen, in one walk over the page.
+    void TidyImportedCurves();
     void PaperCutPostProcess();
     void RemoveShortCurves();
 

@@ -255,6 +255,28 @@ void CTAVIDoc::RemoveDegenerateCurves()
     curves.resize(nKept);
 }
 
+void CTAVIDoc::TidyImportedCurves()
+{
+    // RemoveDegenerateCurves and ToolFromPen in one walk: a plot of tens of thousands of
+    // curves waits on every curve's memory in each walk.
+    CCurveList& curves = PageCurves();
+    std::size_t nKept = 0;
+    for (std::size_t i = 0; i < curves.size(); ++i)
+    {
+        PrefetchCurveAhead(curves, i);
+        CCurve& curve = *curves[i];
+        curve.RemoveCollinear();
+        const std::size_t n = curve.Pts().size();
+        if (n == 0 || (n == 1 && curve.m_nPen < 2))
+            continue;
+        curve.m_nTool = n >= 2 ? (curve.m_nPen < 7 ? int{curve.m_nPen} : TOOL_PEN) : TOOL_DRILL;
+        if (nKept != i)
+            curves[nKept] = std::move(curves[i]);
+        ++nKept;
+    }
+    curves.resize(nKept);
+}
+
 void CTAVIDoc::ToolFromPen()
 {
     for (auto& pCurve : PageCurves())
@@ -328,16 +350,13 @@ BOOL CTAVIDoc::ImportPlotFile(const std::string& strPath, BOOL bPaperCut)
     }
     if (g_Settings.m_nPltUnit == PLT_UNIT_0254)
         ScalePage(1.016, 1.016);
-    RemoveDegenerateCurves();
-    ToolFromPen();
+    // Every curve left with fewer than two points is a drill point from here on, which is
+    // all PointsToDrills would do after it.
+    TidyImportedCurves();
     if (bPaperCut)
     {
         PaperCutPostProcess();
         RemoveShortCurves();
-    }
-    else
-    {
-        PointsToDrills();
     }
     FinishImport(*this);
     // A file that cannot be deleted is left without a word.

@@ -190,6 +190,13 @@ int CHpglFile::Tokenize(CFile& file, std::uint64_t nLength)
                 cmd.szMnemonic[1] = Upper(c);
                 cmd.szMnemonic[2] = 0;
                 cmd.arrParams.clear();
+                // Only DF, DT and LB are read differently: the plotting commands, nearly
+                // all of a plot, go straight to their parameters.
+                if (cFirst != 'D' && cFirst != 'L')
+                {
+                    st = TokState::Params;
+                    break;
+                }
                 switch (ClassifyCommand(cmd.szMnemonic))
                 {
                 case HC_DEFAULTS:

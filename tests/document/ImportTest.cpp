@@ -320,6 +320,72 @@ TEST_F(ImportTest, PlotFileWithPensPagesAndLabelsLandsOnThePage)
     EXPECT_THAT(m_messages.Calls(), IsEmpty());
 }
 
+// The import turns records into curves as each read chunk is done and tidies them in one
+// walk; on a plot of many chunks, with pens, pages, dots, straight runs and labels, that
+// gives exactly what the separate steps give on the whole record list.
+TEST_F(ImportTest, ImportGivesWhatTheStepsGiveOnTheWholeRecordList)
+{
+    std::string strText = "IN;";
+    unsigned nSeed = 7;
+    auto next = [&nSeed](int nRange)
+    {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<int>((nSeed >> 8) % static_cast<unsigned>(nRange));
+    };
+    for (int nStroke = 0; strText.size() < 5 * CHpglFile::kReadChunkBytes; ++nStroke)
+    {
+        if (nStroke % 7 == 0)
+            strText += "SP" + std::to_string(next(10) - 1) + ";";
+        if (nStroke % 401 == 0)
+            strText += "PG;";
+        if (nStroke % 97 == 0)
+            strText += "PU" + std::to_string(next(9000)) + ",500;LBAB" + "\x03";
+        int x = next(9000), y = next(9000);
+        strText += "PU" + std::to_string(x) + "," + std::to_string(y) + ";";
+        const int nPoints = next(6);
+        for (int k = 0; k < nPoints; ++k)
+        {
+            // Now and then a point on the line of the last two, or the same point again.
+            x += next(3) == 0 ? 0 : next(200) - 100;
+            y += next(4) == 0 ? 0 : next(200) - 100;
+            strText += "PD" + std::to_string(x) + "," + std::to_string(y) + ";\n";
+        }
+    }
+    const std::string strPath = WritePlot(strText, "many.plt");
+
+    for (const BOOL bPaperCut : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bPaperCut ? "paper cut" : "plain");
+        CTAVIDoc steps;
+        {
+            CHpglFile file;
+            file.m_strPathName = strPath;
+            ASSERT_EQ(file.LoadFile(), 0);
+            ASSERT_GT(file.m_arrInstructions.size(), 10000u);
+            steps.AddHpglCurves(&file);
+        }
+        steps.RemoveDegenerateCurves();
+        steps.ToolFromPen();
+        if (bPaperCut)
+        {
+            steps.PaperCutPostProcess();
+            steps.RemoveShortCurves();
+        }
+        else
+        {
+            steps.PointsToDrills();
+        }
+        steps.CalcPageBBox();
+
+        ASSERT_TRUE(bPaperCut ? m_doc.ImportPltPaperCut(strPath) : m_doc.ImportPlt(strPath));
+        EXPECT_EQ(Describe(m_doc), Describe(steps));
+        EXPECT_EQ(m_doc.m_nMinX, steps.m_nMinX);
+        EXPECT_EQ(m_doc.m_nMaxX, steps.m_nMaxX);
+        EXPECT_EQ(m_doc.m_nMinY, steps.m_nMinY);
+        EXPECT_EQ(m_doc.m_nMaxY, steps.m_nMaxY);
+    }
+}
+
 TEST_F(ImportTest, PlotUnitsMovesToZeroAndDeletingTheFile)
 {
     g_Settings.m_nPltUnit = PLT_UNIT_0254;
