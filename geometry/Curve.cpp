@@ -115,6 +115,14 @@ void CCurve::Copy(const CCurve* pSrc)
 {
     if (pSrc == this)
         return;
+    CopyShape(pSrc);
+    UpdateScreenPts();
+}
+
+void CCurve::CopyShape(const CCurve* pSrc)
+{
+    if (pSrc == this)
+        return;
     m_bOutline = pSrc->m_bOutline;
     m_bClosed = pSrc->m_bClosed;
     m_bSelected = pSrc->m_bSelected;
@@ -129,7 +137,6 @@ void CCurve::Copy(const CCurve* pSrc)
         ClearCompPts();
     else
         EditCompPts() = pSrc->CompPts();
-    UpdateScreenPts();
 }
 
 namespace

@@ -56,6 +56,8 @@ public:
     // The bytes Serialize writes for this curve, its object tag not included.
     std::size_t SerializedBytes() const;
     void Copy(const CCurve* pSrc);
+    // Copy without the screen copies, for a curve that is never drawn (a machine job's).
+    void CopyShape(const CCurve* pSrc);
     void CalcBoundingBox();
     void CheckClosed();
     void AutoClose();

@@ -75,8 +75,9 @@ void PrepareOutputCurves(CTAVIDoc& doc)
         pCurve->CalcBoundingBox();
         pCurve->CheckClosed();
         pCurve->AutoClose();
+        // The job's copies are never drawn: no screen copies.
         auto pCopy = std::make_unique<CCurve>();
-        pCopy->Copy(pCurve);
+        pCopy->CopyShape(pCurve);
         out.push_back(std::move(pCopy));
     }
 }
