@@ -3,6 +3,7 @@
 #include <new>
 
 #include "document/TAVIDoc.h"
+#include "geometry/CurvePrefetch.h"
 #include "geometry/Settings.h"
 #include "platform/Archive.h"
 #include "platform/FileUtil.h"
@@ -84,9 +85,14 @@ constexpr std::size_t kClassBytes = 2 + 2 + 2 + 6;
 
 std::size_t CurvesBytes(const CCurveList& curves)
 {
+    // Only the curves themselves are read here, not their points.
     std::size_t n = 0;
-    for (const auto& pCurve : curves)
-        n += kObjectTagBytes + pCurve->SerializedBytes();
+    for (std::size_t i = 0; i < curves.size(); ++i)
+    {
+        if (i + 8 < curves.size())
+            __builtin_prefetch(curves[i + 8].get());
+        n += kObjectTagBytes + curves[i]->SerializedBytes();
+    }
     return n;
 }
 
@@ -144,8 +150,11 @@ void CTAVIDoc::WriteRecord(CArchive& ar) const
         // Curves waiting in curve-order mode are still part of their page.
         const bool bSeq = p == m_nSeqPage;
         ar.WriteCount(curves.size() + (bSeq ? m_arrSeqCurves.size() : 0));
-        for (const auto& pCurve : curves)
-            ar.WriteObject(pCurve.get());
+        for (std::size_t i = 0; i < curves.size(); ++i)
+        {
+            PrefetchCurveAhead(curves, i);
+            ar.WriteObject(curves[i].get());
+        }
         if (bSeq)
         {
             for (const auto& pCurve : m_arrSeqCurves)
