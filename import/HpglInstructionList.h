@@ -15,8 +15,9 @@
 // They live in an arena of 64 KB blocks: record headers of 8 bytes in some, the values of
 // consecutive records end to end in others, so reading such a plot costs a few hundred
 // allocations instead of two heap records and two arrays per command, nothing is copied as
-// the list grows, and the blocks go back to the ordinary heap for the page's curves and
-// snapshot once the reader is done.
+// the list grows, and the blocks go back to the ordinary heap once the reader is done (a
+// reader with a record sink keeps only a block or two, dropping records as it hands them
+// over).
 class CHpglInstructionList
 {
     static constexpr std::size_t kRecordsPerBlock = 8192;
