@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "geometry/MachineSegment.h"
-#include "geometry/Settings.h"
 #include "machine/MyCommu.h"
 #include "machine/Protocol.h"
 #include "platform/MessageBox.h"
@@ -12,7 +11,7 @@
 int SendMachineData(std::span<const JobRecord> aRecords)
 {
     if (aRecords.size() > static_cast<std::size_t>(kMaxJobRecords))
-        return -1;
+        return UPLOAD_TOO_LARGE;
     const int n = static_cast<int>(aRecords.size());
 
     // One session on one connection: a poll between header, block and run would be taken
@@ -30,30 +29,45 @@ int SendMachineData(std::span<const JobRecord> aRecords)
         Sleep(1);
     }
     if (nResult != 0)
-    {
-        AfxMessageBox(ChooseText(g_Settings.m_nLanguage, "发送命令失败", "Send command failed"));
-        return -1;
-    }
+        return UPLOAD_HEADER_FAILED;
 
     for (int i = 0; i < n; ++i)
         EncodeJobRecord(aRecords[static_cast<std::size_t>(i)],
                         g_aJobRecords.data() + static_cast<std::size_t>(i) * kJobRecordSize);
     const int nBytes = n * kJobRecordSize;
     if (upload.SendBlock(g_aJobRecords.data(), nBytes) != nBytes)
-        return -1;
+        return UPLOAD_BLOCK_FAILED;
 
     upload.SendCmd(CMD_RUN);
-    return 0;
+    return UPLOAD_OK;
 }
 
 int SendMachineData()
 {
     // Refused before anything is packed or sent.
     if (g_arrSegments.size() > static_cast<std::size_t>(kMaxJobRecords))
-        return -1;
+        return UPLOAD_TOO_LARGE;
     std::vector<JobRecord> aRecords;
     aRecords.reserve(g_arrSegments.size());
     for (const MachineSegment& seg : g_arrSegments)
         aRecords.push_back(MakeJobRecord(seg.nX, seg.nY, seg.nSpeed, seg.nLook, seg.cType));
     return SendMachineData(aRecords);
+}
+
+std::string UploadFailureText(int nResult, int nLanguage)
+{
+    switch (nResult)
+    {
+    case UPLOAD_OK:
+        return {};
+    case UPLOAD_HEADER_FAILED:
+        return ChooseText(nLanguage, "发送命令失败", "Send command failed");
+    case UPLOAD_TOO_LARGE:
+        return ChooseText(nLanguage, "加工数据超过50000条，无法发送到机器。",
+                          "The job has more than 50000 records and cannot be sent to the "
+                          "machine.");
+    default:
+        return ChooseText(nLanguage, "发送加工数据失败，加工未开始。",
+                          "Sending the job to the machine failed; the job was not started.");
+    }
 }

@@ -16,6 +16,13 @@ template <class... Args> std::string Format(const char* pszFormat, Args... args)
 }
 } // namespace
 
+std::string CommandFailedText(int nLanguage)
+{
+    return ChooseText(nLanguage, "与机器通讯失败，命令可能未执行。",
+                      "Communication with the machine failed; the command may not have been "
+                      "carried out.");
+}
+
 std::string MachineStateText(BYTE bConnected, BYTE nState, const StatusReport& report,
                              int nLanguage)
 {

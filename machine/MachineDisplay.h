@@ -16,6 +16,10 @@
 std::string MachineStateText(BYTE bConnected, BYTE nState, const StatusReport& report,
                              int nLanguage);
 
+// What the user is told once when a command to the machine failed (it may not have been
+// carried out).
+std::string CommandFailedText(int nLanguage);
+
 // "X:12.50mm" from a position in steps; "X:--mm" while the scale cannot convert it.
 std::string AxisPositionText(char cAxis, std::int32_t nSteps, double dStepsPerMm);
 

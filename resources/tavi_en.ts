@@ -69,6 +69,25 @@
     </message>
 </context>
 <context>
+    <name>CDlgDemoCtrl</name>
+    <message>
+        <source>模拟切割</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>减速</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>加速</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>CDlgGetInput</name>
     <message>
         <source>输入</source>

@@ -4,6 +4,7 @@
 #include "app/commands/DialogCommands.h"
 #include "app/commands/FileCommands.h"
 #include "app/commands/ListCommands.h"
+#include "app/commands/MachineCommands.h"
 #include "app/commands/ModeCommands.h"
 #include "app/commands/ViewCommands.h"
 
@@ -15,4 +16,5 @@ void RegisterCommandModules(CMainFrame& frame)
     RegisterDialogCommands(frame);
     RegisterListCommands(frame);
     RegisterViewCommands(frame);
+    RegisterMachineCommands(frame);
 }

@@ -8,8 +8,12 @@
 
 struct CFrameEventPort::CPending
 {
+    unsigned nMsg = 0;
+    int wParam = 0;
+    std::thread::id idSender;
     std::mutex mutex;
     std::condition_variable cv;
+    bool bTaken = false; // handed to its handler or let go: nobody runs it again
     bool bDone = false;
     bool bReleased = false;
 };
@@ -39,6 +43,9 @@ bool CFrameEventPort::SendMessage(unsigned nMsg, int wParam)
     }
 
     auto pPending = std::make_shared<CPending>();
+    pPending->nMsg = nMsg;
+    pPending->wParam = wParam;
+    pPending->idSender = std::this_thread::get_id();
     {
         std::lock_guard lock(m_mutex);
         if (m_bClosed)
@@ -46,25 +53,7 @@ bool CFrameEventPort::SendMessage(unsigned nMsg, int wParam)
         m_aPending.insert(pPending);
     }
     QMetaObject::invokeMethod(
-        &m_context,
-        [this, pPending, nMsg, wParam]
-        {
-            bool bRun = false;
-            {
-                std::lock_guard lock(pPending->mutex);
-                // Once exiting nothing is handled any more; the sender is let go.
-                bRun = !pPending->bReleased && !g_Settings.m_bExiting;
-                pPending->bReleased = !bRun;
-            }
-            if (bRun)
-                DispatchFrameMessage(m_target, nMsg, wParam);
-            {
-                std::lock_guard lock(pPending->mutex);
-                pPending->bDone = bRun;
-            }
-            pPending->cv.notify_all();
-        },
-        Qt::QueuedConnection);
+        &m_context, [this, pPending] { Run(pPending); }, Qt::QueuedConnection);
 
     bool bDone = false;
     {
@@ -89,6 +78,47 @@ void CFrameEventPort::Close()
         }
         pPending->cv.notify_all();
     }
+}
+
+void CFrameEventPort::Run(const std::shared_ptr<CPending>& pPending)
+{
+    bool bRun = false;
+    {
+        std::lock_guard lock(pPending->mutex);
+        if (pPending->bTaken)
+            return;
+        pPending->bTaken = true;
+        // Once exiting nothing is handled any more; the sender is let go.
+        bRun = !pPending->bReleased && !g_Settings.m_bExiting;
+        pPending->bReleased = !bRun;
+    }
+    if (bRun)
+        DispatchFrameMessage(m_target, pPending->nMsg, pPending->wParam);
+    {
+        std::lock_guard lock(pPending->mutex);
+        pPending->bDone = bRun;
+    }
+    pPending->cv.notify_all();
+}
+
+bool CFrameEventPort::DeliverPendingFrom(std::thread::id idSender)
+{
+    std::shared_ptr<CPending> pFound;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& pPending : m_aPending)
+        {
+            if (pPending->idSender == idSender)
+            {
+                pFound = pPending;
+                break;
+            }
+        }
+    }
+    if (!pFound)
+        return false;
+    Run(pFound);
+    return true;
 }
 
 bool CFrameEventPort::IsClosed() const

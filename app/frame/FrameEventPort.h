@@ -3,11 +3,15 @@
 // worker waits until the user-interface thread has handled it. Once the program exits (the
 // exit flag) or the port is closed, sending does nothing, and closing releases every worker
 // still waiting, so that the user-interface thread can join the workers without deadlock.
+// While the user-interface thread waits for one worker to end, it hands that worker's
+// waiting message to its handler at once (DeliverPendingFrom), so a worker that is ending is
+// never left waiting for the thread that waits for it.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <QObject>
 
@@ -30,10 +34,16 @@ public:
     void Close();
     bool IsClosed() const;
 
+    // On the user-interface thread: handles now the message the thread idSender waits on, if
+    // any (after exit it is let go instead). Returns whether there was one.
+    bool DeliverPendingFrom(std::thread::id idSender);
+
 private:
     struct CPending;
 
     bool OnUiThread() const;
+    // Hands a queued message to its handler once, whoever gets to it first.
+    void Run(const std::shared_ptr<CPending>& pPending);
 
     IFrameEvents& m_target;
     QObject m_context; // queued calls run in its thread and die with it

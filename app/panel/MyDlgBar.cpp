@@ -462,10 +462,7 @@ void CMyDlgBar::TellCommandFailed()
     if (m_bTelling || !isVisible() || g_Settings.m_bExiting)
         return;
     m_bTelling = true;
-    AfxMessageBox(ChooseText(g_Settings.m_nLanguage, "与机器通讯失败，命令可能未执行。",
-                             "Communication with the machine failed; the command may not have "
-                             "been carried out."),
-                  MB_OK | MB_ICONWARNING);
+    AfxMessageBox(CommandFailedText(g_Settings.m_nLanguage), MB_OK | MB_ICONWARNING);
     m_bTelling = false;
 }
 

@@ -6,3 +6,4 @@ std::atomic<std::int32_t> g_nSimX0{0};
 std::atomic<std::int32_t> g_nSimY0{0};
 std::atomic<std::int32_t> g_nSimX1{0};
 std::atomic<std::int32_t> g_nSimY1{0};
+std::atomic<std::int32_t> g_nSimDelayUs{100};

@@ -15,3 +15,6 @@ extern std::atomic<std::int32_t> g_nSimX0;
 extern std::atomic<std::int32_t> g_nSimY0;
 extern std::atomic<std::int32_t> g_nSimX1;
 extern std::atomic<std::int32_t> g_nSimY1;
+// The pause after each step in microseconds: 100 at the start of every simulation, 0 to
+// 1000; the speed panel changes it while the simulation reads it.
+extern std::atomic<std::int32_t> g_nSimDelayUs;

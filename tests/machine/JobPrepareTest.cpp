@@ -611,7 +611,7 @@ TEST_F(JobPrepareUploadTest, PreparedPageReachesTheMachine)
 TEST_F(JobPrepareUploadTest, JobBeyondTheUploadBufferSendsNothing)
 {
     g_arrSegments.assign(static_cast<std::size_t>(kMaxJobRecords) + 1, Seg('M', 0, 0));
-    EXPECT_EQ(SendMachineData(), -1);
+    EXPECT_EQ(SendMachineData(), UPLOAD_TOO_LARGE);
     EXPECT_EQ(m_sim.Connections(), 0);
     EXPECT_EQ(g_arrSegments.size(), static_cast<std::size_t>(kMaxJobRecords) + 1);
 }

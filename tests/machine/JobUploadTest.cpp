@@ -69,7 +69,8 @@ TEST_F(JobUploadTest, FullJobReachesTheMachineByteForByte)
 TEST_F(JobUploadTest, JobTooLargeForTheBufferSendsNothing)
 {
     CMessageBoxRecorder messages;
-    EXPECT_EQ(SendMachineData(MakeJob(kMaxJobRecords + 1)), -1);
+    EXPECT_EQ(SendMachineData(MakeJob(kMaxJobRecords + 1)), UPLOAD_TOO_LARGE);
+    EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(m_sim.Connections(), 0);
     EXPECT_EQ(m_sim.CommandCount(), 0u);
 }
@@ -84,7 +85,8 @@ TEST_F(JobUploadTest, OneRecordIsOneChunk)
     EXPECT_TRUE(std::all_of(chunk.begin() + 12, chunk.end(), [](BYTE b) { return b == 0; }));
 }
 
-// Only the fifth header try counts, and the header always goes out five times.
+// Only the fifth header try counts, and the header always goes out five times. The upload
+// shows nothing itself: its caller tells the user once, from the result.
 TEST_F(JobUploadTest, OnlyTheFifthHeaderAnswerCounts)
 {
     const std::vector<JobRecord> job = MakeJob(300);
@@ -97,22 +99,39 @@ TEST_F(JobUploadTest, OnlyTheFifthHeaderAnswerCounts)
         EXPECT_EQ(m_sim.CommandCount(), 6u);
         EXPECT_TRUE(messages.Texts().empty());
     }
-    struct Case
     {
-        int nLanguage;
-        const char* pszText;
-    } aCases[] = {{LANG_CHINESE, "发送命令失败"}, {LANG_ENGLISH, "Send command failed"}};
-    for (const Case& c : aCases)
-    {
-        SCOPED_TRACE(c.pszText);
+        SCOPED_TRACE("the fifth fails");
         m_sim.ClearLog();
-        g_Settings.m_nLanguage = c.nLanguage;
         CMessageBoxRecorder messages;
         m_sim.SetFault(Fault::LongReply, CMD_JOB_HEADER, 4, 1);
-        EXPECT_EQ(SendMachineData(job), -1);
-        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.pszText});
+        EXPECT_EQ(SendMachineData(job), UPLOAD_HEADER_FAILED);
+        EXPECT_TRUE(messages.Texts().empty());
         EXPECT_EQ(m_sim.CommandCount(), 5u); // no run command
         EXPECT_EQ(m_sim.ChunkCount(), 0);
+    }
+}
+
+// Each failure has its own text, in both languages; success has none.
+TEST(UploadFailureTextTest, EachFailureSaysWhatWentWrong)
+{
+    struct Case
+    {
+        int nResult;
+        const char* pszChinese;
+        const char* pszEnglish;
+    } aCases[] = {
+        {UPLOAD_OK, "", ""},
+        {UPLOAD_HEADER_FAILED, "发送命令失败", "Send command failed"},
+        {UPLOAD_TOO_LARGE, "加工数据超过50000条，无法发送到机器。",
+         "The job has more than 50000 records and cannot be sent to the machine."},
+        {UPLOAD_BLOCK_FAILED, "发送加工数据失败，加工未开始。",
+         "Sending the job to the machine failed; the job was not started."},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.nResult);
+        EXPECT_EQ(UploadFailureText(c.nResult, LANG_CHINESE), c.pszChinese);
+        EXPECT_EQ(UploadFailureText(c.nResult, LANG_ENGLISH), c.pszEnglish);
     }
 }
 
@@ -120,7 +139,7 @@ TEST_F(JobUploadTest, FailedBlockStopsSilentlyBeforeTheRunCommand)
 {
     CMessageBoxRecorder messages;
     m_sim.SetFault(Fault::Drop, CControllerSim::kChunk, 2, 1);
-    EXPECT_EQ(SendMachineData(MakeJob(1000)), -1);
+    EXPECT_EQ(SendMachineData(MakeJob(1000)), UPLOAD_BLOCK_FAILED);
     EXPECT_EQ(m_sim.CommandCount(), 5u);
     EXPECT_TRUE(messages.Texts().empty());
 }
@@ -149,13 +168,15 @@ TEST_F(JobUploadTest, ConnectionClosedMidUploadEndsTheUpload)
         int nSkip;
         std::size_t nCommands; // headers that reached the machine
         int nChunks;
-        bool bMessage;
+        int nResult;
     };
     const Case cases[] = {
-        {"closed after the second header", Fault::CloseAfterReply, CMD_JOB_HEADER, 1, 2, 0, true},
-        {"closed after the fifth header", Fault::CloseAfterReply, CMD_JOB_HEADER, 4, 5, 0, false},
+        {"closed after the second header", Fault::CloseAfterReply, CMD_JOB_HEADER, 1, 2, 0,
+         UPLOAD_HEADER_FAILED},
+        {"closed after the fifth header", Fault::CloseAfterReply, CMD_JOB_HEADER, 4, 5, 0,
+         UPLOAD_BLOCK_FAILED},
         {"closed instead of acknowledging chunk 4", Fault::Drop, CControllerSim::kChunk, 3, 5, 4,
-         false},
+         UPLOAD_BLOCK_FAILED},
     };
     for (const Case& c : cases)
     {
@@ -166,8 +187,8 @@ TEST_F(JobUploadTest, ConnectionClosedMidUploadEndsTheUpload)
         const int nConnection = m_sim.Connections() + 1;
         CMessageBoxRecorder messages;
         m_sim.SetFault(c.eFault, c.nCmd, c.nSkip, 1);
-        EXPECT_EQ(SendMachineData(job), -1);
-        EXPECT_EQ(messages.Texts().size(), c.bMessage ? 1u : 0u);
+        EXPECT_EQ(SendMachineData(job), c.nResult);
+        EXPECT_TRUE(messages.Texts().empty());
         // Everything went over the one connection, and no run command followed.
         EXPECT_EQ(m_sim.Connections(), nConnection);
         EXPECT_EQ(CommandConnections(m_sim), std::vector<int>(c.nCommands, nConnection));
@@ -203,8 +224,8 @@ TEST_F(JobUploadTest, MachineThatCannotBeReachedIsTriedOnce)
 {
     g_Settings.m_dwMachineIP = 0; // never connected to
     CMessageBoxRecorder messages;
-    EXPECT_EQ(SendMachineData(MakeJob(10)), -1);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"发送命令失败"});
+    EXPECT_EQ(SendMachineData(MakeJob(10)), UPLOAD_HEADER_FAILED);
+    EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(m_sim.Connections(), 0);
 }
 

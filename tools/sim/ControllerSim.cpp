@@ -201,7 +201,22 @@ void CControllerSim::SetPosition(std::int32_t nX, std::int32_t nY, std::int32_t 
 void CControllerSim::SetProgressStep(int nRecords)
 {
     std::lock_guard lock(m_mtx);
-    m_nProgressStep = std::max(1, nRecords);
+    m_nProgressStep = std::max(0, nRecords);
+}
+
+void CControllerSim::FinishJob()
+{
+    std::lock_guard lock(m_mtx);
+    if (m_byState != 6 && m_byState != 7)
+        return;
+    m_nDone = m_nTotal;
+    if (m_nTotal > 0 && static_cast<std::size_t>(m_nTotal) * kRecordSize <= m_abyJob.size())
+    {
+        const std::size_t nAt = static_cast<std::size_t>(m_nTotal - 1) * kRecordSize;
+        m_nPosX = Get32(m_abyJob.data() + nAt);
+        m_nPosY = Get32(m_abyJob.data() + nAt + 4);
+    }
+    m_byState = 4;
 }
 
 std::vector<CControllerSim::Command> CControllerSim::Commands() const
@@ -418,7 +433,7 @@ std::vector<Byte> CControllerSim::HandleCommand(Byte byCmd, const std::vector<By
             return Sized(abyStart, sizeof(abyStart), nWant);
         }
         // A running job moves on at every status read, so a poller sees it progress.
-        if (m_byState == 6 && m_nTotal > 0)
+        if (m_byState == 6 && m_nTotal > 0 && m_nProgressStep > 0)
         {
             m_nDone = std::min(m_nTotal, m_nDone + m_nProgressStep);
             const std::size_t nAt = static_cast<std::size_t>(m_nDone - 1) * kRecordSize;

@@ -66,8 +66,11 @@ public:
     ParamBytes GetParamBytes() const;
     void SetStartPoint(std::int32_t nX, std::int32_t nY);
     void SetPosition(std::int32_t nX, std::int32_t nY, std::int32_t nZ);
-    // Records a running job advances by at each status read.
+    // Records a running job advances by at each status read; 0 holds it where it is.
     void SetProgressStep(int nRecords);
+    // The job running or paused now ends at once, all its records done, as a machine whose
+    // job has finished: the machine is ready again.
+    void FinishJob();
 
     std::vector<Command> Commands() const;
     std::size_t CommandCount() const;

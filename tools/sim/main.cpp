@@ -1,7 +1,8 @@
 // Runs the controller simulator as a program: listens on 127.0.0.1 until interrupted.
-//   controller_sim [--port N] [--state N] [--fault KIND[:CMD]]
+//   controller_sim [--port N] [--state N] [--progress N] [--fault KIND[:CMD]]
 // KIND is one of silent, short, long, split, trailing, drop, late, close-after; CMD limits
-// it to one code.
+// it to one code. --progress: records a running job advances by at each status read (0
+// holds it). SIGUSR1 finishes the running job at once.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -53,7 +54,7 @@ bool ParseFault(const std::string& strArg, CControllerSim& sim)
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: controller_sim [--port N] [--state N] "
+                 "usage: controller_sim [--port N] [--state N] [--progress N] "
                  "[--fault silent|short|long|split|trailing|drop|late|close-after[:CMD|:chunk]]\n");
     return 2;
 }
@@ -78,6 +79,14 @@ int main(int argc, char** argv)
         }
         else if (strArg == "--state")
             sim.SetState(static_cast<CControllerSim::Byte>(std::atoi(strValue.c_str())));
+        else if (strArg == "--progress")
+        {
+            char* pEnd = nullptr;
+            const long nRecords = std::strtol(strValue.c_str(), &pEnd, 10);
+            if (*pEnd != '\0' || nRecords < 0 || nRecords > 1000000)
+                return Usage();
+            sim.SetProgressStep(static_cast<int>(nRecords));
+        }
         else if (strArg == "--fault")
         {
             if (!ParseFault(strValue, sim))
@@ -91,6 +100,7 @@ int main(int argc, char** argv)
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     if (!sim.Start(static_cast<std::uint16_t>(nPort)))
@@ -103,7 +113,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     int nSignal = 0;
-    sigwait(&signals, &nSignal);
+    while (sigwait(&signals, &nSignal) == 0 && nSignal == SIGUSR1)
+        sim.FinishJob();
     sim.Stop();
     return 0;
 }

@@ -1,0 +1,108 @@
+// The main window against the controller simulator on 127.0.0.1, for the tests of the
+// machine commands, the start procedure, repeat cutting and the cutting simulation.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+
+#include "app/commands/MachineCommands.h"
+#include "app/dialogs/DlgDemoCtrl.h"
+#include "app/panel/MyDlgBar.h"
+#include "app/view/Simulation.h"
+#include "geometry/MachineSegment.h"
+#include "machine/JobRecord.h"
+#include "machine/MyEth.h"
+#include "machine/StatusPoll.h"
+#include "tests/app/FrameTestUtil.h"
+#include "tests/machine/SimLinkFixture.h"
+
+class MachineFrameTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        ResetLinkGlobals();
+        ASSERT_TRUE(m_sim.Start());
+        g_MyEth.SetPortForTest(m_sim.Port());
+        FrameTest::SetUp();
+        ShowFrame();
+        m_pMachine = CMachineCommands::Of(Frame());
+        m_pSimulation = CSimulationCommands::Of(Frame());
+        m_pPanel = qobject_cast<CMyDlgBar*>(Frame().ControlPanel());
+        ASSERT_NE(m_pMachine, nullptr);
+        ASSERT_NE(m_pSimulation, nullptr);
+        ASSERT_NE(m_pPanel, nullptr);
+        SetMachine(1, MS_READY);
+    }
+
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        EXPECT_EQ(g_pSimThread, nullptr);
+        EXPECT_EQ(g_pRepeatThread, nullptr);
+        g_StatusPoll.Stop();
+        g_StatusPoll.SetTimingsForTest(PollTimings{});
+        g_MyEth.Disconnect();
+        g_MyEth.SetPortForTest(kMachinePort);
+        m_sim.Stop();
+        g_arrSegments.clear();
+        ResetLinkGlobals();
+    }
+
+    // The machine as the poll would leave it, and the panel and buttons refreshed.
+    void SetMachine(BYTE bConnected, BYTE nState)
+    {
+        g_bMachineConnected = bConnected;
+        g_nMachineState = nState;
+        Refresh();
+    }
+    void Refresh()
+    {
+        m_pPanel->OnTimer();
+        Frame().Actions().RefreshAll();
+    }
+    QString StateText() const { return m_pPanel->ControlAs<QLabel>(IDC_STATE)->text(); }
+
+    std::vector<int> Codes() const
+    {
+        std::vector<int> codes;
+        for (const auto& cmd : m_sim.Commands())
+            codes.push_back(cmd.byCmd);
+        return codes;
+    }
+    int CountOf(int nCode) const
+    {
+        const std::vector<int> codes = Codes();
+        return static_cast<int>(std::count(codes.begin(), codes.end(), nCode));
+    }
+    std::vector<std::string> Messages() const { return m_messages.Texts(); }
+
+    // The upload bytes of the job now in the segment list.
+    static std::vector<BYTE> PreparedJobBytes()
+    {
+        std::vector<BYTE> bytes(g_arrSegments.size() * kJobRecordSize);
+        for (std::size_t i = 0; i < g_arrSegments.size(); ++i)
+        {
+            const MachineSegment& seg = g_arrSegments[i];
+            EncodeJobRecord(MakeJobRecord(seg.nX, seg.nY, seg.nSpeed, seg.nLook, seg.cType),
+                            bytes.data() + i * kJobRecordSize);
+        }
+        return bytes;
+    }
+
+    // A page of two knife cuts and a milled square, well inside the machine's travel.
+    void FillPage()
+    {
+        Doc().PageCurves().push_back(MakeCurve({{4000, 4000}, {12000, 4000}}, TOOL_KNIFE));
+        Doc().PageCurves().push_back(MakeCurve({{4000, 8000}, {4000, 12000}}, TOOL_KNIFE));
+        Doc().PageCurves().push_back(MakeCurve(SquarePts(16000, 4000, 6000), TOOL_MILL3));
+    }
+
+    CControllerSim m_sim;
+    CMachineCommands* m_pMachine = nullptr;
+    CSimulationCommands* m_pSimulation = nullptr;
+    CMyDlgBar* m_pPanel = nullptr;
+};
