@@ -246,8 +246,7 @@ TEST_F(ControlPanelTest, TextsAndEnabledControlsOverTheMachineStates)
         EXPECT_EQ(Control(ID_SAVE_Z)->isEnabled(), c.bSaveZ);
         EXPECT_TRUE(Control(ID_SET_TOOL_COMP)->isEnabled());
         EXPECT_TRUE(Control(ID_GO)->isEnabled());
-        // The buttons of commands handled elsewhere follow those commands' states (the
-        // job commands wait for their handlers until then).
+        // The buttons of commands handled elsewhere follow those commands' states.
         for (int nId : {ID_START, ID_PAUSE, ID_STOP, ID_SIMULATE, ID_SET_START, ID_GO_HOME,
                         ID_TOOL_SP1, ID_TOOL_SP7})
             EXPECT_EQ(Control(nId)->isEnabled(), router.QueryState(nId).m_bEnabled) << nId;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/commands/CommandIds.h"
+#include "app/frame/FrameWorker.h"
 #include "machine/MyEth.h"
 #include "machine/StatusPoll.h"
 #include "tests/app/FrameTestUtil.h"
@@ -151,6 +152,56 @@ TEST_F(FrameEventsTest, RegisteredWorkersStopAfterTheExitFlagIsSet)
     Frame().StopWorkers();
     EXPECT_FALSE(worker.joinable());
     Frame().StopWorkers(); // a second exit does nothing
+}
+
+// The user-interface thread joins a worker that sends messages on its way out without
+// running the event loop: the messages it waits on are handled there and then, in order,
+// and nothing is handled twice when the loop runs later.
+TEST_F(FrameEventsTest, JoiningAWorkerHandlesTheMessagesItWaitsOn)
+{
+    std::vector<unsigned> aHandled;
+    for (const unsigned nMsg : {WM_SIM_STEP, WM_SIM_END})
+        Frame().SetEventHandler(nMsg, [&aHandled, nMsg] { aHandled.push_back(nMsg); });
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nSteps{0};
+    CFrameWorker worker(Frame().EventPort());
+    ASSERT_TRUE(worker.Start(
+        [&]
+        {
+            while (!bStop)
+            {
+                Frame().EventPort().SendMessage(WM_SIM_STEP);
+                ++nSteps;
+            }
+            Frame().EventPort().SendMessage(WM_SIM_END);
+        }));
+    EXPECT_FALSE(worker.Start([] {})); // one at a time
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_EQ(nSteps, 0); // blocked on its first step
+    bStop = true;
+    worker.Join();
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(worker.Thread(), nullptr);
+    EXPECT_EQ(aHandled, (std::vector<unsigned>{WM_SIM_STEP, WM_SIM_END}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aHandled.size(), 2u);
+
+    // After exit the worker is let go instead.
+    bStop = false;
+    ASSERT_TRUE(worker.Start(
+        [&]
+        {
+            while (!bStop && !g_Settings.m_bExiting)
+                Frame().EventPort().SendMessage(WM_SIM_STEP);
+            Frame().EventPort().SendMessage(WM_SIM_END);
+        }));
+    std::this_thread::sleep_for(20ms);
+    Frame().StopWorkers();
+    worker.Join();
+    EXPECT_EQ(aHandled.size(), 2u);
+    for (const unsigned nMsg : {WM_SIM_STEP, WM_SIM_END})
+        Frame().SetEventHandler(nMsg, nullptr);
 }
 
 TEST(FrameLifetime, ThePollThreadRunsFromCreationToTheEnd)

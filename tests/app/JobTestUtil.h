@@ -73,10 +73,24 @@ protected:
             codes.push_back(cmd.byCmd);
         return codes;
     }
+    // Commands of a code; codes 32 to 34 mean a command without payload and a data read with
+    // one, so these count as commands only without payload (CMD_RUN is not a status read).
     int CountOf(int nCode) const
     {
-        const std::vector<int> codes = Codes();
-        return static_cast<int>(std::count(codes.begin(), codes.end(), nCode));
+        const auto commands = m_sim.Commands();
+        return static_cast<int>(std::count_if(
+            commands.begin(), commands.end(),
+            [nCode](const auto& cmd) {
+                return cmd.byCmd == nCode && (nCode < 32 || nCode > 34 || cmd.abyPayload.empty());
+            }));
+    }
+    // Data reads of code 32 to 34 (the parameter block, the status, the origin).
+    int ReadsOf(int nCode) const
+    {
+        const auto commands = m_sim.Commands();
+        return static_cast<int>(std::count_if(
+            commands.begin(), commands.end(),
+            [nCode](const auto& cmd) { return cmd.byCmd == nCode && cmd.abyPayload.size() == 1; }));
     }
     std::vector<std::string> Messages() const { return m_messages.Texts(); }
 

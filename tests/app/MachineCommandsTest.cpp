@@ -331,7 +331,7 @@ TEST_F(MachineCommandsTest, RepeatCuttingStartsTheJobAgainOnceTheMachineHasBeenR
     FinishJobOnMachine();
     ASSERT_TRUE(PumpUntil([&] { return CountOf(CMD_RUN) == 2; }));
     EXPECT_EQ(Headers(), 10);
-    EXPECT_EQ(CountOf(CMD_READ_START), 2);
+    EXPECT_EQ(ReadsOf(CMD_READ_START), 2);
     EXPECT_EQ(m_sim.JobBytes(), job);
     EXPECT_EQ(Messages(), std::vector<std::string>{kPrompt});
 
