@@ -54,8 +54,8 @@ void FillPage(CTAVIDoc& doc, int nCurves)
         const int x0 = (i % 200) * 290 + 400;
         const int y0 = (i / 200) * 390 + 400;
         for (int k = 0; k < 12; ++k)
-            pCurve->m_pPts->push_back(CPoint(x0 + (k % 4) * 60, y0 + (k / 4) * 100 + k * 3));
-        pCurve->m_pPts->push_back(pCurve->m_pPts->front());
+            pCurve->Pts().push_back(CPoint(x0 + (k % 4) * 60, y0 + (k / 4) * 100 + k * 3));
+        pCurve->Pts().push_back(pCurve->Pts().front());
         pCurve->m_nTool = 1 + i % 6;
         pCurve->CheckClosed();
         pCurve->CalcBoundingBox();
