@@ -1,5 +1,6 @@
 #include "app/frame/FrameEventPort.h"
 
+#include <algorithm>
 #include <condition_variable>
 
 #include <QThread>
@@ -119,6 +120,13 @@ bool CFrameEventPort::DeliverPendingFrom(std::thread::id idSender)
         return false;
     Run(pFound);
     return true;
+}
+
+bool CFrameEventPort::IsWaiting(std::thread::id idSender) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_aPending.begin(), m_aPending.end(),
+                       [idSender](const auto& pPending) { return pPending->idSender == idSender; });
 }
 
 bool CFrameEventPort::IsClosed() const

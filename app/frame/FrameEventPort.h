@@ -37,6 +37,8 @@ public:
     // On the user-interface thread: handles now the message the thread idSender waits on, if
     // any (after exit it is let go instead). Returns whether there was one.
     bool DeliverPendingFrom(std::thread::id idSender);
+    // The thread idSender waits for one of its messages to be handled.
+    bool IsWaiting(std::thread::id idSender) const;
 
 private:
     struct CPending;

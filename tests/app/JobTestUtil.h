@@ -3,7 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QLabel>
@@ -51,6 +54,29 @@ protected:
         g_arrSegments.clear();
         ResetLinkGlobals();
     }
+
+    // Waits for the window and the workers with the event loop running. The waits are long:
+    // they end as soon as the condition holds, and a loaded machine must not fail them.
+    static bool PumpUntil(const std::function<bool()>& done, int nMs = kWaitMs)
+    {
+        return ::PumpUntil(done, nMs);
+    }
+    // Waits for a worker without running the event loop, as the user-interface thread does
+    // while it is busy.
+    static bool WaitWithoutEvents(const std::function<bool()>& done, int nMs = kWaitMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    }
+    // The worker thread waits for the window to handle its message.
+    bool WaitsOnWindow(const std::thread* pThread)
+    {
+        return pThread && Frame().EventPort().IsWaiting(pThread->get_id());
+    }
+
+    static constexpr int kWaitMs = 30000;
 
     // The machine as the poll would leave it, and the panel and buttons refreshed.
     void SetMachine(BYTE bConnected, BYTE nState)

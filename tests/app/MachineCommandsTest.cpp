@@ -2,6 +2,7 @@
 // their enabled states, start and resume, the start procedure with its prompt, origin query,
 // preparation and upload, pause, stop, set start and go home, the failures the user is told
 // of once, repeat cutting with its monitor, and an exit that does not wait on the workers.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -390,6 +391,8 @@ TEST_F(MachineCommandsTest, ARepeatStartWaitsForAMachineThatIsStillReady)
 
 TEST_F(MachineCommandsTest, ExitDoesNotWaitForTheMonitor)
 {
+    // A confirmation far longer than any exit may take.
+    m_pMachine->Monitor().SetTimingsForTest({5, 60000});
     FillPage();
     m_sim.SetProgressStep(0);
     g_Settings.m_bRepeatCut = TRUE;
@@ -398,11 +401,12 @@ TEST_F(MachineCommandsTest, ExitDoesNotWaitForTheMonitor)
     ASSERT_NE(g_pRepeatThread, nullptr);
     // The machine is ready: the monitor sits in its two-second confirmation.
     FinishJobOnMachine();
+    // Either way the monitor is in one of its waits, most likely the confirmation.
     std::this_thread::sleep_for(100ms);
     QElapsedTimer timer;
     timer.start();
     Frame().StopWorkers();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(g_pRepeatThread, nullptr);
     EXPECT_EQ(m_pMachine->Monitor().Thread(), nullptr);
     EXPECT_EQ(Headers(), 5);
@@ -418,13 +422,98 @@ TEST_F(MachineCommandsTest, ExitLetsGoOfAMonitorWaitingForTheWindow)
     ASSERT_TRUE(Run(ID_START));
     FinishJobOnMachine();
     // The window does not get to the repeat message before it exits.
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(WaitWithoutEvents([&] { return WaitsOnWindow(g_pRepeatThread); }));
     QElapsedTimer timer;
     timer.start();
     Frame().StopWorkers();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
     QCoreApplication::processEvents();
     EXPECT_EQ(Headers(), 5);
     EXPECT_EQ(m_pMachine->Monitor().Thread(), nullptr);
+}
+// In a repeat cycle a failed origin query is told each time and the cycle goes on; a failed
+// upload is told once and ends repeat cutting, so nothing is tried again.
+TEST_F(MachineCommandsTest, InARepeatCycleAFailedOriginIsToldEachTimeAndAFailedUploadEndsIt)
+{
+    FastMonitor();
+    FillPage();
+    m_sim.SetProgressStep(0);
+    g_Settings.m_bRepeatCut = TRUE;
+    m_messages.QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START));
+    ASSERT_NE(g_pRepeatThread, nullptr);
+
+    m_sim.SetFault(Fault::LongReply, CMD_READ_START);
+    FinishJobOnMachine();
+    ASSERT_TRUE(PumpUntil([&] { return Messages().size() >= 3; }));
+    for (std::size_t i = 1; i < Messages().size(); ++i)
+        EXPECT_EQ(Messages()[i], "Command error,please retry");
+    EXPECT_NE(g_pRepeatThread, nullptr);
+    EXPECT_TRUE(g_Settings.m_bRepeatCut);
+    EXPECT_EQ(Headers(), 5);
+
+    m_sim.ClearFault();
+    m_sim.SetFault(Fault::LongReply, CMD_JOB_HEADER);
+    const std::size_t nBefore = Messages().size();
+    ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
+    const std::vector<std::string> messages = Messages();
+    ASSERT_GT(messages.size(), nBefore);
+    EXPECT_EQ(messages.back(), "发送命令失败\n反复切割已停止。");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), messages.back()), 1);
+    EXPECT_FALSE(g_Settings.m_bRepeatCut);
+    EXPECT_EQ(Headers(), 10);
+    EXPECT_EQ(CountOf(CMD_RUN), 1);
+    EXPECT_TRUE(g_Settings.m_bPollEnable);
+    EXPECT_TRUE(PumpUntil([&] { return !m_pMachine->Monitor().IsRunning(); }));
+}
+
+// The upload runs on the user-interface thread, so an exit asked for while it waits on a
+// machine that has stopped answering comes once it has given up, after the link's
+// time-outs; the monitor waiting on the window is let go and nothing is left running.
+TEST_F(MachineCommandsTest, AnExitAskedForDuringABlockedUploadOfARepeatCycleEndsSoon)
+{
+    FastMonitor();
+    FillPage();
+    m_sim.SetProgressStep(0);
+    g_Settings.m_bRepeatCut = TRUE;
+    m_messages.QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START));
+    ASSERT_NE(g_pRepeatThread, nullptr);
+    const int nChunks = m_sim.ChunkCount();
+
+    m_sim.SetFault(Fault::Silent, CMD_JOB_HEADER);
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> bAsked{false};
+    std::atomic<bool> bExited{false};
+    Clock::time_point tAsked;
+    // The exit is asked for from outside as soon as the machine has the repeat's header.
+    std::thread asker(
+        [&]
+        {
+            if (!WaitWithoutEvents([&] { return CountOf(CMD_JOB_HEADER) > 5; }))
+                return;
+            tAsked = Clock::now();
+            bAsked = true;
+            QMetaObject::invokeMethod(
+                &Frame(),
+                [&]
+                {
+                    Frame().StopWorkers();
+                    bExited = true;
+                },
+                Qt::QueuedConnection);
+        });
+    FinishJobOnMachine();
+    const bool bDone = PumpUntil([&] { return bExited.load(); });
+    asker.join();
+    ASSERT_TRUE(bAsked);
+    ASSERT_TRUE(bDone);
+    // Five header tries each give up after the link's time-out at the latest.
+    EXPECT_LT(Clock::now() - tAsked, std::chrono::milliseconds(6 * 2 * kLinkTimeoutMs));
+    EXPECT_EQ(g_pRepeatThread, nullptr);
+    EXPECT_EQ(m_pMachine->Monitor().Thread(), nullptr);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kPrompt, "发送命令失败\n反复切割已停止。"}));
+    EXPECT_EQ(CountOf(CMD_RUN), 1);
+    EXPECT_EQ(m_sim.ChunkCount(), nChunks);
 }
 } // namespace

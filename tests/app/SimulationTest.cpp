@@ -2,10 +2,8 @@
 // the view in order, the speed panel shows while it runs and changes its pace, and a mode
 // change, the command again, the panel's exit, a job start and the program's exit end it
 // without waiting on the worker.
-#include <chrono>
-#include <thread>
-
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTranslator>
 
@@ -17,7 +15,34 @@
 
 namespace
 {
-using namespace std::chrono_literals;
+// The parts of a widget painted while it lives.
+class CPaintLog : public QObject
+{
+public:
+    explicit CPaintLog(QWidget* pWidget) : m_pWidget(pWidget) { pWidget->installEventFilter(this); }
+    ~CPaintLog() override { m_pWidget->removeEventFilter(this); }
+
+    std::vector<QRegion> m_aRegions;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pWidget && pEvent->type() == QEvent::Paint)
+            m_aRegions.push_back(static_cast<QPaintEvent*>(pEvent)->region());
+        return false;
+    }
+
+private:
+    QWidget* m_pWidget;
+};
+
+long long Area(const QRegion& region)
+{
+    long long nArea = 0;
+    for (const QRect& rc : region)
+        nArea += static_cast<long long>(rc.width()) * rc.height();
+    return nArea;
+}
 
 class SimulationTest : public MachineFrameTest
 {
@@ -86,6 +111,40 @@ TEST_F(SimulationTest, EveryStepOfThePageReachesTheViewAndThePanelGoesAtTheEnd)
     // The view is painted again without the job path.
     const QImage scene = Frame().MainView()->SceneBuffer();
     EXPECT_FALSE(scene.isNull());
+}
+
+// A step shows only its own few pixels anew: the page is not drawn again while the walk
+// goes on, so that a large page keeps the window responsive.
+TEST_F(SimulationTest, AStepRepaintsOnlyItsOwnPixels)
+{
+    FillPage();
+    CTAVIView& view = *Frame().MainView();
+    ASSERT_TRUE(Run(ID_SIMULATE));
+    g_nSimDelayUs = 1000;
+    // The page with the job path, drawn once at the start, is on the screen by now.
+    ASSERT_TRUE(PumpUntil([&] { return m_aSteps.size() >= 5; }));
+    QCoreApplication::processEvents();
+    const int nRenders = view.SceneRenders();
+    const std::size_t nFrom = m_aSteps.size();
+    std::vector<QRegion> aPainted;
+    {
+        CPaintLog paints(&view);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return m_aSteps.size() >= nFrom + 300 && paints.m_aRegions.size() >= 3; }));
+        aPainted = paints.m_aRegions;
+    }
+    EXPECT_EQ(view.SceneRenders(), nRenders);
+    const long long nViewArea = static_cast<long long>(view.width()) * view.height();
+    long long nLargest = 0;
+    for (const QRegion& region : aPainted)
+        nLargest = std::max(nLargest, Area(region));
+    // Steps drawn together when the window was slow to paint still make a thin strip.
+    EXPECT_LT(nLargest * 20, nViewArea);
+
+    ASSERT_TRUE(Run(ID_SIMULATE));
+    ASSERT_TRUE(PumpUntil([&] { return !Running(); }));
+    // The end shows the page again, without the job path.
+    EXPECT_GT(view.SceneRenders(), nRenders);
 }
 
 TEST_F(SimulationTest, AnyModeChangeEndsIt)
@@ -192,7 +251,7 @@ TEST_F(SimulationTest, AJobStartEndsARunningSimulationFirst)
     FillPage();
     ASSERT_TRUE(Run(ID_SIMULATE));
     // The worker now waits for its first step to be drawn; nothing pumps the events.
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitWithoutEvents([&] { return WaitsOnWindow(g_pSimThread); }));
     ASSERT_TRUE(m_pSimulation->Simulation().IsRunning());
     m_sim.SetStartPoint(1600, 800);
     m_messages.QueueAnswer(IDOK);
@@ -213,7 +272,7 @@ TEST_F(SimulationTest, AJobStartEndsARunningSimulationFirst)
     m_sim.FinishJob();
     SetMachine(1, MS_READY);
     ASSERT_TRUE(Run(ID_SIMULATE));
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(WaitWithoutEvents([&] { return WaitsOnWindow(g_pSimThread); }));
     g_Settings.m_bRepeatCut = TRUE;
     m_pMachine->OnRepeatCut();
     EXPECT_FALSE(Running());
@@ -230,7 +289,8 @@ TEST_F(SimulationTest, ExitEndsItWithoutWaitingOnTheWorker)
     QElapsedTimer timer;
     timer.start();
     Frame().StopWorkers();
-    EXPECT_LT(timer.elapsed(), 1000);
+    // The rest of the walk would take more than ten seconds at this pace.
+    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(Running());
     EXPECT_EQ(m_pSimulation->Simulation().Thread(), nullptr);
 }
