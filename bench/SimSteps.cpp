@@ -65,9 +65,8 @@ void BM_SimStepsOfAJob(benchmark::State& state)
         state.counters["steps"] = static_cast<double>(n);
     }
     state.SetItemsProcessed(nSteps);
-    state.counters["ns_per_step"] =
-        benchmark::Counter(static_cast<double>(nSteps) * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_step"] = benchmark::Counter(
+        static_cast<double>(nSteps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

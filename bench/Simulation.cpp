@@ -163,6 +163,7 @@ void BM_SimulationInTheWindow(benchmark::State& state)
     CWindow& window = *s_pWindow;
     FillJob(60000);
     double dWorstLate = 0;
+    double dTotalSeconds = 0;
     std::int64_t nSteps = 0;
     for (auto _ : state)
     {
@@ -181,12 +182,13 @@ void BM_SimulationInTheWindow(benchmark::State& state)
         simulation.StopAndWait();
         g_pSimThread = nullptr;
         nSteps += window.nSteps;
+        dTotalSeconds += dSeconds;
         state.SetIterationTime(dSeconds);
-        state.counters["steps_per_s"] = window.nSteps / dSeconds;
     }
-    state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(nSteps) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Wall-clock time: the steps are made on the worker and drawn on this thread.
+    const double dSteps = static_cast<double>(std::max<std::int64_t>(nSteps, 1));
+    state.counters["steps_per_s"] = dSteps / dTotalSeconds;
+    state.counters["us_per_step"] = dTotalSeconds * 1e6 / dSteps;
     state.counters["timer_late_ms"] = dWorstLate;
 
     // The same timer on the idle window, for comparison.
