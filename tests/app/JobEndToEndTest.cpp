@@ -4,22 +4,25 @@
 // made), its state and progress on the panel, pause, resume and stop, a second cycle of
 // repeat cutting, a machine that drops out and comes back, and the simulation of the same
 // page, walked to its end and then ended by a mode change.
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QTest>
 
 #include "app/commands/CommandIds.h"
-#include "document/EditScope.h"
 #include "machine/SimSteps.h"
+#include "tests/app/DialogTestUtil.h"
 #include "tests/app/JobTestUtil.h"
 #include "tests/support/TempDir.h"
 
 namespace
 {
-// Two closed milled outlines, one with a knife cut and one with a drill hole inside.
-const char* const kPlot = "IN;SP3;PU4000,4000;PD8000,4000,8000,7000,4000,7000,4000,4000;"
-                          "SP2;PU5000,5000;PD7000,5000;"
-                          "SP3;PU12000,4000;PD15000,4000,15000,8000,12000,8000,12000,4000;"
-                          "SP7;PU13500,6000;PD13500,6000;PU;";
+// Two closed milled outlines far enough apart for a frame each, one with a knife cut and one
+// with a drill hole inside.
+const char* const kPlot = "IN;SP3;PU8000,8000;PD12000,8000,12000,11000,8000,11000,8000,8000;"
+                          "SP2;PU9000,9000;PD11000,9000;"
+                          "SP3;PU32000,8000;PD35000,8000,35000,12000,32000,12000,32000,8000;"
+                          "SP7;PU33500,10000;PD33500,10000;PU;";
 
 class JobEndToEndTest : public MachineFrameTest
 {
@@ -27,6 +30,9 @@ protected:
     void SetUp() override
     {
         MachineFrameTest::SetUp();
+        // The frame dialog keeps its values in a file of its own.
+        m_strOlpv1Path = g_Settings.m_strOlpv1Path;
+        g_Settings.m_strOlpv1Path = m_dir.File("temp.olpv1");
         SetMachine(0, MS_DISCONNECTED);
         PollTimings timings;
         timings.nProbeWaitMs = 30;
@@ -45,6 +51,12 @@ protected:
                 m_aSteps.push_back({g_nSimIndex, g_nSimX0, g_nSimY0, g_nSimX1, g_nSimY1});
                 m_pSimulation->OnSimStep();
             });
+    }
+
+    void TearDown() override
+    {
+        MachineFrameTest::TearDown();
+        g_Settings.m_strOlpv1Path = m_strOlpv1Path;
     }
 
     // Waits until the panel, on its own timer, shows a state text matching the pattern.
@@ -77,6 +89,7 @@ protected:
     }
 
     CTempDir m_dir;
+    std::string m_strOlpv1Path;
     std::vector<SimStep> m_aSteps;
 };
 
@@ -89,13 +102,21 @@ TEST_F(JobEndToEndTest, APageGoesToTheMachineRunsRepeatsSurvivesADropAndIsSimula
     ASSERT_EQ(Doc().PageCurves().size(), 4u);
     ASSERT_TRUE(Run(ID_SEL_PIECE));
     ASSERT_EQ(Doc().PagePieces().size(), 2u);
+    // Each piece selected on its own, as a click on it would, and framed with the dialog's
+    // values (a frame holds all the pieces selected).
+    m_pDialogs->m_fnModal = ScriptDialog([](CBoundDialog&) { return true; });
+    for (int nFramed = 0; nFramed < 2; ++nFramed)
     {
-        CEditScope edit(Doc());
-        for (auto& pPiece : Doc().PagePieces())
-            pPiece->m_nState = PIECE_SELECTED;
-        Doc().AddFrameV1ToPieces();
-        edit.Commit();
+        Doc().ClearPieceSelection();
+        const auto it =
+            std::find_if(Doc().PagePieces().begin(), Doc().PagePieces().end(),
+                         [](const auto& pPiece) { return pPiece->m_arrCurves.size() < 3; });
+        ASSERT_NE(it, Doc().PagePieces().end());
+        (*it)->m_nState = PIECE_SELECTED;
+        ASSERT_TRUE(Run(ID_ADD_FRAME_V1));
     }
+    m_pDialogs->m_fnModal = nullptr;
+    ASSERT_EQ(Doc().PagePieces().size(), 2u);
     for (const auto& pPiece : Doc().PagePieces())
         ASSERT_GE(pPiece->m_arrCurves.size(), 3u); // the frame, its boxes, the outline...
 
