@@ -2,6 +2,8 @@
 // loop that draws the same polylines with the same pens into an image of the same size; and
 // what is drawn over the cached scene without painting it again: a rubber-band step and a
 // simulation step.
+#include "BenchApp.h"
+
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -23,21 +25,6 @@
 
 namespace
 {
-QApplication& App()
-{
-    static int s_argc = 1;
-    static char s_szName[] = "bench_Repaint";
-    static char* s_argv[] = {s_szName, nullptr};
-    static QApplication* s_pApp = []
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* pApp = new QApplication(s_argc, s_argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return pApp;
-    }();
-    return *s_pApp;
-}
-
 // A page of small closed curves of 12 points in a grid over the table, in all tools; every
 // tenth one selected, every seventh compensated.
 void FillPage(CTAVIDoc& doc, int nCurves)
@@ -68,7 +55,7 @@ void FillPage(CTAVIDoc& doc, int nCurves)
 // The page of FillPage in a view of 1600 by 1000 pixels.
 struct SScene
 {
-    QApplication& app = App();
+    QApplication& app = BenchApp();
     CTAVIDoc doc;
     CTAVIView view;
 

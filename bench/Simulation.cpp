@@ -4,6 +4,8 @@
 // from the worker's hand-off to the next one, and how late a 10 ms timer of the window comes
 // while the steps stream in (the window stays responsive when that stays small), against
 // the same timer on an idle window.
+#include "BenchApp.h"
+
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -30,21 +32,6 @@
 
 namespace
 {
-QApplication& App()
-{
-    static int s_argc = 1;
-    static char s_szName[] = "bench_Simulation";
-    static char* s_argv[] = {s_szName, nullptr};
-    static QApplication* s_pApp = []
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* pApp = new QApplication(s_argc, s_argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return pApp;
-    }();
-    return *s_pApp;
-}
-
 // A page of small closed curves in a grid over the table.
 void FillPage(CTAVIDoc& doc, int nCurves)
 {
@@ -122,7 +109,7 @@ public:
     void OnRepeatMonitorEnd() override {}
     void OnSelectModeMsg(int) override {}
 
-    QApplication& app = App();
+    QApplication& app = BenchApp();
     CTAVIDoc doc;
     CTAVIView view;
     CFrameEventPort port;

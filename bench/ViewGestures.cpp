@@ -2,6 +2,8 @@
 // hit boxes, when they must be made again after an edit, and by the straight test of every
 // curve), and one step of a piece carried over a page of 500 pieces, from the mouse message
 // to the overlay drawn over the cached scene.
+#include "BenchApp.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -22,21 +24,6 @@
 
 namespace
 {
-QApplication& App()
-{
-    static int s_argc = 1;
-    static char s_szName[] = "bench_ViewGestures";
-    static char* s_argv[] = {s_szName, nullptr};
-    static QApplication* s_pApp = []
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* pApp = new QApplication(s_argc, s_argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return pApp;
-    }();
-    return *s_pApp;
-}
-
 // Small closed curves of 12 points in a grid over the table, in all tools.
 void FillCurves(CTAVIDoc& doc, int nCurves)
 {
@@ -122,7 +109,7 @@ void BM_ClickByTestingEveryCurve(benchmark::State& state)
 // A page of pieces: contours of 48 points with two inner curves each, in a grid.
 struct SPiecePage
 {
-    QApplication& app = App();
+    QApplication& app = BenchApp();
     CTAVIDoc doc;
     CTAVIView view;
 
