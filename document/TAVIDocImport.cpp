@@ -234,11 +234,12 @@ BOOL CTAVIDoc::AddDxfCurves(const CDxfStore& store, int* pnSkipped)
     return TRUE;
 }
 
-void CTAVIDoc::RemoveDegenerateCurves()
+namespace
 {
-    // One walk: each curve is cleaned, and kept when something is left of it. A dot of pen
-    // 2 or higher stays: it becomes a drill point.
-    CCurveList& curves = PageCurves();
+// One walk: each curve is cleaned, and kept when something is left of it, then handed to
+// keep. A dot of pen 2 or higher stays: it becomes a drill point.
+template <typename Keep> void CompactDegenerate(CCurveList& curves, Keep keep)
+{
     std::size_t nKept = 0;
     for (std::size_t i = 0; i < curves.size(); ++i)
     {
@@ -248,33 +249,29 @@ void CTAVIDoc::RemoveDegenerateCurves()
         const std::size_t n = curve.Pts().size();
         if (n == 0 || (n == 1 && curve.m_nPen < 2))
             continue;
+        keep(curve, n);
         if (nKept != i)
             curves[nKept] = std::move(curves[i]);
         ++nKept;
     }
     curves.resize(nKept);
 }
+} // namespace
+
+void CTAVIDoc::RemoveDegenerateCurves()
+{
+    CompactDegenerate(PageCurves(), [](CCurve&, std::size_t) {});
+}
 
 void CTAVIDoc::TidyImportedCurves()
 {
     // RemoveDegenerateCurves and ToolFromPen in one walk: a plot of tens of thousands of
     // curves waits on every curve's memory in each walk.
-    CCurveList& curves = PageCurves();
-    std::size_t nKept = 0;
-    for (std::size_t i = 0; i < curves.size(); ++i)
-    {
-        PrefetchCurveAhead(curves, i);
-        CCurve& curve = *curves[i];
-        curve.RemoveCollinear();
-        const std::size_t n = curve.Pts().size();
-        if (n == 0 || (n == 1 && curve.m_nPen < 2))
-            continue;
-        curve.m_nTool = n >= 2 ? (curve.m_nPen < 7 ? int{curve.m_nPen} : TOOL_PEN) : TOOL_DRILL;
-        if (nKept != i)
-            curves[nKept] = std::move(curves[i]);
-        ++nKept;
-    }
-    curves.resize(nKept);
+    CompactDegenerate(PageCurves(),
+                      [](CCurve& curve, std::size_t n) {
+                          curve.m_nTool = n >= 2 ? (curve.m_nPen < 7 ? int{curve.m_nPen} : TOOL_PEN)
+                                                 : TOOL_DRILL;
+                      });
 }
 
 void CTAVIDoc::ToolFromPen()
