@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 
 #include "app/AppPaths.h"
 #include "app/SettingsFile.h"
@@ -155,7 +156,14 @@ bool CTAVIApp::SaveSettings()
 void CTAVIApp::LoadLanguageDll()
 {
     QCoreApplication::removeTranslator(&m_translator);
+    QCoreApplication::removeTranslator(&m_qtTranslator);
     m_bEnglishResources = false;
+    // Qt's own texts (message-box buttons, file dialogs) follow the Chinese interface when
+    // the system has Qt's translations; without them they stay English.
+    if (g_Settings.m_nLanguage != LANG_ENGLISH &&
+        m_qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
     if (!m_translator.load(QString::fromStdString(m_strPackDir + kTranslationFile)))
     {
         AfxMessageBox("加载英文语言包失败!");

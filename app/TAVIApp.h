@@ -73,6 +73,7 @@ private:
     std::string m_strPackDir;
     std::string m_strInstanceName;
     QTranslator m_translator;
+    QTranslator m_qtTranslator; // Qt's own texts in Chinese
     bool m_bEnglishResources = false;
     bool m_bSettingsLoaded = false;
     std::unique_ptr<CSingleInstance> m_pInstance;

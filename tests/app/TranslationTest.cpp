@@ -3,9 +3,12 @@
 // either language; every command text translated.
 #include <filesystem>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include "app/Splash.h"
@@ -83,6 +86,24 @@ TEST_F(TranslationTest, LanguageOneOnlyUsesTheTranslation)
         }
         // The translation goes with the application.
         EXPECT_EQ(SplashText(), "模板切割工作站");
+    }
+}
+
+TEST_F(TranslationTest, QtsOwnButtonsFollowTheChineseInterface)
+{
+    if (!std::filesystem::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() +
+                                 "/qtbase_zh_CN.qm"))
+        GTEST_SKIP() << "Qt's translations are not installed";
+    for (int nLanguage : {0, 1})
+    {
+        SCOPED_TRACE(nLanguage);
+        g_Settings.m_nLanguage = nLanguage;
+        CTAVIApp app;
+        app.SetPackDirForTest(m_dir.Path());
+        app.LoadLanguageDll();
+        QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Ok)->text() == "OK", nLanguage == 1);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text() == "Cancel", nLanguage == 1);
     }
 }
 
