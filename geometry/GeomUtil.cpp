@@ -105,19 +105,6 @@ BOOL SegmentsIntersect(double ax1, double ay1, double ax2, double ay2, double bx
     return SlopeCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
 }
 
-namespace
-{
-int OrientationInt(const CPoint& p, const CPoint& q, const CPoint& r)
-{
-    const __int128 ux = static_cast<long long>(q.x) - p.x;
-    const __int128 uy = static_cast<long long>(q.y) - p.y;
-    const __int128 vx = static_cast<long long>(r.x) - p.x;
-    const __int128 vy = static_cast<long long>(r.y) - p.y;
-    const __int128 cross = ux * vy - uy * vx;
-    return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
-}
-} // namespace
-
 BOOL SegmentsIntersect(const CPoint& a1, const CPoint& a2, const CPoint& b1, const CPoint& b2)
 {
     // A proper crossing lies inside both boxes; most pairs are told apart here.
@@ -125,10 +112,10 @@ BOOL SegmentsIntersect(const CPoint& a1, const CPoint& a2, const CPoint& b1, con
         std::max(b1.x, b2.x) < std::min(a1.x, a2.x) ||
         std::max(a1.y, a2.y) < std::min(b1.y, b2.y) || std::max(b1.y, b2.y) < std::min(a1.y, a2.y))
         return FALSE;
-    const int o1 = OrientationInt(a1, a2, b1);
-    const int o2 = OrientationInt(a1, a2, b2);
-    const int o3 = OrientationInt(b1, b2, a1);
-    const int o4 = OrientationInt(b1, b2, a2);
+    const int o1 = TurnSign(a1, a2, b1);
+    const int o2 = TurnSign(a1, a2, b2);
+    const int o3 = TurnSign(b1, b2, a1);
+    const int o4 = TurnSign(b1, b2, a2);
     if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0)
         return FALSE;
     if (o1 == o2 || o3 == o4)

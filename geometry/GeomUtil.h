@@ -92,6 +92,29 @@ inline int RoundHalfUp(double v)
     return n;
 }
 
+// Sign of the turn p → q → r (1 left, −1 right, 0 straight), exact for every int input.
+// Inline: the path checks ask it for every pair of segments they compare.
+inline int TurnSign(const CPoint& p, const CPoint& q, const CPoint& r)
+{
+    // Coordinates within 2^30 keep the products within 63 bits, as drawings always do.
+    constexpr int kSmall = 1 << 30;
+    if (p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall && q.x > -kSmall &&
+        q.x < kSmall && q.y > -kSmall && q.y < kSmall && r.x > -kSmall && r.x < kSmall &&
+        r.y > -kSmall && r.y < kSmall)
+    {
+        const long long c =
+            (static_cast<long long>(q.x) - p.x) * (static_cast<long long>(r.y) - p.y) -
+            (static_cast<long long>(q.y) - p.y) * (static_cast<long long>(r.x) - p.x);
+        return c > 0 ? 1 : (c < 0 ? -1 : 0);
+    }
+    const __int128 ux = static_cast<long long>(q.x) - p.x;
+    const __int128 uy = static_cast<long long>(q.y) - p.y;
+    const __int128 vx = static_cast<long long>(r.x) - p.x;
+    const __int128 vy = static_cast<long long>(r.y) - p.y;
+    const __int128 c = ux * vy - uy * vx;
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
 BOOL IsAsciiLetter(char c);
 BOOL IsNumberChar(char c);
 

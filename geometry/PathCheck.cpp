@@ -5,31 +5,10 @@
 #include <limits>
 
 #include "geometry/ChainBoxTree.h"
+#include "geometry/GeomUtil.h"
 
 namespace
 {
-// Sign of the turn p → q → r, exact for every int input.
-int Turn(const CPoint& p, const CPoint& q, const CPoint& r)
-{
-    // Coordinates within 2^30 keep the products within 63 bits, as drawings always do.
-    constexpr int kSmall = 1 << 30;
-    if (p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall && q.x > -kSmall &&
-        q.x < kSmall && q.y > -kSmall && q.y < kSmall && r.x > -kSmall && r.x < kSmall &&
-        r.y > -kSmall && r.y < kSmall)
-    {
-        const long long c =
-            (static_cast<long long>(q.x) - p.x) * (static_cast<long long>(r.y) - p.y) -
-            (static_cast<long long>(q.y) - p.y) * (static_cast<long long>(r.x) - p.x);
-        return c > 0 ? 1 : (c < 0 ? -1 : 0);
-    }
-    const __int128 ux = static_cast<long long>(q.x) - p.x;
-    const __int128 uy = static_cast<long long>(q.y) - p.y;
-    const __int128 vx = static_cast<long long>(r.x) - p.x;
-    const __int128 vy = static_cast<long long>(r.y) - p.y;
-    const __int128 c = ux * vy - uy * vx;
-    return c > 0 ? 1 : (c < 0 ? -1 : 0);
-}
-
 bool Between(int v, int a, int b)
 {
     return std::min(a, b) <= v && v <= std::max(a, b);
@@ -58,10 +37,10 @@ double PointSegmentDistanceSq(const CPoint& p, const CPoint& a, const CPoint& b)
 
 bool SegmentsTouch(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
 {
-    const int o1 = Turn(a0, a1, b0);
-    const int o2 = Turn(a0, a1, b1);
-    const int o3 = Turn(b0, b1, a0);
-    const int o4 = Turn(b0, b1, a1);
+    const int o1 = TurnSign(a0, a1, b0);
+    const int o2 = TurnSign(a0, a1, b1);
+    const int o3 = TurnSign(b0, b1, a0);
+    const int o4 = TurnSign(b0, b1, a1);
     if (o1 * o2 < 0 && o3 * o4 < 0)
         return true;
     return (o1 == 0 && OnSegment(a0, a1, b0)) || (o2 == 0 && OnSegment(a0, a1, b1)) ||
@@ -120,7 +99,8 @@ bool SegmentsNearer(const CPoint& a0, const CPoint& a1, const CPoint& b0, const 
     // which needs the boxes to overlap.
     if (gx > 0.0 || gy > 0.0)
         return false;
-    return Turn(a0, a1, b0) * Turn(a0, a1, b1) < 0 && Turn(b0, b1, a0) * Turn(b0, b1, a1) < 0;
+    return TurnSign(a0, a1, b0) * TurnSign(a0, a1, b1) < 0 &&
+           TurnSign(b0, b1, a0) * TurnSign(b0, b1, a1) < 0;
 }
 } // namespace
 
@@ -194,8 +174,8 @@ bool PathCrossesItself(const std::vector<CPoint>& path)
                                  const CPoint& a1 = path[i + 1];
                                  const CPoint& b0 = path[j];
                                  const CPoint& b1 = path[j + 1];
-                                 return !(Turn(a0, a1, b0) * Turn(a0, a1, b1) < 0 &&
-                                          Turn(b0, b1, a0) * Turn(b0, b1, a1) < 0);
+                                 return !(TurnSign(a0, a1, b0) * TurnSign(a0, a1, b1) < 0 &&
+                                          TurnSign(b0, b1, a0) * TurnSign(b0, b1, a1) < 0);
                              });
 }
 
@@ -208,10 +188,10 @@ int WindingNumber(const std::vector<CPoint>& closedPath, const CPoint& pt)
         const CPoint& b = closedPath[i + 1];
         if (a.y <= pt.y)
         {
-            if (b.y > pt.y && Turn(a, b, pt) > 0)
+            if (b.y > pt.y && TurnSign(a, b, pt) > 0)
                 ++wn;
         }
-        else if (b.y <= pt.y && Turn(a, b, pt) < 0)
+        else if (b.y <= pt.y && TurnSign(a, b, pt) < 0)
         {
             --wn;
         }
