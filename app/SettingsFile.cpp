@@ -9,16 +9,6 @@
 
 namespace
 {
-template <class R> R& Live();
-template <> CSettings& Live<CSettings>()
-{
-    return g_Settings;
-}
-template <> CClrSet& Live<CClrSet>()
-{
-    return g_ClrSet;
-}
-
 // The records as constructed: a missing key gives its member this value.
 template <class R> const R& Defaults();
 template <> const CSettings& Defaults<CSettings>()
@@ -46,9 +36,9 @@ public:
         using V = typename CSettingValueType<T>::type;
         const V def = Defaults<R>().*pMember;
         if constexpr (std::is_same_v<V, std::string>)
-            Live<R>().*pMember = m_ini.GetString(kSettingsSection, field.pszKey, def);
+            LiveSettingsRecord<R>().*pMember = m_ini.GetString(kSettingsSection, field.pszKey, def);
         else
-            Live<R>().*pMember =
+            LiveSettingsRecord<R>().*pMember =
                 static_cast<V>(m_ini.GetInt(kSettingsSection, field.pszKey, static_cast<int>(def)));
     }
 
@@ -66,7 +56,7 @@ public:
         if (!field.pszKey || !field.bWritten)
             return;
         using V = typename CSettingValueType<T>::type;
-        const V value = Live<R>().*pMember;
+        const V value = LiveSettingsRecord<R>().*pMember;
         auto write = [this, key = field.pszKey, value]
         {
             if constexpr (std::is_same_v<V, std::string>)

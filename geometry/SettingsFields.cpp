@@ -5,16 +5,6 @@
 
 namespace
 {
-template <class R> R& Live();
-template <> CSettings& Live<CSettings>()
-{
-    return g_Settings;
-}
-template <> CClrSet& Live<CClrSet>()
-{
-    return g_ClrSet;
-}
-
 class CDialogGetter
 {
 public:
@@ -27,7 +17,7 @@ public:
         {
             if (field.nControl != 0)
                 m_values[field.nControl] =
-                    static_cast<long long>(static_cast<V>(Live<R>().*pMember));
+                    static_cast<long long>(static_cast<V>(LiveSettingsRecord<R>().*pMember));
         }
     }
 
@@ -47,7 +37,7 @@ public:
         {
             const auto it = field.nControl != 0 ? m_values.find(field.nControl) : m_values.end();
             if (it != m_values.end())
-                Live<R>().*pMember = static_cast<V>(it->second);
+                LiveSettingsRecord<R>().*pMember = static_cast<V>(it->second);
         }
     }
 

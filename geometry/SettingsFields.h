@@ -47,6 +47,17 @@ constexpr CSettingField Edited(const char* pszKey, SettingEdit edit, int nContro
     return {pszKey, true, edit, nControl, nMin, nMax};
 }
 
+// The live record a field list's member belongs to.
+template <class R> R& LiveSettingsRecord();
+template <> inline CSettings& LiveSettingsRecord<CSettings>()
+{
+    return g_Settings;
+}
+template <> inline CClrSet& LiveSettingsRecord<CClrSet>()
+{
+    return g_ClrSet;
+}
+
 // In the order the file is read.
 template <class V> void SettingsFields(V&& v)
 {
