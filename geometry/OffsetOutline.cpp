@@ -502,6 +502,31 @@ void AddRawChain(CArrangement& arr, SRawChain& chain, std::vector<int>& anTag)
     anTag.insert(anTag.end(), chain.anTag.begin(), chain.anTag.end());
 }
 
+// The offsets at d of a closed cycle, built into the arrangement: of a simple cycle the one
+// side asked for (run reversed when bReverse), of a cycle that meets itself both sides,
+// since it has no one outer side and both bound the region.
+void BuildClosedOffsets(CArrangement& arr, std::vector<int>& anTag, const std::vector<CPoint>& v,
+                        const std::vector<int>& anIndex, double d, const CGridFrame& f,
+                        bool bSimple, int nSide, bool bReverse)
+{
+    if (bSimple)
+    {
+        SRawChain chain;
+        AppendClosedSide(v, anIndex, d, nSide, bReverse, f, chain);
+        AddRawChain(arr, chain, anTag);
+    }
+    else
+    {
+        for (int nEachSide : {1, -1})
+        {
+            SRawChain chain;
+            AppendClosedSide(v, anIndex, d, nEachSide, false, f, chain);
+            AddRawChain(arr, chain, anTag);
+        }
+    }
+    arr.Build(kSnapReach);
+}
+
 // The distance from a point to the nearest segment of the polyline, if below dLimit.
 bool NearerThan(const CChainBoxTree<CPoint>& tree, const std::vector<CPoint>& line, double x,
                 double y, double dLimit)
@@ -556,24 +581,8 @@ std::vector<CPoint> COffsetOutline::Outside(const std::vector<CPoint>& pts, doub
     const __int128 area = DoubleArea(v);
     CArrangement arr;
     std::vector<int> anTag;
-    if (area != 0 && IsSimpleCycle(v))
-    {
-        // Outside is to the right of a counter-clockwise polygon: run it that way.
-        SRawChain chain;
-        AppendClosedSide(v, anIndex, d, 1, area < 0, f, chain);
-        AddRawChain(arr, chain, anTag);
-    }
-    else
-    {
-        // A polygon that meets itself has no one outer side: both sides bound the region.
-        for (int nSide : {1, -1})
-        {
-            SRawChain chain;
-            AppendClosedSide(v, anIndex, d, nSide, false, f, chain);
-            AddRawChain(arr, chain, anTag);
-        }
-    }
-    arr.Build(kSnapReach);
+    // Outside is to the right of a counter-clockwise polygon: run it that way.
+    BuildClosedOffsets(arr, anTag, v, anIndex, d, f, area != 0 && IsSimpleCycle(v), 1, area < 0);
     const CArrangement::SFace face = arr.OuterFace();
     if (face.anVertex.size() < 3)
         return {};
@@ -594,23 +603,8 @@ std::vector<CPoint> COffsetOutline::Inside(const std::vector<CPoint>& pts, doubl
         return {};
     CArrangement arr;
     std::vector<int> anTag;
-    if (IsSimpleCycle(v))
-    {
-        // Inside is to the left of a counter-clockwise polygon.
-        SRawChain chain;
-        AppendClosedSide(v, anIndex, d, -1, area < 0, f, chain);
-        AddRawChain(arr, chain, anTag);
-    }
-    else
-    {
-        for (int nSide : {1, -1})
-        {
-            SRawChain chain;
-            AppendClosedSide(v, anIndex, d, nSide, false, f, chain);
-            AddRawChain(arr, chain, anTag);
-        }
-    }
-    arr.Build(kSnapReach);
+    // Inside is to the left of a counter-clockwise polygon.
+    BuildClosedOffsets(arr, anTag, v, anIndex, d, f, IsSimpleCycle(v), -1, area < 0);
 
     std::vector<CPoint> line(v);
     line.push_back(v.front());
