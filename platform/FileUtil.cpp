@@ -1,14 +1,21 @@
 #include "platform/FileUtil.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -115,45 +122,226 @@ bool ReadFileHead(const std::string& strPath, std::string& strBytes, std::size_t
     return bRead;
 }
 
+namespace
+{
+constexpr int kMaxLinkHops = 40;
+// Marks a temporary as one of ours; the random letters and digits that end its name follow.
+constexpr std::string_view kTempMark = ".tavisave-";
+constexpr std::size_t kTempRandomChars = 6;
+constexpr std::string_view kTempAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The file a save writes: symbolic links are followed, so the link stays and its target
+// gets the bytes; a dangling link gives the path it points to. False on a loop of links.
+bool ResolveSaveTarget(const std::string& strPath, std::string& strTarget, std::string* pstrError)
+{
+    strTarget = strPath;
+    for (int nHops = 0; nHops < kMaxLinkHops; ++nHops)
+    {
+        struct stat st
+        {
+        };
+        if (::lstat(strTarget.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true; // a new file, or a path whose fault the write will report
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(strTarget.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf)
+        {
+            if (n > 0)
+                errno = ENAMETOOLONG;
+            SetError(pstrError, "cannot follow the link " + strPath);
+            return false;
+        }
+        const std::string strNext(buf, static_cast<std::size_t>(n));
+        strTarget = strNext.front() == '/' ? strNext : FolderOf(strTarget) + strNext;
+    }
+    errno = ELOOP;
+    SetError(pstrError, "cannot follow the link " + strPath);
+    return false;
+}
+
+// The target's name is hashed into its temporaries' names, so a save recognises its own
+// leftovers even when the name had to be shortened to fit.
+std::uint64_t HashName(std::string_view name)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char ch : name)
+    {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool IsTempOf(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kTempRandomChars || !name.starts_with(prefix))
+        return false;
+    return name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
+}
+
+// Removes the temporaries that saves of the same target left when they were killed. A save
+// holds a lock on its temporary while it writes, so one still running is left alone.
+void RemoveStaleTemps(const std::string& strFolder, std::string_view prefixName)
+{
+    DIR* pDir = ::opendir(strFolder.empty() ? "." : strFolder.c_str());
+    if (!pDir)
+        return;
+    std::vector<std::string> aNames;
+    while (const dirent* pEntry = ::readdir(pDir))
+    {
+        if (IsTempOf(pEntry->d_name, prefixName))
+            aNames.emplace_back(pEntry->d_name);
+    }
+    const int fdDir = ::dirfd(pDir);
+    for (const std::string& strName : aNames)
+    {
+        const int fd =
+            ::openat(fdDir, strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(fdDir, strName.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(pDir);
+}
+
+// Creates and locks a new temporary; the lock tells other saves that it is in use.
+int CreateTemp(const std::string& strPrefix, mode_t nMode, std::string& strTemp)
+{
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kTempAlphabet.size() - 1);
+    for (int nTry = 0; nTry < 100; ++nTry)
+    {
+        strTemp = strPrefix;
+        for (std::size_t i = 0; i < kTempRandomChars; ++i)
+            strTemp += kTempAlphabet[pick(rng)];
+        const int fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // A save that cleared leftovers just now may have taken this one for stale: it
+        // holds the lock or has removed the file already.
+        const bool bLocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!bLocked && errno != EWOULDBLOCK)
+            return fd; // no locks on this file system: no save removes a temporary there
+        struct stat st
+        {
+        };
+        if (bLocked && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the rename itself durable.
+bool SyncFolder(const std::string& strFolder, const std::string& strPath, std::string* pstrError)
+{
+    const int fd =
+        ::open(strFolder.empty() ? "." : strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // a folder we may not read cannot be synced; the file is in place
+    // Some file systems cannot sync a folder at all.
+    const bool bSynced = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!bSynced)
+        SetError(pstrError, "cannot sync the folder of " + strPath);
+    ::close(fd);
+    return bSynced;
+}
+} // namespace
+
+std::string AtomicTempPrefix(const std::string& strPath)
+{
+    const std::string strFolder = FolderOf(strPath);
+    const std::string_view name = std::string_view(strPath).substr(strFolder.size());
+    char szHash[17];
+    std::snprintf(szHash, sizeof szHash, "%016llx",
+                  static_cast<unsigned long long>(HashName(name)));
+    // "." name "~" hash mark and the random letters make one name of at most NAME_MAX bytes.
+    const std::size_t nFixed = 2 + 16 + kTempMark.size() + kTempRandomChars;
+    std::size_t nKeep = std::min(name.size(), static_cast<std::size_t>(NAME_MAX) - nFixed);
+    // Cut between characters, never inside a UTF-8 sequence.
+    while (nKeep > 0 && nKeep < name.size() &&
+           (static_cast<unsigned char>(name[nKeep]) & 0xC0) == 0x80)
+        --nKeep;
+    return strFolder + "." + std::string(name.substr(0, nKeep)) + "~" + szHash +
+           std::string(kTempMark);
+}
+
 bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::string* pstrError)
 {
-    std::string strTemp = strPath + ".tmpXXXXXX";
-    int fd = ::mkstemp(strTemp.data());
+    std::string strTarget;
+    if (!ResolveSaveTarget(strPath, strTarget, pstrError))
+        return false;
+    struct stat stOld
+    {
+    };
+    const bool bReplace = ::stat(strTarget.c_str(), &stOld) == 0;
+    if (bReplace)
+    {
+        if (!S_ISREG(stOld.st_mode))
+        {
+            if (pstrError)
+                *pstrError = "not a regular file: " + strPath;
+            return false;
+        }
+        // The rename needs only the folder's permission; the file's own decides. Root may
+        // write anything, so for root the mode's write bits decide.
+        if ((stOld.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::faccessat(AT_FDCWD, strTarget.c_str(), W_OK, AT_EACCESS) != 0)
+        {
+            errno = EACCES;
+            SetError(pstrError, "the file is read-only: " + strPath);
+            return false;
+        }
+    }
+    const std::string strFolder = FolderOf(strTarget);
+    const std::string strPrefix = AtomicTempPrefix(strTarget);
+    RemoveStaleTemps(strFolder, std::string_view(strPrefix).substr(strFolder.size()));
+
+    // A new file gets the usual mode under the umask; a replaced one gets its old mode below.
+    std::string strTemp;
+    const int fd = CreateTemp(strPrefix, bReplace ? 0600 : 0666, strTemp);
     if (fd < 0)
     {
         SetError(pstrError, "cannot create a temporary file beside " + strPath);
         return false;
     }
+    auto fail = [&](const std::string& strWhat)
+    {
+        SetError(pstrError, strWhat);
+        ::unlink(strTemp.c_str());
+        ::close(fd);
+        return false;
+    };
     std::size_t nDone = 0;
     while (nDone < bytes.size())
     {
-        ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
+        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-        {
-            SetError(pstrError, "cannot write " + strPath);
-            ::close(fd);
-            ::unlink(strTemp.c_str());
-            return false;
-        }
+            return fail("cannot write " + strPath);
         nDone += static_cast<std::size_t>(n);
     }
-    // mkstemp creates the file 0600; saved files get the usual permissions.
-    ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
-    {
-        SetError(pstrError, "cannot write " + strPath);
-        ::unlink(strTemp.c_str());
-        return false;
-    }
-    if (::rename(strTemp.c_str(), strPath.c_str()) != 0)
-    {
-        SetError(pstrError, "cannot replace " + strPath);
-        ::unlink(strTemp.c_str());
-        return false;
-    }
-    return true;
+    if (bReplace && ::fchmod(fd, stOld.st_mode & 07777) != 0)
+        return fail("cannot write " + strPath);
+    if (::fsync(fd) != 0)
+        return fail("cannot write " + strPath);
+    // The temporary stays open, and so locked, until it has become the target.
+    if (::rename(strTemp.c_str(), strTarget.c_str()) != 0)
+        return fail("cannot replace " + strPath);
+    ::close(fd);
+    return SyncFolder(strFolder, strPath, pstrError);
 }
 
 bool FileExists(const std::string& strPath)

@@ -22,10 +22,20 @@ bool ReadWholeFile(const std::string& strPath, std::string& strBytes, std::size_
 bool ReadFileHead(const std::string& strPath, std::string& strBytes, std::size_t nMaxBytes,
                   std::string* pstrError = nullptr);
 
-// Writes to a temporary file beside the target, flushes it and renames it over the target,
-// so a failed write leaves the old file as it was.
+// Writes to a temporary file beside the target, flushes it, renames it over the target and
+// syncs the folder, so a failed write leaves the old file as it was and a finished one
+// survives a power cut. A symbolic link is written through to its target. A target
+// without write permission (for root: without any write bit in its mode) is refused, since
+// the rename would replace it all the same. The new file keeps the old one's mode; a new
+// target gets the usual mode under the umask. Temporaries that a killed save of the same
+// target left behind are removed first.
 bool WriteFileAtomic(const std::string& strPath, std::string_view bytes,
                      std::string* pstrError = nullptr);
+
+// What the temporaries of a save to strPath are named: this prefix (folder included,
+// hidden, holding the target's name, or its start, and a hash of it) and six letters or
+// digits. The whole name fits the file system's limit whatever the target's length.
+std::string AtomicTempPrefix(const std::string& strPath);
 
 bool FileExists(const std::string& strPath);
 bool DeleteFileAt(const std::string& strPath);

@@ -1,0 +1,315 @@
+// Saving by atomic replacement: read-only files are refused, the old file's permissions
+// survive, a symbolic link is written through, long names fit, temporaries left by a save
+// that was killed are cleared, and the folder is synced after the rename.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/FileUtil.h"
+#include "support/TempDir.h"
+
+namespace
+{
+// The calls that make a save durable, in the order they happened, while recording is on.
+bool g_bRecording = false;
+std::vector<std::string> g_aCalls;
+
+std::string PathOfFd(int fd)
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string RealPath(const std::string& strPath)
+{
+    char buf[PATH_MAX];
+    return ::realpath(strPath.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+unsigned ModeOf(const std::string& strPath)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::lstat(strPath.c_str(), &st), 0) << strPath;
+    return st.st_mode & 07777;
+}
+
+std::set<std::string> FolderEntries(const std::string& strFolder)
+{
+    std::set<std::string> names;
+    if (DIR* pDir = ::opendir(strFolder.c_str()))
+    {
+        while (const dirent* pEntry = ::readdir(pDir))
+        {
+            const std::string strName = pEntry->d_name;
+            if (strName != "." && strName != "..")
+                names.insert(strName);
+        }
+        ::closedir(pDir);
+    }
+    return names;
+}
+
+std::string NameOf(const std::string& strPath)
+{
+    return strPath.substr(strPath.find_last_of('/') + 1);
+}
+
+// Sets the umask for one test and puts the old one back.
+class CUmaskScope
+{
+public:
+    explicit CUmaskScope(mode_t nMask) : m_nOld(::umask(nMask)) {}
+    ~CUmaskScope() { ::umask(m_nOld); }
+
+private:
+    mode_t m_nOld;
+};
+
+bool IsWholeUtf8(const std::string& s)
+{
+    std::size_t i = 0;
+    while (i < s.size())
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+} // namespace
+
+// The save's own calls reach these first; they note what was synced and renamed.
+extern "C" int fsync(int fd)
+{
+    using Fn = int (*)(int);
+    static const Fn pReal = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "fsync"));
+    if (g_bRecording)
+        g_aCalls.push_back("fsync " + PathOfFd(fd));
+    return pReal(fd);
+}
+
+extern "C" int rename(const char* pszFrom, const char* pszTo) noexcept
+{
+    using Fn = int (*)(const char*, const char*);
+    static const Fn pReal = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "rename"));
+    if (g_bRecording)
+        g_aCalls.push_back("rename " + RealPath(FolderOf(pszTo)) + "/" + NameOf(pszTo));
+    return pReal(pszFrom, pszTo);
+}
+
+// Renaming over a file needs only the folder's permission, so a file marked read-only was
+// replaced without a word. It is judged by its mode, which also holds for root.
+TEST(AtomicWrite, AReadOnlyFileIsRefusedAndKept)
+{
+    CTempDir dir;
+    for (const unsigned nMode : {0444u, 0400u, 0555u, 0000u})
+    {
+        SCOPED_TRACE(nMode);
+        const std::string strPath = dir.File("ro-" + std::to_string(nMode) + ".mprj3");
+        WriteTestFile(strPath, "old");
+        ASSERT_EQ(::chmod(strPath.c_str(), nMode), 0);
+        std::string strError;
+        EXPECT_FALSE(WriteFileAtomic(strPath, "new", &strError));
+        EXPECT_NE(strError.find("read-only"), std::string::npos) << strError;
+        EXPECT_EQ(ModeOf(strPath), nMode);
+        ::chmod(strPath.c_str(), 0600);
+        EXPECT_EQ(ReadTestFile(strPath), "old");
+    }
+    // Nothing but the files themselves is left in the folder.
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 4u);
+}
+
+// Saving made every file 0644; the old file's mode stays, a new file gets the usual mode
+// under the umask.
+TEST(AtomicWrite, TheOldFilesModeIsKeptAndANewFileFollowsTheUmask)
+{
+    CTempDir dir;
+    for (const unsigned nMode : {0600u, 0640u, 0664u, 0604u, 0755u, 0200u})
+    {
+        SCOPED_TRACE(nMode);
+        const std::string strPath = dir.File("m" + std::to_string(nMode));
+        WriteTestFile(strPath, "old");
+        ASSERT_EQ(::chmod(strPath.c_str(), nMode), 0);
+        ASSERT_TRUE(WriteFileAtomic(strPath, "new"));
+        EXPECT_EQ(ModeOf(strPath), nMode);
+        ::chmod(strPath.c_str(), 0600);
+        EXPECT_EQ(ReadTestFile(strPath), "new");
+    }
+    for (const auto& [nMask, nExpected] : {std::pair{022u, 0644u}, {077u, 0600u}, {002u, 0664u}})
+    {
+        SCOPED_TRACE(nMask);
+        CUmaskScope mask(nMask);
+        const std::string strPath = dir.File("new" + std::to_string(nMask));
+        ASSERT_TRUE(WriteFileAtomic(strPath, "x"));
+        EXPECT_EQ(ModeOf(strPath), nExpected);
+    }
+}
+
+// Saving through a symbolic link replaced the link with a plain file and left its target
+// as it was; the save goes to the target and the link stays.
+TEST(AtomicWrite, ASymbolicLinkIsWrittenThrough)
+{
+    CTempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("real").c_str(), 0755), 0);
+    WriteTestFile(dir.File("real/a.mprj3"), "old");
+    WriteTestFile(dir.File("real/ro.mprj3"), "old");
+    ASSERT_EQ(::chmod(dir.File("real/ro.mprj3").c_str(), 0444), 0);
+    ASSERT_EQ(::symlink("real/a.mprj3", dir.File("relative.mprj3").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.File("real/a.mprj3").c_str(), dir.File("absolute.mprj3").c_str()), 0);
+    ASSERT_EQ(::symlink("relative.mprj3", dir.File("chain.mprj3").c_str()), 0);
+    ASSERT_EQ(::symlink("real/new.mprj3", dir.File("dangling.mprj3").c_str()), 0);
+    ASSERT_EQ(::symlink("real/ro.mprj3", dir.File("toreadonly.mprj3").c_str()), 0);
+    ASSERT_EQ(::symlink("loop2", dir.File("loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", dir.File("loop2").c_str()), 0);
+
+    const struct
+    {
+        const char* pszLink;
+        const char* pszTarget;
+    } aCases[] = {
+        {"relative.mprj3", "real/a.mprj3"},
+        {"absolute.mprj3", "real/a.mprj3"},
+        {"chain.mprj3", "real/a.mprj3"},
+        {"dangling.mprj3", "real/new.mprj3"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszLink);
+        const std::string strBytes = std::string("through ") + c.pszLink;
+        ASSERT_TRUE(WriteFileAtomic(dir.File(c.pszLink), strBytes));
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(dir.File(c.pszLink).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(ReadTestFile(dir.File(c.pszTarget)), strBytes);
+    }
+    EXPECT_FALSE(WriteFileAtomic(dir.File("toreadonly.mprj3"), "new"));
+    EXPECT_EQ(ReadTestFile(dir.File("real/ro.mprj3")), "old");
+    std::string strError;
+    EXPECT_FALSE(WriteFileAtomic(dir.File("loop1"), "x", &strError));
+    EXPECT_FALSE(strError.empty());
+    // No temporary is left beside the links or the targets.
+    EXPECT_EQ(FolderEntries(dir.File("real")),
+              (std::set<std::string>{"a.mprj3", "new.mprj3", "ro.mprj3"}));
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 8u);
+}
+
+// The temporary was the target's name plus ten characters, so a valid name of 250 or more
+// characters could not be saved.
+TEST(AtomicWrite, ANameAsLongAsTheFileSystemAllowsCanBeSaved)
+{
+    CTempDir dir;
+    std::string strHanzi;
+    while (strHanzi.size() + 3 <= 249)
+        strHanzi += "\xE5\x9B\xBE"; // 图
+    for (const std::string& strName :
+         {std::string(250, 'a'), std::string(NAME_MAX, 'b'), strHanzi + ".mprj3"})
+    {
+        SCOPED_TRACE(strName.size());
+        const std::string strPath = dir.File(strName);
+        ASSERT_TRUE(WriteFileAtomic(strPath, "first"));
+        ASSERT_TRUE(WriteFileAtomic(strPath, "second"));
+        EXPECT_EQ(ReadTestFile(strPath), "second");
+        const std::string strTempName = NameOf(AtomicTempPrefix(strPath)) + "Ab12Z9";
+        EXPECT_LE(strTempName.size(), static_cast<std::size_t>(NAME_MAX));
+        EXPECT_TRUE(IsWholeUtf8(strTempName));
+    }
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 3u);
+}
+
+// A save killed midway left its temporary, as large as the project, beside the target for
+// good. The next save to the same target removes such leftovers, and only those.
+TEST(AtomicWrite, TemporariesLeftByAKilledSaveAreRemovedByTheNextSave)
+{
+    CTempDir dir;
+    const std::string strTarget = dir.File("job.mprj3");
+    const std::string strOther = dir.File("job2.mprj3");
+    const std::string strPrefix = AtomicTempPrefix(strTarget);
+    ASSERT_EQ(FolderOf(strPrefix), dir.Path());
+    ASSERT_NE(NameOf(strPrefix).find("job.mprj3"), std::string::npos); // tells whose it is
+
+    // Two saves that were killed.
+    WriteTestFile(strPrefix + "Ab12Z9", std::string(1 << 20, 'x'));
+    WriteTestFile(strPrefix + "000000", "y");
+    // What must stay: a save of the same target still writing, the leftover of another
+    // target, files that only look alike, a folder and a link of that name.
+    const std::string strBusy = strPrefix + "bUsY42";
+    WriteTestFile(strBusy, "busy");
+    const int fdBusy = ::open(strBusy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fdBusy, 0);
+    ASSERT_EQ(::flock(fdBusy, LOCK_EX), 0);
+    const std::vector<std::string> aKept = {
+        NameOf(AtomicTempPrefix(strOther)) + "Ab12Z9",
+        NameOf(strPrefix) + "Ab12",
+        NameOf(strPrefix) + "Ab12Z9x",
+        NameOf(strPrefix) + "Ab-2Z9",
+        "job.mprj3.tmpAb12Z9",
+        "job.mprj3~",
+        "user.txt",
+    };
+    for (const std::string& strName : aKept)
+        WriteTestFile(dir.File(strName), "keep");
+    ASSERT_EQ(::mkdir((strPrefix + "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("user.txt", (strPrefix + "linked").c_str()), 0);
+
+    ASSERT_TRUE(WriteFileAtomic(strTarget, "saved"));
+    EXPECT_EQ(ReadTestFile(strTarget), "saved");
+
+    std::set<std::string> expected(aKept.begin(), aKept.end());
+    expected.insert(
+        {"job.mprj3", NameOf(strBusy), NameOf(strPrefix) + "folder", NameOf(strPrefix) + "linked"});
+    EXPECT_EQ(FolderEntries(dir.Path()), expected);
+    EXPECT_EQ(ReadTestFile(dir.File("user.txt")), "keep");
+
+    // Once the other save has ended, its leftover goes too.
+    ::close(fdBusy);
+    ASSERT_TRUE(WriteFileAtomic(strTarget, "again"));
+    EXPECT_EQ(FolderEntries(dir.Path()).count(NameOf(strBusy)), 0u);
+}
+
+// Without a sync of the folder after the rename, a power cut right after a save could bring
+// back the old file.
+TEST(AtomicWrite, TheFileAndThenTheFolderAreSynced)
+{
+    CTempDir dir;
+    const std::string strTarget = dir.File("setting.ini");
+    for (const bool bExisting : {false, true})
+    {
+        SCOPED_TRACE(bExisting);
+        g_aCalls.clear();
+        g_bRecording = true;
+        const bool bSaved = WriteFileAtomic(strTarget, "x");
+        g_bRecording = false;
+        ASSERT_TRUE(bSaved);
+        const std::string strFolder = RealPath(dir.Path());
+        ASSERT_EQ(g_aCalls.size(), 3u) << ::testing::PrintToString(g_aCalls);
+        EXPECT_EQ(g_aCalls[0].rfind("fsync " + strFolder + "/", 0), 0u) << g_aCalls[0];
+        EXPECT_EQ(g_aCalls[1], "rename " + strFolder + "/setting.ini");
+        EXPECT_EQ(g_aCalls[2], "fsync " + strFolder);
+    }
+}
