@@ -19,12 +19,19 @@ namespace
 class CStoreFiller : public DL_CreationAdapter
 {
 public:
-    explicit CStoreFiller(CDxfStore& store) : m_store(store) {}
+    CStoreFiller(CDxfStore& store, std::size_t nMaxPoints)
+        : m_store(store), m_nMaxPoints(nMaxPoints)
+    {
+    }
 
     // Whether the entity the kit hands over next held a number that did not read.
     void SetNextEntityBad(bool bBad) { m_bNextBad = bBad; }
     // The entities' points passed the bound of one import; nothing more is stored.
     bool TooLarge() const { return m_bTooLarge; }
+    // Whether points the kit hands over from now on are counted: not inside a block.
+    bool InBlock() const { return m_bInBlock; }
+    // How many more points the entities may have.
+    std::size_t PointsLeft() const { return m_bTooLarge ? 0 : m_nMaxPoints - m_nPoints; }
 
     void addLayer(const DL_LayerData& data) override
     {
@@ -92,7 +99,7 @@ private:
 
     bool CountPoints(std::size_t n)
     {
-        if (m_bTooLarge || m_nPoints + n > kMaxDxfImportPoints)
+        if (m_bTooLarge || m_nPoints + n > m_nMaxPoints)
         {
             m_bTooLarge = true;
             return false;
@@ -116,6 +123,7 @@ private:
     }
 
     CDxfStore& m_store;
+    const std::size_t m_nMaxPoints;
     bool m_bInBlock = false;
     std::size_t m_nOpenPolyline = kNone;
     bool m_bNextBad = false;
@@ -146,66 +154,123 @@ bool IsKeptWhole(std::string_view kind)
            kind == "ENDBLK" || kind == "EOF";
 }
 
-// Feeds one record (a 0 group and the groups up to the next one) to the kit, group by
-// group, telling the filler before the 0 group whether the record before it, which that
-// group completes, was bad.
-class CRecordFeeder
+// What a look through a record finds before the kit gets it.
+struct RecordScan
+{
+    bool bBad = false;         // a number of a converted entity did not read
+    bool bTooLarge = false;    // its points pass what the import may still hold
+    std::size_t nVertices = 0; // the vertices an LWPOLYLINE holds
+};
+
+// Feeds the text to the kit a group at a time, copying no more than one group of it: a
+// record (a 0 group and the groups up to the next one) is looked through first, so that the
+// filler knows before the next 0 group whether it was bad, and a polyline that passes the
+// bound stops the reading at the vertex that passes it, before the kit holds any of it.
+class CTextFeeder
 {
 public:
-    CRecordFeeder(DL_Dxf& dxf, CStoreFiller& filler) : m_dxf(dxf), m_filler(filler) {}
+    CTextFeeder(DL_Dxf& dxf, CStoreFiller& filler) : m_dxf(dxf), m_filler(filler) {}
 
-    void Feed(const std::vector<DxfGroup>& record)
+    // Reads the whole text; false when the points pass the bound.
+    bool Feed(std::string_view text, std::size_t& nReadTo)
     {
-        const std::string_view kind = record.front().nCode == 0 ? record.front().value : "";
-        const bool bWhole = IsKeptWhole(kind);
-        bool bBad = false;
-        std::size_t nVertices = 0;
-        if (IsConvertedKind(kind))
+        CDxfGroupReader reader(text);
+        DxfGroup group;
+        bool bHave = reader.Next(group);
+        while (bHave)
         {
-            for (const DxfGroup& g : record)
-            {
-                bBad = bBad || !IsDxfNumberValid(g.nCode, g.value);
-                nVertices += g.nCode == 10 ? 1 : 0;
-            }
-        }
-        // The groups the kit gets become the lines of its stream, a record at a time; it then
-        // reads them group by group.
-        m_strText.clear();
-        m_aCodes.clear();
-        for (const DxfGroup& g : record)
-        {
-            // Comments and extended data carry nothing we use.
-            if (g.nCode == 999 || g.nCode >= 1000)
-                continue;
-            // The kit starts an object at a 9 group as at a 0 group; only a header variable
-            // ("$...") may do so, or "9 SPLINE" would let a later count allocate at will.
-            if (g.nCode == 9 && (g.value.empty() || g.value.front() != '$'))
-                continue;
-            // Of other records only the names, handles and colour: their counts would make
-            // the kit allocate as much as they claim.
-            if (!bWhole && !(g.nCode < 10 || g.nCode == 62))
-                continue;
-            if (g.nCode == 90 && kind == "LWPOLYLINE")
-                AppendGroup(g.nCode, std::to_string(std::min(VertexCount(g.value), nVertices)));
-            else
-                AppendGroup(g.nCode, g.value.substr(0, kMaxDxfValue));
-            m_aCodes.push_back(g.nCode);
-        }
-        m_buf.Show(m_strText);
-        m_stream.clear();
-        for (const int nCode : m_aCodes)
-        {
-            if (nCode == 0)
-                m_filler.SetNextEntityBad(m_bLastBad);
-            m_dxf.readDxfGroups(m_stream, &m_filler);
+            const std::string_view kind = group.nCode == 0 ? group.value : "";
+            // The 0 group completes the record before it: the kit hands that one over now,
+            // so the filler's count and block state are up to date for the scan.
+            m_filler.SetNextEntityBad(m_bLastBad);
+            FeedGroup(group, kind, 0);
             if (m_filler.TooLarge())
-                return;
+                return Stop(reader.Offset(), nReadTo);
+            CDxfGroupReader ahead = reader;
+            const RecordScan scan = Scan(kind, ahead);
+            if (scan.bTooLarge)
+                return Stop(ahead.Offset(), nReadTo);
+            while ((bHave = reader.Next(group)) && group.nCode != 0)
+            {
+                FeedGroup(group, kind, scan.nVertices);
+                if (m_filler.TooLarge())
+                    return Stop(reader.Offset(), nReadTo);
+            }
+            m_bLastBad = scan.bBad;
+            if (kind == "EOF")
+                break;
         }
-        m_bLastBad = bBad;
+        nReadTo = reader.Offset();
+        return true;
     }
 
 private:
-    // The vertex count an LWPOLYLINE declares; the kit allocates it before any vertex.
+    static bool Stop(std::size_t nOffset, std::size_t& nReadTo)
+    {
+        nReadTo = nOffset;
+        return false;
+    }
+
+    // Looks through the rest of the record. An LWPOLYLINE's vertices all reach the kit before
+    // the filler sees the first one, so they are counted here; every other record's points
+    // come one record at a time and the filler counts them.
+    RecordScan Scan(std::string_view kind, CDxfGroupReader& ahead) const
+    {
+        RecordScan scan;
+        if (!IsConvertedKind(kind))
+            return scan;
+        const bool bCounted = kind == "LWPOLYLINE" && !m_filler.InBlock();
+        // The polyline itself counts one, as the filler counts it.
+        const std::size_t nLeft = m_filler.PointsLeft();
+        std::size_t nDeclared = static_cast<std::size_t>(-1);
+        DxfGroup g;
+        while (ahead.Next(g) && g.nCode != 0)
+        {
+            scan.bBad = scan.bBad || !IsDxfNumberValid(g.nCode, g.value);
+            if (g.nCode == 90)
+                nDeclared = VertexCount(g.value);
+            else if (g.nCode == 10)
+                ++scan.nVertices;
+            // The kit keeps no more vertices than declared.
+            if (bCounted && 1 + std::min(scan.nVertices, nDeclared) > nLeft)
+            {
+                scan.bTooLarge = true;
+                break;
+            }
+        }
+        return scan;
+    }
+
+    // Hands one group to the kit, as two lines of text the way it reads them from a file.
+    void FeedGroup(const DxfGroup& g, std::string_view kind, std::size_t nVertices)
+    {
+        // Comments and extended data carry nothing we use.
+        if (g.nCode == 999 || g.nCode >= 1000)
+            return;
+        // The kit starts an object at a 9 group as at a 0 group; only a header variable
+        // ("$...") may do so, or "9 SPLINE" would let a later count allocate at will.
+        if (g.nCode == 9 && (g.value.empty() || g.value.front() != '$'))
+            return;
+        // Of other records only the names, handles and colour: their counts would make the
+        // kit allocate as much as they claim.
+        if (!IsKeptWhole(kind) && !(g.nCode < 10 || g.nCode == 62))
+            return;
+        m_strText.clear();
+        if (g.nCode == 90 && kind == "LWPOLYLINE")
+        {
+            // The kit allocates the declared count before any vertex: never more than the
+            // vertices present, and nothing for a polyline the filler does not keep.
+            const std::size_t nKept = m_filler.InBlock() ? 0 : nVertices;
+            AppendGroup(g.nCode, std::to_string(std::min(VertexCount(g.value), nKept)));
+        }
+        else
+            AppendGroup(g.nCode, g.value.substr(0, kMaxDxfValue));
+        m_buf.Show(m_strText);
+        m_stream.clear();
+        m_dxf.readDxfGroups(m_stream, &m_filler);
+    }
+
+    // The vertex count an LWPOLYLINE declares.
     static std::size_t VertexCount(std::string_view value)
     {
         long long n = 0;
@@ -213,7 +278,6 @@ private:
         return ec == std::errc() && n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 
-    // A group as two lines, the way the kit reads it from a file.
     void AppendGroup(int nCode, std::string_view value)
     {
         char buf[16];
@@ -235,44 +299,34 @@ private:
     CStoreFiller& m_filler;
     bool m_bLastBad = false;
     std::string m_strText;
-    std::vector<int> m_aCodes;
     CViewBuf m_buf;
     std::istream m_stream{&m_buf};
 };
+} // namespace
 
-DxfLoadError ReadDxfText(std::string_view text, CDxfStore& store)
+DxfLoadError ReadDxfText(std::string_view text, CDxfStore& store, std::size_t nMaxPoints,
+                         std::size_t* pnReadTo)
 {
+    if (pnReadTo)
+        *pnReadTo = 0;
     if (CheckDxfText(text) != DXF_TEXT_OK)
         return DXF_LOAD_UNREADABLE;
     // An entity takes some 60 to 150 bytes of text: with room for one per 64 bytes the list
     // seldom has to grow, which would copy it. Room it does not use is never touched.
     store.m_aEntities.reserve(std::min(text.size() / 64, kMaxEntitiesReserved));
-    CStoreFiller filler(store);
+    CStoreFiller filler(store, nMaxPoints);
     DL_Dxf dxf;
     // Resets the kit's reading state; an empty stream holds no group.
     std::istringstream empty;
     dxf.in(empty, &filler);
 
-    CRecordFeeder feeder(dxf, filler);
-    CDxfGroupReader reader(text);
-    std::vector<DxfGroup> record;
-    DxfGroup group;
-    bool bHave = reader.Next(group);
-    while (bHave)
-    {
-        record.clear();
-        record.push_back(group);
-        while ((bHave = reader.Next(group)) && group.nCode != 0)
-            record.push_back(group);
-        feeder.Feed(record);
-        if (filler.TooLarge())
-            return DXF_LOAD_TOO_LARGE;
-        if (record.front().nCode == 0 && record.front().value == "EOF")
-            break;
-    }
-    return DXF_LOAD_OK;
+    CTextFeeder feeder(dxf, filler);
+    std::size_t nReadTo = 0;
+    const bool bFits = feeder.Feed(text, nReadTo);
+    if (pnReadTo)
+        *pnReadTo = nReadTo;
+    return bFits ? DXF_LOAD_OK : DXF_LOAD_TOO_LARGE;
 }
-} // namespace
 
 CDrawing::CDrawing() = default;
 

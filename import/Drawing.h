@@ -2,8 +2,10 @@
 // from an ASCII DXF file by the DXF reading kit.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "import/DxfStore.h"
 #include "platform/Types.h"
@@ -15,6 +17,14 @@ enum DxfLoadError
     DXF_LOAD_UNREADABLE, // missing, not a file, not a complete text DXF, binary DXF
     DXF_LOAD_TOO_LARGE,  // more points than one import may hold, or memory ran out
 };
+
+// Reads ASCII DXF text into a store, counting the entities' points as they arrive: the
+// reading stops at the group whose points pass nMaxPoints, with DXF_LOAD_TOO_LARGE. On
+// failure the store holds what was read until then. *pnReadTo, when given, receives how far
+// into the text the reading went.
+DxfLoadError ReadDxfText(std::string_view text, CDxfStore& store,
+                         std::size_t nMaxPoints = kMaxDxfImportPoints,
+                         std::size_t* pnReadTo = nullptr);
 
 class CDrawing
 {

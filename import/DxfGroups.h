@@ -24,6 +24,8 @@ public:
     bool Failed() const { return m_bFailed; }
     // The text ended between a group code and its value.
     bool EndedInsideGroup() const { return m_bEndedInsideGroup; }
+    // How far into the text the groups read so far reach.
+    std::size_t Offset() const { return m_nPos; }
 
 private:
     bool NextLine(std::string_view& line);

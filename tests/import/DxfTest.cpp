@@ -398,3 +398,136 @@ TEST(DxfConvert, TheWholeImportIsBoundedInPoints)
     EXPECT_FALSE(fits.bTooLarge);
     EXPECT_EQ(fits.aCurves.size(), 3u);
 }
+
+namespace
+{
+// A DXF text built a group at a time, noting where the group that passes a bound starts.
+struct BoundCase
+{
+    const char* pszName;
+    std::string strText;
+    std::size_t nPassedAt = 0; // where the reading must stop; 0 when the text fits
+    std::size_t nEntities = 0; // entities kept when it fits
+};
+
+class BoundText
+{
+public:
+    BoundText() { Group(0, "SECTION").Group(2, "ENTITIES"); }
+    BoundText& Group(int nCode, const std::string& strValue)
+    {
+        m_str += std::to_string(nCode) + "\n" + strValue + "\n";
+        return *this;
+    }
+    BoundText& Polyline(std::size_t nVertices, std::size_t nDeclared)
+    {
+        Group(0, "LWPOLYLINE").Group(8, "0").Group(90, std::to_string(nDeclared));
+        for (std::size_t i = 0; i < nVertices; ++i)
+            Vertex(i);
+        return *this;
+    }
+    BoundText& Vertex(std::size_t i)
+    {
+        m_aVertexAt.push_back(m_str.size());
+        return Group(10, std::to_string(i % 1000)).Group(20, "1.5");
+    }
+    std::size_t VertexAt(std::size_t i) const { return m_aVertexAt.at(i); }
+    std::size_t Size() const { return m_str.size(); }
+    std::string Text() const { return m_str + "0\nENDSEC\n0\nEOF\n"; }
+
+private:
+    std::string m_str;
+    std::vector<std::size_t> m_aVertexAt;
+};
+} // namespace
+
+// One LWPOLYLINE of 25 million vertices was read whole, at some 11 times the file's size in
+// memory, before the bound on points refused it. The points are counted as they arrive and
+// the reading stops at the one that passes the bound; what fits is read as before.
+TEST(DxfText, ReadingStopsWhereThePointsPassTheBound)
+{
+    constexpr std::size_t nMax = 1000;
+    std::vector<BoundCase> aCases;
+    {
+        // The polyline counts one and each vertex one: its 1000th vertex passes.
+        BoundText t;
+        t.Polyline(100000, 100000);
+        aCases.push_back({"a polyline far beyond the bound", t.Text(), t.VertexAt(nMax - 1)});
+    }
+    {
+        BoundText t;
+        t.Polyline(nMax, nMax);
+        aCases.push_back({"a polyline one vertex beyond", t.Text(), t.VertexAt(nMax - 1)});
+    }
+    {
+        BoundText t;
+        t.Polyline(nMax - 1, nMax - 1);
+        aCases.push_back({"a polyline that just fits", t.Text(), 0, 1});
+    }
+    {
+        // The kit takes only the declared vertices, so only those count.
+        BoundText t;
+        t.Polyline(3 * nMax, nMax / 2);
+        aCases.push_back({"a polyline declaring fewer vertices", t.Text(), 0, 1});
+    }
+    {
+        // Entities inside a block definition are not read into the drawing.
+        BoundText t;
+        t.Group(0, "ENDSEC").Group(0, "SECTION").Group(2, "BLOCKS");
+        t.Group(0, "BLOCK")
+            .Group(8, "0")
+            .Group(2, "B1")
+            .Group(70, "0")
+            .Group(10, "0")
+            .Group(20, "0");
+        t.Polyline(3 * nMax, 3 * nMax);
+        t.Group(0, "ENDBLK").Group(0, "ENDSEC").Group(0, "SECTION").Group(2, "ENTITIES");
+        t.Group(0, "POINT").Group(8, "0").Group(10, "1").Group(20, "2");
+        aCases.push_back({"a polyline in a block", t.Text(), 0, 1});
+    }
+    {
+        // A LINE counts two; the 501st passes, seen when the record after it begins.
+        BoundText t;
+        std::size_t nPassedAt = 0;
+        for (std::size_t i = 0; i < 5000; ++i)
+        {
+            t.Group(0, "LINE").Group(8, "0").Group(10, "0").Group(20, "0").Group(11, "1");
+            t.Group(21, "1");
+            if (i == nMax / 2)
+                nPassedAt = t.Size();
+        }
+        aCases.push_back({"many lines", t.Text(), nPassedAt});
+    }
+    {
+        // An old-style polyline: one record per vertex.
+        BoundText t;
+        t.Group(0, "POLYLINE").Group(8, "0").Group(66, "1");
+        std::size_t nPassedAt = 0;
+        for (std::size_t i = 0; i < 5000; ++i)
+        {
+            t.Group(0, "VERTEX").Group(8, "0").Group(10, "1").Group(20, "2");
+            if (i == nMax - 1)
+                nPassedAt = t.Size();
+        }
+        t.Group(0, "SEQEND");
+        aCases.push_back({"vertex records", t.Text(), nPassedAt});
+    }
+    for (const BoundCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CDxfStore store;
+        std::size_t nReadTo = 0;
+        const DxfLoadError nResult = ReadDxfText(c.strText, store, nMax, &nReadTo);
+        if (c.nPassedAt == 0)
+        {
+            EXPECT_EQ(nResult, DXF_LOAD_OK);
+            EXPECT_EQ(nReadTo, c.strText.size());
+            EXPECT_EQ(store.m_aEntities.size(), c.nEntities);
+            continue;
+        }
+        EXPECT_EQ(nResult, DXF_LOAD_TOO_LARGE);
+        // At the group that passed the bound, or the start of the record after it.
+        EXPECT_GE(nReadTo, c.nPassedAt);
+        EXPECT_LE(nReadTo, c.nPassedAt + 16);
+    }
+}
