@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
     FrameParamsV3 fromFile;
     FrameParamsV3 fromBytes;
-    if (fromFile.LoadFile(strPath) != fromBytes.FromBytes(bytes) || !(fromFile == fromBytes))
+    if ((fromFile.LoadFile(strPath) == FrameFileResult::Loaded) != fromBytes.FromBytes(bytes) ||
+        !(fromFile == fromBytes))
         std::abort();
     return 0;
 }

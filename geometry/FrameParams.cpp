@@ -165,12 +165,15 @@ template <class B> std::string Encode(const B& block)
     return std::move(enc.m_strBytes);
 }
 
+// False, and the block unchanged, when the bytes give a field a NaN or an infinity.
 template <class B> bool Decode(std::string_view bytes, B& block)
 {
-    if (bytes.size() < B::kFileSize)
-        return false;
+    // A short file overlays only the leading bytes, a field it cuts through included.
+    std::string strBytes = Encode(block);
+    const std::size_t nLen = std::min(bytes.size(), B::kFileSize);
+    strBytes.replace(0, nLen, bytes.substr(0, nLen));
     B read = block;
-    CDecoder dec(bytes);
+    CDecoder dec(strBytes);
     Fields(read, dec, static_cast<const B*>(nullptr));
     if (!dec.m_bFinite)
         return false;
@@ -179,12 +182,12 @@ template <class B> bool Decode(std::string_view bytes, B& block)
 }
 
 // Reads no more than the block's size: bytes beyond it are ignored, whatever the file's size.
-template <class B> bool Load(const std::string& strPath, B& block)
+template <class B> FrameFileResult Load(const std::string& strPath, B& block)
 {
     std::string strBytes;
     if (!ReadFileHead(strPath, strBytes, B::kFileSize))
-        return false;
-    return block.FromBytes(strBytes);
+        return FrameFileResult::CannotOpen;
+    return block.FromBytes(strBytes) ? FrameFileResult::Loaded : FrameFileResult::NotFinite;
 }
 } // namespace
 
@@ -205,7 +208,7 @@ bool FrameParamsV1::FromBytes(std::string_view bytes)
 {
     return Decode(bytes, *this);
 }
-bool FrameParamsV1::LoadFile(const std::string& strPath)
+FrameFileResult FrameParamsV1::LoadFile(const std::string& strPath)
 {
     return Load(strPath, *this);
 }
@@ -243,7 +246,7 @@ bool FrameParamsV2::FromBytes(std::string_view bytes)
 {
     return Decode(bytes, *this);
 }
-bool FrameParamsV2::LoadFile(const std::string& strPath)
+FrameFileResult FrameParamsV2::LoadFile(const std::string& strPath)
 {
     return Load(strPath, *this);
 }
@@ -343,7 +346,7 @@ bool FrameParamsV3::FromBytes(std::string_view bytes)
     return true;
 }
 
-bool FrameParamsV3::LoadFile(const std::string& strPath)
+FrameFileResult FrameParamsV3::LoadFile(const std::string& strPath)
 {
     return Load(strPath, *this);
 }

@@ -20,10 +20,16 @@ enum FrameSide : std::int32_t
     FRAME_SIDE_TOP = 4,
 };
 
-// Reading a block (FromBytes, LoadFile) refuses a file shorter than the block or one holding
-// a NaN or an infinity, and leaves the block as it was: the caller then applies its fallback
-// as for a file that cannot be opened. Bytes beyond the block are ignored. Writing produces
-// exactly the block's size.
+// Reading a block (FromBytes, LoadFile) takes at most the block's size of bytes, as a raw
+// read does: a shorter file fills only the block's leading bytes and the rest keeps its
+// values; bytes beyond the block are ignored. What holds a NaN or an infinity is refused and
+// the block stays as it was. Writing produces exactly the block's size.
+enum class FrameFileResult
+{
+    Loaded,
+    CannotOpen, // missing, unreadable or not a plain file: the block is unchanged
+    NotFinite,  // a NaN or an infinity: refused, the block is unchanged
+};
 
 // Frame V1: a rectangle with notches on one side and two locating boxes.
 struct FrameParamsV1
@@ -59,7 +65,7 @@ struct FrameParamsV1
 
     std::string ToBytes() const;
     bool FromBytes(std::string_view bytes);
-    bool LoadFile(const std::string& strPath);
+    FrameFileResult LoadFile(const std::string& strPath);
     bool SaveFile(const std::string& strPath, std::string* pstrError = nullptr) const;
 
     bool operator==(const FrameParamsV1&) const = default;
@@ -99,7 +105,7 @@ struct FrameParamsV2
 
     std::string ToBytes() const;
     bool FromBytes(std::string_view bytes);
-    bool LoadFile(const std::string& strPath);
+    FrameFileResult LoadFile(const std::string& strPath);
     bool SaveFile(const std::string& strPath, std::string* pstrError = nullptr) const;
 
     bool operator==(const FrameParamsV2&) const = default;
@@ -166,7 +172,7 @@ struct FrameParamsV3
     std::string ToBytes() const;
     // Also compacts the slot table.
     bool FromBytes(std::string_view bytes);
-    bool LoadFile(const std::string& strPath);
+    FrameFileResult LoadFile(const std::string& strPath);
     bool SaveFile(const std::string& strPath, std::string* pstrError = nullptr) const;
 
     bool operator==(const FrameParamsV3&) const = default;

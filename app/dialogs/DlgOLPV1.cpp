@@ -124,11 +124,12 @@ void CDlgOLPV1::OnInitDialog()
     FillSides(ControlAs<QComboBox>(1030));
     FillSides(ControlAs<QComboBox>(1033));
     FrameParamsV1& block = g_FrameV1;
-    const bool bRead = block.LoadFile(g_Settings.m_strOlpv1Path);
-    if (!bRead)
+    const bool bMissing =
+        LoadFrameFile(block, g_Settings.m_strOlpv1Path) == FrameFileResult::CannotOpen;
+    if (bMissing)
         block.SetDefaults();
     Record() = block;
-    if (!bRead)
+    if (bMissing)
     {
         // Without a working file both lists start on their first entry.
         nNotchSide = FRAME_SIDE_NONE;
@@ -164,7 +165,7 @@ void CDlgOLPV1::OnLoadParaFile()
     if (m_dialogs.GetOpenFileName(FrameFileOptions(kFilter, ".opv1"), strPath))
     {
         FrameParamsV1 read = Record();
-        if (!read.LoadFile(strPath))
+        if (LoadFrameFile(read, strPath) == FrameFileResult::CannotOpen)
             read.SetDefaults();
         Record() = read;
     }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -124,31 +125,35 @@ CDlgOLPV2::CDlgOLPV2(IDialogService& dialogs, QWidget* pParent)
     pFrameForm->addRow(pBoxArc);
     m_binding.Check(pBoxArc, &B::bBoxArcEnds);
 
+    // The slot fields in two columns under the picture and the frame fields: the slot's
+    // shape, then its places from top to bottom as the picture shows them.
     auto* pSlots = new QGroupBox(this);
-    auto* pSlotForm = new QFormLayout(pSlots);
+    auto* pSlotColumns = new QHBoxLayout(pSlots);
+    auto* pSlotForm = new QFormLayout;
     QCheckBox* pSlotArc = NewCheck(1020, tr("卡槽宽度方向用圆弧连接"));
     pSlotForm->addRow(pSlotArc);
     m_binding.Check(pSlotArc, &B::bSlotArcBottom);
     number(pSlotForm, 1205, tr("卡槽倒角半径r"), &B::dSlotRadius);
     number(pSlotForm, 1206, tr("卡槽深度d"), &B::dSlotDepth);
     number(pSlotForm, 1207, tr("卡槽宽度w"), &B::dSlotWidth);
-    number(pSlotForm, 1208, tr("卡槽距离st3(输入0则无此卡槽)"), &B::dSlotT3);
-    number(pSlotForm, 1209, tr("卡槽距离st2(输入0则无此卡槽)"), &B::dSlotT2);
-    number(pSlotForm, 1210, tr("卡槽距离st1(输入0则无此卡槽)"), &B::dSlotT1);
-    number(pSlotForm, 1211, tr("卡槽距离sb1(输入0则无此卡槽)"), &B::dSlotB1);
-    number(pSlotForm, 1212, tr("卡槽距离sb2(输入0则无此卡槽)"), &B::dSlotB2);
-    number(pSlotForm, 1213, tr("卡槽距离sb3(输入0则无此卡槽)"), &B::dSlotB3);
+    auto* pPlaceForm = new QFormLayout;
+    number(pPlaceForm, 1208, tr("卡槽距离st3(输入0则无此卡槽)"), &B::dSlotT3);
+    number(pPlaceForm, 1209, tr("卡槽距离st2(输入0则无此卡槽)"), &B::dSlotT2);
+    number(pPlaceForm, 1210, tr("卡槽距离st1(输入0则无此卡槽)"), &B::dSlotT1);
+    number(pPlaceForm, 1211, tr("卡槽距离sb1(输入0则无此卡槽)"), &B::dSlotB1);
+    number(pPlaceForm, 1212, tr("卡槽距离sb2(输入0则无此卡槽)"), &B::dSlotB2);
+    number(pPlaceForm, 1213, tr("卡槽距离sb3(输入0则无此卡槽)"), &B::dSlotB3);
+    pSlotForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    pSlotColumns->addLayout(pSlotForm);
+    pSlotColumns->addSpacing(12);
+    pSlotColumns->addStretch(1);
+    pSlotColumns->addLayout(pPlaceForm);
 
-    auto* pColumns = new QHBoxLayout;
-    pColumns->addWidget(new CFrameV2Picture(this), 0, Qt::AlignTop);
-    auto* pFields = new QVBoxLayout;
-    pFields->addWidget(pFrame);
-    pFields->addStretch(1);
-    pColumns->addLayout(pFields);
-    auto* pSlotColumn = new QVBoxLayout;
-    pSlotColumn->addWidget(pSlots);
-    pSlotColumn->addStretch(1);
-    pColumns->addLayout(pSlotColumn);
+    // Three columns side by side would not fit a small screen.
+    auto* pColumns = new QGridLayout;
+    pColumns->addWidget(new CFrameV2Picture(this), 0, 0, Qt::AlignTop);
+    pColumns->addWidget(pFrame, 0, 1);
+    pColumns->addWidget(pSlots, 1, 0, 1, 2);
 
     QPushButton* pSave = NewButton(kIdSaveFrameFile, tr("保存参数到文件"));
     QPushButton* pLoad = NewButton(kIdLoadFrameFile, tr("从文件加载参数"));
@@ -167,7 +172,7 @@ CDlgOLPV2::CDlgOLPV2(IDialogService& dialogs, QWidget* pParent)
 void CDlgOLPV2::OnInitDialog()
 {
     FrameParamsV2& block = g_FrameV2;
-    if (!block.LoadFile(g_Settings.m_strOlpv2Path))
+    if (LoadFrameFile(block, g_Settings.m_strOlpv2Path) == FrameFileResult::CannotOpen)
         block.SetDefaults();
     block.NormalizeParams();
     Record() = block;
@@ -202,10 +207,10 @@ void CDlgOLPV2::OnLoadParaFile()
     std::string strPath;
     if (m_dialogs.GetOpenFileName(FrameFileOptions(kFilter, ".opv2"), strPath))
     {
-        // A file that cannot be read leaves the values as they are; one that is read is
-        // shown as it stands, and OK normalises it.
+        // A file that cannot be read or is refused leaves the values as they are; one that
+        // is read is shown as it stands, and OK normalises it.
         FrameParamsV2 read = Record();
-        if (read.LoadFile(strPath))
+        if (LoadFrameFile(read, strPath) == FrameFileResult::Loaded)
             Record() = read;
     }
     m_binding.Show(Record());

@@ -155,7 +155,7 @@ void CDlgOLPV3::FillSlotList()
 void CDlgOLPV3::OnInitDialog()
 {
     FrameParamsV3& block = g_FrameV3;
-    if (!block.LoadFile(g_Settings.m_strOlpv3Path))
+    if (LoadFrameFile(block, g_Settings.m_strOlpv3Path) == FrameFileResult::CannotOpen)
         block.SetDefaults();
     block.NormalizeSlots();
     block.SortSlots();

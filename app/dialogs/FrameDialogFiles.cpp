@@ -20,3 +20,11 @@ void ReportFrameFileNotSaved(const std::string& strPath)
 {
     AfxMessageBox(MsgSaveFailed(strPath), MB_OK | MB_ICONWARNING);
 }
+
+void ReportFrameFileRefused(const std::string& strPath)
+{
+    AfxMessageBox(ChooseText(g_Settings.m_nLanguage, "参数文件含有无效的数值，未加载任何参数。\n",
+                             "The parameter file holds invalid numbers; nothing was loaded.\n") +
+                      strPath,
+                  MB_OK | MB_ICONWARNING);
+}

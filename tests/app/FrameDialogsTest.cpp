@@ -127,7 +127,7 @@ TEST_F(FrameDialogsTest, V1UserFilesAndACancelAfterALoad)
         m_dialogs.m_aPaths.push_back(m_dir.File(pszChosen));
         Click(dlg, kIdSaveFrameFile);
         FrameParamsV1 written;
-        ASSERT_TRUE(written.LoadFile(m_dir.File(pszWritten))) << pszWritten;
+        ASSERT_EQ(written.LoadFile(m_dir.File(pszWritten)), FrameFileResult::Loaded) << pszWritten;
         EXPECT_EQ(written.dCornerRadius, 17); // the fields as typed
     }
     const CScriptedDialogs::Request& save = m_dialogs.m_aRequests.back();
@@ -167,8 +167,7 @@ TEST_F(FrameDialogsTest, V1LoadThatFailsGivesTheDefaultsAndACancelledOneTheLastE
     m_dialogs.m_aPaths.push_back(m_dir.File("save.opv1"));
     Click(dlg, kIdSaveFrameFile); // an exchange: the members now hold 55 and side 1
     TypeInto(dlg, 1120, "66");
-    WriteTestFile(m_dir.File("short.opv1"), "too short");
-    m_dialogs.m_aPaths.push_back(m_dir.File("short.opv1"));
+    m_dialogs.m_aPaths.push_back(m_dir.File("missing.opv1"));
     Click(dlg, kIdLoadFrameFile);
     EXPECT_EQ(TextOf(dlg, 1116), "30"); // defaults
     EXPECT_EQ(TextOf(dlg, 1120), "30");
@@ -203,7 +202,7 @@ TEST_F(FrameDialogsTest, V2NormalisesOnOpeningAndOnOk)
     EXPECT_EQ(g_FrameV2.dSlotT1, 0.0);
     EXPECT_EQ(g_FrameV2.dSlotB1, 30.0);
     FrameParamsV2 working;
-    ASSERT_TRUE(working.LoadFile(g_Settings.m_strOlpv2Path));
+    ASSERT_EQ(working.LoadFile(g_Settings.m_strOlpv2Path), FrameFileResult::Loaded);
     EXPECT_EQ(working, g_FrameV2);
 }
 
@@ -215,20 +214,119 @@ TEST_F(FrameDialogsTest, V2FileThatFailsToLoadKeepsTheValues)
     m_dialogs.m_aPaths.push_back(m_dir.File("save.opv2"));
     Click(dlg, kIdSaveFrameFile);
     FrameParamsV2 saved;
-    ASSERT_TRUE(saved.LoadFile(m_dir.File("save.opv2")));
+    ASSERT_EQ(saved.LoadFile(m_dir.File("save.opv2")), FrameFileResult::Loaded);
     EXPECT_EQ(saved.dBoxW, 15.0);
 
-    for (const char* pszName : {"missing.opv2", "short.opv2"})
+    std::string strNan = FrameParamsV2().ToBytes();
+    strNan.replace(64, 8, "\0\0\0\0\0\0\xF8\x7F", 8); // dBoxW is a NaN
+    WriteTestFile(m_dir.File("nan.opv2"), strNan);
+    for (const char* pszName : {"missing.opv2", "nan.opv2"})
     {
         SCOPED_TRACE(pszName);
-        WriteTestFile(m_dir.File("short.opv2"), std::string(159, '\0'));
         TypeInto(dlg, 1204, "77"); // typed since the last exchange: dropped
         m_dialogs.m_aPaths.push_back(m_dir.File(pszName));
+        CMessageBoxRecorder messages;
         Click(dlg, kIdLoadFrameFile);
         EXPECT_EQ(TextOf(dlg, 1203), "15");
         EXPECT_EQ(TextOf(dlg, 1204), "24");
+        // A file that could not be opened goes without a word; a refused one is named.
+        EXPECT_EQ(messages.Texts().size(), pszName[0] == 'n' ? 1u : 0u);
     }
     EXPECT_EQ(g_FrameV2, FrameParamsV2());
+}
+
+// A working or user file shorter than the block used to reset every field to its default;
+// it fills the leading fields and the others keep their values. A file holding a NaN or an
+// infinity is refused with a message and changes nothing, not even to the defaults.
+TEST_F(FrameDialogsTest, ShortFilesFillTheLeadingFieldsAndNonFiniteOnesAreRefused)
+{
+    auto nanAt = [](std::string strBytes, std::size_t nOffset)
+    { return strBytes.replace(nOffset, 8, "\0\0\0\0\0\0\xF8\x7F", 8); };
+    const std::string strRefused = "参数文件含有无效的数值，未加载任何参数。\n";
+
+    // V1: a 120-byte working file holding a top margin of 77.
+    FrameParamsV1 v1;
+    v1.dMarginTop = 77;
+    v1.nNotchSide = FRAME_SIDE_RIGHT;
+    WriteTestFile(g_Settings.m_strOlpv1Path, v1.ToBytes().substr(0, 120));
+    g_FrameV1.dMarginBottom = 11;
+    g_FrameV1.dMarginTop = 12;
+    {
+        CDlgOLPV1 dlg(m_dialogs);
+        dlg.show();
+        EXPECT_EQ(TextOf(dlg, 1116), "77");
+        EXPECT_EQ(TextOf(dlg, 1120), "11");
+        EXPECT_EQ(dlg.ControlAs<QComboBox>(1030)->currentIndex(), 3);
+        Click(dlg, kIdCancel);
+    }
+    // One holding a NaN: the block as it was, and a message.
+    WriteTestFile(g_Settings.m_strOlpv1Path, nanAt(v1.ToBytes(), 128));
+    g_FrameV1.dMarginTop = 12;
+    {
+        CMessageBoxRecorder messages;
+        CDlgOLPV1 dlg(m_dialogs);
+        dlg.show();
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(messages.Texts()[0], strRefused + g_Settings.m_strOlpv1Path);
+        EXPECT_EQ(TextOf(dlg, 1116), "12");
+        EXPECT_EQ(TextOf(dlg, 1120), "11");
+
+        // The same through the load button: the fields of the last exchange, no defaults.
+        TypeInto(dlg, 1116, "13");
+        WriteTestFile(m_dir.File("nan.opv1"), nanAt(v1.ToBytes(), 24));
+        m_dialogs.m_aPaths.push_back(m_dir.File("nan.opv1"));
+        Click(dlg, kIdLoadFrameFile);
+        ASSERT_EQ(messages.Texts().size(), 2u);
+        EXPECT_EQ(messages.Texts()[1], strRefused + m_dir.File("nan.opv1"));
+        EXPECT_EQ(TextOf(dlg, 1116), "12");
+        EXPECT_EQ(TextOf(dlg, 1102), "4.8");
+
+        // A short user file fills the leading fields only.
+        TypeInto(dlg, 1120, "66");
+        WriteTestFile(m_dir.File("short.opv1"), v1.ToBytes().substr(0, 120));
+        m_dialogs.m_aPaths.push_back(m_dir.File("short.opv1"));
+        Click(dlg, kIdLoadFrameFile);
+        EXPECT_EQ(TextOf(dlg, 1116), "77");
+        EXPECT_EQ(TextOf(dlg, 1120), "11"); // the last exchange's, not the typed 66
+        Click(dlg, kIdCancel);
+    }
+    EXPECT_EQ(g_FrameV1.dMarginTop, 12.0);
+
+    // V2 and V3: a refused working file leaves the block as it was.
+    WriteTestFile(g_Settings.m_strOlpv2Path, nanAt(FrameParamsV2().ToBytes(), 0));
+    g_FrameV2.dBoxW = 15;
+    {
+        CMessageBoxRecorder messages;
+        CDlgOLPV2 dlg(m_dialogs);
+        dlg.show();
+        EXPECT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(TextOf(dlg, 1203), "15");
+        EXPECT_EQ(TextOf(dlg, 1195), "60");
+
+        // A short user file: the left margin read, the rest kept.
+        FrameParamsV2 v2;
+        v2.dMarginLeft = 44;
+        WriteTestFile(m_dir.File("short.opv2"), v2.ToBytes().substr(0, 8));
+        m_dialogs.m_aPaths.push_back(m_dir.File("short.opv2"));
+        Click(dlg, kIdLoadFrameFile);
+        EXPECT_EQ(TextOf(dlg, 1195), "44");
+        EXPECT_EQ(TextOf(dlg, 1203), "15");
+        Click(dlg, kIdCancel);
+    }
+    FrameParamsV3 v3;
+    SlotEntry slot;
+    slot.dDist = 25;
+    v3.AddSlot(slot);
+    WriteTestFile(g_Settings.m_strOlpv3Path, nanAt(v3.ToBytes(), 8));
+    g_FrameV3.AddSlot(slot);
+    g_FrameV3.AddSlot({1, 0, -5.0, 4.8, 16.8, 10.0});
+    {
+        CMessageBoxRecorder messages;
+        CDlgOLPV3 dlg;
+        dlg.show();
+        EXPECT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(dlg.SlotList()->rowCount(), 2);
+    }
 }
 
 TEST_F(FrameDialogsTest, V3AddingASlotAtAnExistingDistanceReplacesItsRow)
@@ -261,7 +359,7 @@ TEST_F(FrameDialogsTest, V3AddingASlotAtAnExistingDistanceReplacesItsRow)
 
     // Each add wrote the working file; the block itself waits for OK.
     FrameParamsV3 working;
-    ASSERT_TRUE(working.LoadFile(g_Settings.m_strOlpv3Path));
+    ASSERT_EQ(working.LoadFile(g_Settings.m_strOlpv3Path), FrameFileResult::Loaded);
     EXPECT_EQ(working.UsedSlotCount(), 3);
     EXPECT_EQ(working.aSlots[1].dWidth, 9.26);
     EXPECT_EQ(working.nReserved, 0);
@@ -323,7 +421,7 @@ TEST_F(FrameDialogsTest, V3FullTableTakesNoMoreButTheWorkingFileIsWritten)
     Click(dlg, 1243);
     EXPECT_EQ(dlg.SlotList()->rowCount(), 20);
     FrameParamsV3 working;
-    ASSERT_TRUE(working.LoadFile(g_Settings.m_strOlpv3Path));
+    ASSERT_EQ(working.LoadFile(g_Settings.m_strOlpv3Path), FrameFileResult::Loaded);
     EXPECT_EQ(working.dMarginRight, 44.0);
     EXPECT_EQ(working.aSlots[0].dDist, 100.0);
 

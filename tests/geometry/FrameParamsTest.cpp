@@ -64,7 +64,7 @@ template <class B> void ExpectDefaultRoundTrip(const char* pszName)
 
     B read;
     read.dMarginTop = 99.0;
-    ASSERT_TRUE(read.LoadFile(strPath));
+    ASSERT_EQ(read.LoadFile(strPath), FrameFileResult::Loaded);
     EXPECT_EQ(read, defaults);
     EXPECT_EQ(read.ToBytes(), strBytes);
 }
@@ -133,81 +133,201 @@ TEST(FrameParamsTest, FieldOffsets)
     }
 }
 
-// A short file or one holding a non-finite value is unreadable: the block stays as it was,
-// so the caller's fallback for an unreadable file applies.
-TEST(FrameParamsTest, ShortOrNonFiniteFilesAreRefused)
+// A file shorter than the block used to reset every field to its default. It fills only the
+// block's leading bytes, as a raw read does; the rest keeps its values, also the rest of a
+// field the file cuts through.
+TEST(FrameParamsTest, AShortFileFillsOnlyTheLeadingBytes)
+{
+    FrameParamsV1 v1File;
+    v1File.dMarginTop = 77.0;
+    v1File.bRoundLT = 5;
+    FrameParamsV1 v1Held;
+    v1Held.dMarginBottom = 11.0;
+    v1Held.dMarginTop = 12.0;
+    v1Held.nBoxSide = FRAME_SIDE_TOP;
+
+    FrameParamsV2 v2File;
+    v2File.dMarginLeft = 44.0;
+    v2File.dSlotT1 = 33.0;
+    FrameParamsV2 v2Held;
+    v2Held.dMarginRight = 22.0;
+    v2Held.bSlotArcBottom = 0x12345678;
+
+    FrameParamsV3 v3File;
+    v3File.aSlots[0] = {1, 1, 50.0, 4.0, 16.0, 2.0};
+    v3File.aSlots[1] = {1, 0, 40.0, 5.0, 17.0, 3.0};
+    FrameParamsV3 v3Held;
+    v3Held.aSlots[0].dWidth = 9.0;
+    v3Held.aSlots[1] = {1, 0, 20.0, 6.0, 18.0, 4.0};
+
+    // The bytes of the block that was held with the file's first bytes over them.
+    auto merged = [](std::string strHeld, const std::string& strFile, std::size_t nLen)
+    { return strHeld.replace(0, nLen, strFile.substr(0, nLen)); };
+
+    const struct
+    {
+        const char* pszCase;
+        std::function<FrameFileResult(const std::string&, std::string&)> read; // the block
+                                                                               // read, as bytes
+        std::string strFile; // the whole block the file is cut from
+        std::string strHeld; // the block held before
+        std::size_t nLen;
+    } aCases[] = {
+        {"V1 120 bytes: the top margin read, the others kept",
+         [&](const std::string& strPath, std::string& strRead)
+         {
+             FrameParamsV1 b = v1Held;
+             const FrameFileResult r = b.LoadFile(strPath);
+             EXPECT_EQ(b.dMarginTop, 77.0);
+             EXPECT_EQ(b.dMarginBottom, 11.0);
+             EXPECT_EQ(b.bRoundLT, 5);
+             strRead = b.ToBytes();
+             return r;
+         },
+         v1File.ToBytes(), v1Held.ToBytes(), 120},
+        {"V1 cut inside the top margin",
+         [&](const std::string& strPath, std::string& strRead)
+         {
+             FrameParamsV1 b = v1Held;
+             const FrameFileResult r = b.LoadFile(strPath);
+             EXPECT_EQ(b.nBoxSide, FRAME_SIDE_NONE);
+             strRead = b.ToBytes();
+             return r;
+         },
+         v1File.ToBytes(), v1Held.ToBytes(), 116},
+        {"V1 empty: nothing changes",
+         [&](const std::string& strPath, std::string& strRead)
+         {
+             FrameParamsV1 b = v1Held;
+             const FrameFileResult r = b.LoadFile(strPath);
+             EXPECT_EQ(b, v1Held);
+             strRead = b.ToBytes();
+             return r;
+         },
+         v1File.ToBytes(), v1Held.ToBytes(), 0},
+        {"V2 cut inside the last flag",
+         [&](const std::string& strPath, std::string& strRead)
+         {
+             FrameParamsV2 b = v2Held;
+             const FrameFileResult r = b.LoadFile(strPath);
+             EXPECT_EQ(b.dMarginLeft, 44.0);
+             EXPECT_EQ(b.dSlotT1, 33.0);
+             EXPECT_EQ(b.bSlotArcBottom, 0x12345601);
+             strRead = b.ToBytes();
+             return r;
+         },
+         v2File.ToBytes(), v2Held.ToBytes(), 157},
+        {"V2 the first margin only",
+         [&](const std::string& strPath, std::string& strRead)
+         {
+             FrameParamsV2 b = v2Held;
+             const FrameFileResult r = b.LoadFile(strPath);
+             EXPECT_EQ(b.dMarginLeft, 44.0);
+             EXPECT_EQ(b.dMarginRight, 22.0);
+             strRead = b.ToBytes();
+             return r;
+         },
+         v2File.ToBytes(), v2Held.ToBytes(), 8},
+        {"V3 the head and the first slot",
+         [&](const std::string& strPath, std::string& strRead)
+         {
+             FrameParamsV3 b = v3Held;
+             const FrameFileResult r = b.LoadFile(strPath);
+             EXPECT_EQ(b.aSlots[0], v3File.aSlots[0]);
+             EXPECT_EQ(b.aSlots[1], v3Held.aSlots[1]);
+             strRead = b.ToBytes();
+             return r;
+         },
+         v3File.ToBytes(), v3Held.ToBytes(), FrameParamsV3::kHeadSize + SlotEntry::kSize},
+    };
+    CTempDir dir;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        WriteTestFile(dir.File("short"), c.strFile.substr(0, c.nLen));
+        std::string strRead;
+        EXPECT_EQ(c.read(dir.File("short"), strRead), FrameFileResult::Loaded);
+        EXPECT_EQ(strRead, merged(c.strHeld, c.strFile, c.nLen));
+    }
+}
+
+// A NaN or an infinity anywhere in what a file gives is refused, and the block stays as it
+// was: the caller says so and does not fall back to the defaults.
+TEST(FrameParamsTest, NonFiniteValuesAreRefusedAndChangeNothing)
 {
     const double dNan = std::numeric_limits<double>::quiet_NaN();
     const double dInf = std::numeric_limits<double>::infinity();
     const struct
     {
         const char* pszName;
-        std::function<bool(std::string&)> read; // FromBytes into a changed block, then
-                                                // checks the block stayed the same
-        std::size_t nSize;
+        std::function<FrameFileResult(const std::string&)> load; // into a changed block,
+                                                                 // checking it stayed the same
+        std::string strGood;
         std::size_t nDoubleOffset;
     } aCases[] = {
         {"V1",
-         [](std::string& s)
+         [](const std::string& strPath)
          {
              FrameParamsV1 b;
              b.dMarginTop = 1.0;
              const FrameParamsV1 before = b;
-             const bool bOk = b.FromBytes(s);
+             const FrameFileResult r = b.LoadFile(strPath);
              EXPECT_EQ(b, before);
-             return bOk;
+             return r;
          },
-         FrameParamsV1::kFileSize, 136},
+         FrameParamsV1().ToBytes(), 136},
         {"V2",
-         [](std::string& s)
+         [](const std::string& strPath)
          {
              FrameParamsV2 b;
              b.dMarginTop = 1.0;
              const FrameParamsV2 before = b;
-             const bool bOk = b.FromBytes(s);
+             const FrameFileResult r = b.LoadFile(strPath);
              EXPECT_EQ(b, before);
-             return bOk;
+             return r;
          },
-         FrameParamsV2::kFileSize, 0},
+         FrameParamsV2().ToBytes(), 0},
         {"V3 free slot",
-         [](std::string& s)
+         [](const std::string& strPath)
          {
              FrameParamsV3 b;
              b.dMarginTop = 1.0;
              const FrameParamsV3 before = b;
-             const bool bOk = b.FromBytes(s);
+             const FrameFileResult r = b.LoadFile(strPath);
              EXPECT_EQ(b, before);
-             return bOk;
+             return r;
          },
-         FrameParamsV3::kFileSize, 880},
+         FrameParamsV3().ToBytes(), 880},
     };
+    CTempDir dir;
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        const std::string strGood(c.nSize, '\0');
-        for (std::size_t nLen : {std::size_t(0), std::size_t(8), c.nSize - 1})
-        {
-            SCOPED_TRACE(nLen);
-            std::string s = strGood.substr(0, nLen);
-            EXPECT_FALSE(c.read(s));
-        }
         for (double d : {dNan, dInf, -dInf})
         {
-            std::string s = strGood;
+            SCOPED_TRACE(d);
+            std::string s = c.strGood;
             PutDouble(s, c.nDoubleOffset, d);
-            EXPECT_FALSE(c.read(s));
+            // The whole block, and a short file that still holds the value.
+            for (const std::size_t nLen : {s.size(), c.nDoubleOffset + 8})
+            {
+                WriteTestFile(dir.File("bad"), s.substr(0, nLen));
+                EXPECT_EQ(c.load(dir.File("bad")), FrameFileResult::NotFinite);
+            }
         }
     }
+}
 
-    // The file reader applies the same rules, and a missing file is unreadable too.
+// A file that cannot be opened is told apart from one that was refused: the caller applies
+// its fallback to the first only.
+TEST(FrameParamsTest, AFileThatCannotBeOpenedChangesNothing)
+{
     CTempDir dir;
     FrameParamsV2 b;
     b.dSlotT1 = 5.0;
     const FrameParamsV2 before = b;
-    WriteTestFile(dir.File("short.opv2"), FrameParamsV2().ToBytes().substr(0, 159));
-    EXPECT_FALSE(b.LoadFile(dir.File("short.opv2")));
-    EXPECT_FALSE(b.LoadFile(dir.File("missing.opv2")));
-    EXPECT_FALSE(b.LoadFile(dir.Path()));
+    EXPECT_EQ(b.LoadFile(dir.File("missing.opv2")), FrameFileResult::CannotOpen);
+    EXPECT_EQ(b.LoadFile(dir.Path()), FrameFileResult::CannotOpen);
     EXPECT_EQ(b, before);
 }
 
@@ -218,7 +338,7 @@ TEST(FrameParamsTest, BytesBeyondTheBlockAreIgnored)
     v1.dNotchSpacing = 123.0;
     WriteTestFile(dir.File("long.opv1"), v1.ToBytes() + std::string(100, '\xFF'));
     FrameParamsV1 read;
-    ASSERT_TRUE(read.LoadFile(dir.File("long.opv1")));
+    ASSERT_EQ(read.LoadFile(dir.File("long.opv1")), FrameFileResult::Loaded);
     EXPECT_EQ(read, v1);
 }
 
@@ -231,7 +351,7 @@ TEST(FrameParamsTest, NamedPipeIsRefusedAtOnce)
     FrameParamsV2 v2;
     v2.dSlotDepth = 33.0;
     const FrameParamsV2 before = v2;
-    EXPECT_FALSE(v2.LoadFile(fifo.Path()));
+    EXPECT_EQ(v2.LoadFile(fifo.Path()), FrameFileResult::CannotOpen);
     EXPECT_FALSE(fifo.ReaderBlocked());
     EXPECT_EQ(v2, before);
 }
