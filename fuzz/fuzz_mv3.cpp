@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the .mv3 reader. A file is taken only when it holds a whole block
-// whose values lie in their ranges; then the block reads back byte for byte, otherwise
+// whose values fit their fields; then the block reads back byte for byte, otherwise
 // nothing changes, and the working values left are ones a job can be built with.
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const ParamBytes before = EncodeParamBlock(GetParamBlock());
     const bool bLoaded = LoadMachineParamFile(strPath) == ParamFileResult::Loaded;
     const bool bWhole = nSize >= static_cast<std::size_t>(kParamBlockSize);
-    if (bLoaded != (bWhole && FirstParamOutOfRange(DecodeParamBlock(pData)) < 0))
+    if (bLoaded != (bWhole && FirstParamNotFitting(DecodeParamBlock(pData)) < 0))
         std::abort();
     const ParamBytes after = EncodeParamBlock(GetParamBlock());
     if (bLoaded ? std::memcmp(after.data(), pData, after.size()) != 0 : after != before)

@@ -68,11 +68,24 @@ std::string DrillDepthText(int nDepth, int nLanguage)
     return Format(ChooseText(nLanguage, "钻：孔深%.1fmm", "Drill:%.1fmm").c_str(), nDepth / 10.0);
 }
 
+std::string DepthRefusedText(int nLanguage)
+{
+    return ChooseText(nLanguage,
+                      "当前Z轴位置无法存为深度（低于零点、超出范围或Z轴每mm脉冲数无效），"
+                      "未保存。",
+                      "The Z position cannot be stored as a depth (below zero, too large, or "
+                      "the Z steps per mm are invalid); nothing was saved.");
+}
+
 std::optional<int> DepthFromZPosition(ParamField nField, std::int32_t nPosZ, double dZPulsePerMm)
 {
+    const bool bDepthField =
+        nField == PF_DRILL_DEPTH || (nField >= PF_MILL_DEPTH_SP3 && nField <= PF_MILL_DEPTH_SP6);
+    if (!bDepthField || !ParamValueFitsField(PF_Z_PULSE_PER_MM, dZPulsePerMm))
+        return std::nullopt;
     const double dDepth = std::trunc(nPosZ / dZPulsePerMm * 10);
-    // The range also keeps the conversion to int defined.
-    if (!ParamValueInRange(nField, dDepth) || !ParamFieldRange(nField).bLimited)
+    // Fitting the field also keeps the conversion to int defined.
+    if (!ParamValueFitsField(nField, dDepth))
         return std::nullopt;
     return static_cast<int>(dDepth);
 }

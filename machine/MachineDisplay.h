@@ -28,5 +28,10 @@ std::string MillDepthText(int nDepth, int nLanguage);
 std::string DrillDepthText(int nDepth, int nLanguage);
 
 // The depth in 0.1 mm that a Z position of nPosZ steps stores into a depth field
-// (truncated), or nothing when it lies outside the field's range or cannot be computed.
+// (truncated), or nothing when the field cannot hold it (below zero, beyond the field) or
+// the scale cannot convert. The dialog's ranges do not apply: a height the user set up at
+// the machine is taken as it is.
 std::optional<int> DepthFromZPosition(ParamField nField, std::int32_t nPosZ, double dZPulsePerMm);
+
+// What the user is told when the Z position cannot be stored as a depth.
+std::string DepthRefusedText(int nLanguage);

@@ -21,6 +21,11 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+// What an earlier transfer may leave behind: a late reply or a few late acknowledgements.
+// More than this, or bytes still coming after this long, is a peer that keeps sending.
+constexpr int kMaxStaleBytes = 4096;
+constexpr auto kMaxStaleTime = std::chrono::milliseconds(100);
+
 int RemainingMs(Clock::time_point deadline)
 {
     const auto left =
@@ -194,16 +199,23 @@ void CMyEth::DropAfterBadReply()
         CloseSocketLocked();
 }
 
-bool CMyEth::DiscardStaleBytes()
+CMyEth::StaleBytes CMyEth::DiscardStaleBytes()
 {
     // Left-overs of an earlier reply would be taken for the answer to this packet.
     BYTE abyScratch[256];
+    const Clock::time_point deadline = Clock::now() + kMaxStaleTime;
+    int nDiscarded = 0;
     for (;;)
     {
         const ssize_t n = ::recv(m_socket, abyScratch, sizeof(abyScratch), MSG_DONTWAIT);
-        if (n > 0 || (n < 0 && errno == EINTR))
-            continue;
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (n > 0)
+            nDiscarded += static_cast<int>(n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return STALE_CLOSED;
+        else if (errno != EINTR)
+            return STALE_CLEARED;
+        if (nDiscarded > kMaxStaleBytes || Clock::now() >= deadline)
+            return STALE_FLOOD;
     }
 }
 
@@ -214,15 +226,24 @@ int CMyEth::OpenForTransfer()
         // The upload's connection broke: nothing more of it goes out.
         if (!m_bConnected || m_nConnection != m_nUploadConnection)
             return -1;
-        if (DiscardStaleBytes())
+        if (DiscardStaleBytes() == STALE_CLEARED)
             return 0;
         CloseSocketLocked();
         return -1;
     }
     if (ConnectLocked() != 0)
         return -1;
-    if (DiscardStaleBytes())
+    switch (DiscardStaleBytes())
+    {
+    case STALE_CLEARED:
         return 0;
+    case STALE_FLOOD:
+        // Nothing goes out over it: a packet would only add to the confusion.
+        CloseSocketLocked();
+        return -1;
+    case STALE_CLOSED:
+        break;
+    }
     // The machine closed the connection since the last transfer: open a new one.
     CloseSocketLocked();
     return ConnectLocked();

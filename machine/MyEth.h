@@ -1,7 +1,9 @@
 // The TCP link to the machine controller: one client connection, opened on demand and
 // kept across transfers, over which every transfer runs whole under the link's lock. A
 // connection whose reply came late or with the wrong length is dropped, so that no late
-// byte is taken as part of a later answer; during an upload only when it ends.
+// byte is taken as part of a later answer; during an upload only when it ends. A peer that
+// keeps sending unasked is dropped at once and the transfer fails, so no transfer holds
+// the lock longer than the connect, send and receive time-outs.
 #pragma once
 
 #include <array>
@@ -50,8 +52,14 @@ private:
     // After a reply that was late or of the wrong length: the connection cannot be trusted
     // to be in step any more.
     void DropAfterBadReply();
-    // False when the machine has closed the connection.
-    bool DiscardStaleBytes();
+    enum StaleBytes
+    {
+        STALE_CLEARED, // nothing left: the connection is ready for a packet
+        STALE_CLOSED,  // the machine has closed the connection
+        STALE_FLOOD,   // bytes keep coming: the peer is faulty
+    };
+    // Drops what an earlier reply left behind, within a bound of bytes and time.
+    StaleBytes DiscardStaleBytes();
     bool SendAll(const BYTE* pBuf, int nLen);
     // Collects a reply of nWant bytes into pReply (kReplyBufferSize bytes) within the
     // time-out; returns the bytes collected, which exceed nWant when the machine sent more

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -99,6 +100,21 @@ bool Kept(Keep keep, double dBlockValue)
     return false;
 }
 
+// Whether a field of type T holds the value as it is.
+template <class T> bool FitsField(ParamField nField, double d)
+{
+    if (!std::isfinite(d))
+        return false;
+    if constexpr (std::is_floating_point_v<T>)
+        return d > 0.0 && d <= kMaxPulsePerMm;
+    else
+    {
+        if (d < 0.0 || d > static_cast<double>(std::numeric_limits<T>::max()) || d != std::trunc(d))
+            return false;
+        return nField != PF_MACHINE_IP || IsUsableMachineIP(static_cast<DWORD>(d));
+    }
+}
+
 // An integer working value from a double: truncated, then its low bits, as a store into
 // the machine's int would keep them.
 template <class T> T ToWorking(double d)
@@ -163,27 +179,29 @@ CParamRange ParamFieldRange(ParamField nField)
     return found;
 }
 
-bool ParamValueInRange(ParamField nField, double dValue)
+bool ParamValueFitsField(ParamField nField, double dValue)
 {
-    if (!std::isfinite(dValue))
-        return false;
-    const CParamRange range = ParamFieldRange(nField);
-    return !range.bLimited || (dValue >= range.dMin && dValue <= range.dMax);
+    bool bFits = false;
+    const ParamBlock block;
+    BlockFields(block,
+                [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange, Keep)
+                {
+                    if (nId == nField)
+                        bFits = FitsField<std::decay_t<decltype(field)>>(nField, dValue);
+                });
+    return bFits;
 }
 
-int FirstParamOutOfRange(const ParamBlock& block)
+int FirstParamNotFitting(const ParamBlock& block)
 {
     int nFirst = -1;
-    BlockFields(
-        block,
-        [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange range, Keep)
-        {
-            const double d = static_cast<double>(field);
-            const bool bIn =
-                std::isfinite(d) && (!range.bLimited || (d >= range.dMin && d <= range.dMax));
-            if (!bIn && nFirst < 0)
-                nFirst = nId;
-        });
+    BlockFields(block,
+                [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange, Keep)
+                {
+                    using T = std::decay_t<decltype(field)>;
+                    if (nFirst < 0 && !FitsField<T>(nId, static_cast<double>(field)))
+                        nFirst = nId;
+                });
     return nFirst;
 }
 
@@ -261,7 +279,11 @@ int ReadMachineParams()
     BYTE abyReply[kParamBlockSize];
     if (g_MyCommu.Transact(CMD_READ_PARAMS, 1, abyLen, kParamBlockSize, abyReply) != 0)
         return -1;
-    SetParamBlock(DecodeParamBlock(abyReply));
+    // The reply is checked as a file is: garbage of the right length is no machine.
+    const ParamBlock block = DecodeParamBlock(abyReply);
+    if (FirstParamNotFitting(block) >= 0)
+        return -1;
+    SetParamBlock(block);
     UnpackMachineParams();
     // Marked connected only once the working values are in, so a reader that sees the
     // flag also sees the machine's values.
@@ -318,12 +340,13 @@ ParamFileResult ReadMachineParamFile(const std::string& strPath, ParamBlock* pBl
         return ParamFileResult::TooShort;
     }
     const ParamBlock block = DecodeParamBlock(reinterpret_cast<const BYTE*>(strBytes.data()));
-    // A file is input: a value the dialog would refuse must not reach the machine either.
-    if (FirstParamOutOfRange(block) >= 0)
+    // A backup holds what its machine held, which may lie outside the dialog's ranges; only
+    // a value its field cannot hold marks the file as no block at all.
+    if (FirstParamNotFitting(block) >= 0)
     {
         if (pstrError)
-            *pstrError = strPath + " holds a value out of range";
-        return ParamFileResult::OutOfRange;
+            *pstrError = strPath + " holds a value that does not fit its field";
+        return ParamFileResult::DoesNotFit;
     }
     if (pBlock)
         *pBlock = block;

@@ -75,9 +75,8 @@ enum ParamField : int
     kParamFieldCount
 };
 
-// The values a field may take: what the machine settings dialog accepts, what a loaded
-// .mv3 file must hold, and what the control panel may store as a depth. Inclusive; the
-// address has no range.
+// The values the machine settings dialog accepts for a field when the user types them.
+// Inclusive; the address has no range.
 struct CParamRange
 {
     bool bLimited = false;
@@ -85,10 +84,17 @@ struct CParamRange
     double dMax = 0.0;
 };
 CParamRange ParamFieldRange(ParamField nField);
-// A finite value inside the field's range (any finite value for the address).
-bool ParamValueInRange(ParamField nField, double dValue);
-// The first field of the block that is not finite or lies outside its range, or -1.
-int FirstParamOutOfRange(const ParamBlock& block);
+
+// The largest steps per mm: the longest travel a block can hold (65535 mm) must stay a
+// 32-bit step count, as the machine counts its positions.
+constexpr double kMaxPulsePerMm = 2147483647.0 / 65535.0;
+// Whether the field can hold the value as it is: a scale positive, finite and at most
+// kMaxPulsePerMm; a whole number from 0 to the largest its bytes hold; an address the link
+// can connect to. A block read from the machine or a .mv3 file must fit, and so must a
+// depth the control panel stores; the dialog's ranges are narrower.
+bool ParamValueFitsField(ParamField nField, double dValue);
+// The first field of the block whose value does not fit it, or -1.
+int FirstParamNotFitting(const ParamBlock& block);
 
 // The working values of g_Settings by field, as one consistent set.
 using ParamValues = std::array<double, kParamFieldCount>;
@@ -113,7 +119,9 @@ extern ParamBlock g_ParamBlock;
 ParamBlock GetParamBlock();
 void SetParamBlock(const ParamBlock& block);
 
-// Reads the block from the machine, keeps it and unpacks it; 0 or -1 (nothing changed).
+// Reads the block from the machine, keeps it and unpacks it, and marks the machine
+// connected; 0, or -1 when the read failed or a value does not fit its field (nothing
+// changed).
 int ReadMachineParams();
 // Packs the working values and writes the block to the machine; 0 or -1.
 int SendMachineParams();
@@ -134,10 +142,11 @@ enum class ParamFileResult
     Loaded,
     CannotRead, // missing, unreadable, not a plain file
     TooShort,   // fewer than 62 bytes
-    OutOfRange, // a value that is not finite or outside its range
+    DoesNotFit, // a value that does not fit its field
 };
-// Reads a .mv3 file's first 62 bytes. Only a whole block whose every value lies in its
-// range is taken: it is returned in *pBlock and nothing else changes.
+// Reads a .mv3 file's first 62 bytes. Only a whole block whose every value fits its field
+// is taken, whatever the dialog's ranges: it is returned in *pBlock and nothing else
+// changes.
 ParamFileResult ReadMachineParamFile(const std::string& strPath, ParamBlock* pBlock,
                                      std::string* pstrError = nullptr);
 // The same, and a block read becomes g_ParamBlock and is unpacked into the working values;

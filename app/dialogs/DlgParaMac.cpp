@@ -213,6 +213,13 @@ bool CDlgParaMac::OnOK()
     CParaMacData copy = Record();
     if (!m_binding.Read(copy))
         return false;
+    // An octet beyond 255 would go out as its low byte: the address of another machine.
+    const int nOctet = m_pAddress->FirstFieldOutOfRange();
+    if (nOctet >= 0)
+    {
+        ReportFieldError(m_pAddress->Field(nOctet), MsgIntegerRange(0, 255));
+        return false;
+    }
     copy.m_aParam[PF_MACHINE_IP] = m_pAddress->GetAddress();
     Record() = copy;
     if (m_restored)
@@ -281,7 +288,7 @@ void CDlgParaMac::OnRestoreParaFile()
     case ParamFileResult::CannotRead:
         return;
     case ParamFileResult::TooShort:
-    case ParamFileResult::OutOfRange:
+    case ParamFileResult::DoesNotFit:
         AfxMessageBox(Text("参数文件无效或数值超出范围，未加载任何参数。\n",
                            "The parameter file is invalid or holds values out of range; "
                            "nothing was loaded.\n") +

@@ -19,6 +19,15 @@ CIpAddressEdit::CIpAddressEdit(QWidget* pParent) : QWidget(pParent)
         pField->setAlignment(Qt::AlignCenter);
         pField->setFixedWidth(pField->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
         pField->installEventFilter(this);
+        // A full field hands on to the next one, as an address control does.
+        if (i + 1 < m_apFields.size())
+            connect(pField, &QLineEdit::textEdited, this,
+                    [this, pField, i](const QString& strText)
+                    {
+                        if (strText.size() == pField->maxLength() &&
+                            pField->cursorPosition() == strText.size())
+                            MoveToField(i + 1);
+                    });
         m_apFields[i] = pField;
         if (i > 0)
             pLayout->addWidget(new QLabel(QStringLiteral("."), this));
@@ -39,10 +48,29 @@ DWORD CIpAddressEdit::GetAddress() const
     DWORD dwAddress = 0;
     for (std::size_t i = 0; i < m_apFields.size(); ++i)
     {
-        const int n = m_apFields[i]->text().toInt(); // empty gives 0; the validator caps it
+        const int n = m_apFields[i]->text().toInt(); // empty gives 0
         dwAddress |= static_cast<DWORD>(n & 0xFF) << (8 * i);
     }
     return dwAddress;
+}
+
+int CIpAddressEdit::FirstFieldOutOfRange() const
+{
+    for (std::size_t i = 0; i < m_apFields.size(); ++i)
+    {
+        const QString strText = m_apFields[i]->text();
+        bool bNumber = false;
+        const int n = strText.toInt(&bNumber);
+        if (!strText.isEmpty() && (!bNumber || n < 0 || n > 255))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CIpAddressEdit::MoveToField(std::size_t nIndex)
+{
+    m_apFields[nIndex]->setFocus(Qt::TabFocusReason);
+    m_apFields[nIndex]->selectAll();
 }
 
 bool CIpAddressEdit::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -57,8 +85,7 @@ bool CIpAddressEdit::eventFilter(QObject* pWatched, QEvent* pEvent)
             {
                 if (m_apFields[i] == pWatched)
                 {
-                    m_apFields[i + 1]->setFocus(Qt::TabFocusReason);
-                    m_apFields[i + 1]->selectAll();
+                    MoveToField(i + 1);
                     return true;
                 }
             }

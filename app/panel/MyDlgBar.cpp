@@ -161,9 +161,11 @@ QCheckBox* CMyDlgBar::AddSwitch(int nId, QWidget* pParent)
 
 void CMyDlgBar::CreateControls()
 {
+    // Compact enough for the whole panel to stand below the tool bar on a 768-pixel screen;
+    // the dock scrolls it on a lower one.
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(4, 4, 4, 4);
-    pLayout->setSpacing(6);
+    pLayout->setContentsMargins(2, 2, 2, 2);
+    pLayout->setSpacing(3);
     pLayout->addWidget(CreateStateGroup());
     pLayout->addWidget(CreateWorkGroup());
     pLayout->addWidget(CreateAxesGroup());
@@ -176,19 +178,23 @@ QWidget* CMyDlgBar::CreateStateGroup()
     auto* pGroup = new CXPGroupBox(tr("机器状态"), this);
     Add(IDC_GROUP_STATE, pGroup);
     auto* pLayout = new QVBoxLayout(pGroup);
-    pLayout->setSpacing(2);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
     QLabel* pState = AddText(IDC_STATE, pGroup);
     QFont stateFont = pState->font();
     stateFont.setBold(true);
     stateFont.setPointSizeF(stateFont.pointSizeF() * 1.25);
     pState->setFont(stateFont);
     pState->setAlignment(Qt::AlignCenter);
-    pState->setMinimumHeight(pState->fontMetrics().height() + 8);
+    pState->setMinimumHeight(pState->fontMetrics().height() + 2);
     pLayout->addWidget(pState);
-    for (int nId : {IDC_POS_X, IDC_POS_Y, IDC_POS_Z})
-    {
-        pLayout->addWidget(AddText(nId, pGroup));
-    }
+    // X and Y side by side as on the table, Z below X.
+    auto* pPositions = new QGridLayout;
+    pPositions->setSpacing(0);
+    pPositions->addWidget(AddText(IDC_POS_X, pGroup), 0, 0);
+    pPositions->addWidget(AddText(IDC_POS_Y, pGroup), 0, 1);
+    pPositions->addWidget(AddText(IDC_POS_Z, pGroup), 1, 0);
+    pLayout->addLayout(pPositions);
     return pGroup;
 }
 
@@ -197,7 +203,8 @@ QWidget* CMyDlgBar::CreateWorkGroup()
     auto* pGroup = new CXPGroupBox(tr("工作控制"), this);
     Add(IDC_GROUP_WORK, pGroup);
     auto* pLayout = new QGridLayout(pGroup);
-    pLayout->setSpacing(4);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(3);
     // Six equal columns: three icon buttons of two, or two text buttons of three.
     for (int nColumn = 0; nColumn < 6; ++nColumn)
         pLayout->setColumnStretch(nColumn, 1);
@@ -205,7 +212,7 @@ QWidget* CMyDlgBar::CreateWorkGroup()
     for (int nId : {ID_START, ID_PAUSE, ID_STOP})
     {
         CButtonST* pButton = AddCommandButton(nId, false, pGroup);
-        pButton->setMinimumHeight(44);
+        pButton->setMinimumHeight(30);
         pLayout->addWidget(pButton, 0, nColumn * 2, 1, 2);
         ++nColumn;
     }
@@ -217,7 +224,7 @@ QWidget* CMyDlgBar::CreateWorkGroup()
         for (int nCol = 0; nCol < 2; ++nCol)
         {
             CButtonST* pButton = AddCommandButton(anButtons[nRow][nCol], true, pGroup);
-            pButton->setMinimumHeight(28);
+            pButton->setMinimumHeight(22);
             pLayout->addWidget(pButton, nRow + 1, nCol * 3, 1, 3);
             aTextButtons.push_back(pButton);
             nWidest = std::max(nWidest, pButton->sizeHint().width());
@@ -234,7 +241,8 @@ QWidget* CMyDlgBar::CreateAxesGroup()
     auto* pGroup = new CXPGroupBox(tr("单轴控制"), this);
     Add(IDC_GROUP_AXES, pGroup);
     auto* pLayout = new QGridLayout(pGroup);
-    pLayout->setSpacing(4);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(3);
     pLayout->setColumnStretch(1, 1);
     pLayout->setColumnStretch(2, 1);
     struct Axis
@@ -262,7 +270,7 @@ QWidget* CMyDlgBar::CreateAxesGroup()
             font.setBold(true);
             font.setPointSizeF(font.pointSizeF() * 1.5);
             pButton->setFont(font);
-            pButton->setMinimumHeight(30);
+            pButton->setMinimumHeight(22);
             // A held jog button keeps the focus, so whatever takes it ends the jog.
             pButton->setFocusPolicy(Qt::StrongFocus);
             pButton->SetDlgCtrlID(nId);
@@ -272,11 +280,12 @@ QWidget* CMyDlgBar::CreateAxesGroup()
         ++nRow;
     }
     CButtonST* pSaveZ = AddCommandButton(ID_SAVE_Z, true, pGroup);
-    pSaveZ->setMinimumHeight(28);
+    pSaveZ->setMinimumHeight(22);
     pLayout->addWidget(pSaveZ, nRow++, 0, 1, 3);
 
     auto* pSwitches = new QGridLayout;
-    pSwitches->setSpacing(2);
+    pSwitches->setHorizontalSpacing(2);
+    pSwitches->setVerticalSpacing(0);
     const int anSwitches[] = {ID_VACUUM, ID_SPINDLE, ID_PEN_DOWN, ID_KNIFE_DOWN, ID_Z_TO_DRILL};
     int i = 0;
     for (int nId : anSwitches)
@@ -298,8 +307,9 @@ QWidget* CMyDlgBar::CreateToolsGroup()
     auto* pGroup = new CXPGroupBox(tr("加工刀具      笔号"), this);
     Add(IDC_GROUP_TOOLS, pGroup);
     auto* pLayout = new QGridLayout(pGroup);
+    pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setHorizontalSpacing(6);
-    pLayout->setVerticalSpacing(3);
+    pLayout->setVerticalSpacing(2);
     pLayout->setColumnStretch(0, 1);
     const int anTextIds[kToolCount] = {
         0, 0, IDC_DEPTH_SP3, IDC_DEPTH_SP4, IDC_DEPTH_SP5, IDC_DEPTH_SP6, IDC_DEPTH_DRILL};
@@ -314,7 +324,7 @@ QWidget* CMyDlgBar::CreateToolsGroup()
 
         const int nId = ID_TOOL_SP1 + i;
         auto* pButton = new CButtonClr(QString::number(i + 1), pGroup);
-        pButton->setFixedSize(44, 20);
+        pButton->setFixedSize(44, 18);
         Add(nId, pButton);
         m_frame.Actions().BindButton(pButton, nId);
         pButton->setToolTip(CCommandActions::ToolTip(*FindCommand(nId)));
@@ -533,10 +543,11 @@ void CMyDlgBar::OnSaveZAs(ParamField nField)
     const StatusReport report = GetMachineStatusReport();
     const std::optional<int> depth =
         DepthFromZPosition(nField, report.nPosZ, g_Settings.m_dZPulsePerMm);
-    // A height the machine would not take as that depth is neither stored nor sent.
+    // A height the depth field cannot hold is neither stored nor sent; "Failed" stays the
+    // word for a failed send.
     if (!depth)
     {
-        AfxMessageBox("Failed");
+        AfxMessageBox(DepthRefusedText(g_Settings.m_nLanguage), MB_OK | MB_ICONWARNING);
         return;
     }
     int nResult = 0;

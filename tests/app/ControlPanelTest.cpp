@@ -537,28 +537,43 @@ TEST_F(ControlPanelTest, TheZStoreMenuOpensAtTheButtonsLowerRightCorner)
     EXPECT_FALSE(Run(ID_SAVE_Z));
 }
 
-TEST_F(ControlPanelTest, ZHeightsAreStoredAndSentOnlyInsideTheirRange)
+// Regression: the store applied the settings dialog's ranges, so 25,300 steps at 2,530
+// steps per mm could not be stored as the SP4 depth, and the refusal read "Failed" as a
+// failed send does. Only a height the depth field cannot hold is refused, with its own text.
+TEST_F(ControlPanelTest, ZHeightsAreStoredUnlessTheirDepthFieldCannotHoldThem)
 {
+    const char* const kRefused =
+        "当前Z轴位置无法存为深度（低于零点、超出范围或Z轴每mm脉冲数无效），"
+        "未保存。";
+    const char* const kRefusedEnglish = "The Z position cannot be stored as a depth (below zero, "
+                                        "too large, or the Z steps per mm are invalid); nothing "
+                                        "was saved.";
     struct Case
     {
         int nCommand;
         std::int32_t nPosZ;
+        double dZPulsePerMm;
         int nStored; // -1: refused
+        const char* pszLabel;
     };
     const Case aCases[] = {
-        {ID_SAVE_Z_SP6, 25300, 100},    // 10.0 mm, the least SP6 depth
-        {ID_SAVE_Z_SP4, 25300, -1},     // below the least SP4 depth of 10.2 mm
-        {ID_SAVE_Z_SP3, 26100, 103},    // 10.316 mm truncated
-        {ID_SAVE_Z_SP5, 25805, 101},    // 10.199 mm truncated
-        {ID_SAVE_Z_DRILL, 101200, 400}, // 40.0 mm, the greatest drilling depth
-        {ID_SAVE_Z_DRILL, 101453, -1},  // 40.1 mm
-        {ID_SAVE_Z_DRILL, -25300, -1},  // a height below the zero
-        {ID_SAVE_Z_SP3, INT32_MIN, -1},
+        {ID_SAVE_Z_SP4, 25300, 2530, 100, "铣：刀深10.0mm"},
+        {ID_SAVE_Z_SP6, 25300, 2530, 100, "铣：刀深10.0mm"},
+        {ID_SAVE_Z_SP3, 26058, 2530, 102, "铣：刀深10.2mm"},    // 10.299 mm truncated
+        {ID_SAVE_Z_SP5, 25805, 2530, 101, "铣：刀深10.1mm"},    // 10.199 mm truncated
+        {ID_SAVE_Z_DRILL, 101453, 2530, 401, "钻：孔深40.1mm"}, // beyond the dialog's 40.0 mm
+        {ID_SAVE_Z_DRILL, 0, 2530, 0, "钻：孔深0.0mm"},
+        {ID_SAVE_Z_DRILL, -25300, 2530, -1, nullptr}, // a height below the zero
+        {ID_SAVE_Z_SP3, INT32_MIN, 2530, -1, nullptr},
+        {ID_SAVE_Z_SP3, 16580608, 2530, -1, nullptr}, // 6553.6 mm: beyond the field
+        {ID_SAVE_Z_SP4, 25300, 0, -1, nullptr},       // a scale that cannot convert
     };
+    const int anLabels[] = {IDC_DEPTH_SP3, IDC_DEPTH_SP4, IDC_DEPTH_SP5, IDC_DEPTH_SP6};
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(testing::Message() << c.nCommand << " " << c.nPosZ);
         ResetMachineWorkingValues();
+        g_Settings.m_dZPulsePerMm = c.dZPulsePerMm;
         const ParamValues before = GetMachineWorkingValues();
         m_sim.ClearLog();
         m_sim.SetParamBytes(CControllerSim::DefaultParamBytes());
@@ -571,7 +586,7 @@ TEST_F(ControlPanelTest, ZHeightsAreStoredAndSentOnlyInsideTheirRange)
         const ParamValues after = GetMachineWorkingValues();
         if (c.nStored < 0)
         {
-            EXPECT_EQ(Messages(), std::vector<std::string>{"Failed"});
+            EXPECT_EQ(Messages(), std::vector<std::string>{kRefused});
             EXPECT_EQ(after, before);
             EXPECT_TRUE(Codes().empty());
             continue;
@@ -582,6 +597,9 @@ TEST_F(ControlPanelTest, ZHeightsAreStoredAndSentOnlyInsideTheirRange)
         ParamValues expected = before;
         expected[nField] = c.nStored;
         EXPECT_EQ(after, expected);
+        const int nLabel =
+            nField == PF_DRILL_DEPTH ? IDC_DEPTH_DRILL : anLabels[nField - PF_MILL_DEPTH_SP3];
+        EXPECT_EQ(Text(nLabel).toStdString(), c.pszLabel);
         // The whole block went to the machine with the new depth.
         ASSERT_EQ(Codes(), std::vector<int>{CMD_WRITE_PARAMS});
         const auto sent = m_sim.GetParamBytes();
@@ -591,6 +609,15 @@ TEST_F(ControlPanelTest, ZHeightsAreStoredAndSentOnlyInsideTheirRange)
         EXPECT_EQ(wDepth, c.nStored);
         EXPECT_TRUE(g_Settings.m_bPollEnable);
     }
+
+    // The refusal speaks the interface's language.
+    ResetMachineWorkingValues();
+    g_Settings.m_nLanguage = LANG_ENGLISH;
+    m_messages.Clear();
+    g_nMachPosZ = -25300;
+    ASSERT_TRUE(Run(ID_SAVE_Z_SP4));
+    EXPECT_EQ(Messages(), std::vector<std::string>{kRefusedEnglish});
+    g_Settings.m_nLanguage = LANG_CHINESE;
 }
 
 TEST_F(ControlPanelTest, AFailedZStoreIsToldOnceAfterTheBracket)

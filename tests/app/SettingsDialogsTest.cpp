@@ -2,6 +2,7 @@
 // swatches and their reset, the command's notice and spacing check), the colour button, and
 // the machine settings dialog (ranges, the locked fields, the access code, .mv3 files, the
 // send on OK and the polling bracket it holds while open).
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QSignalSpy>
@@ -392,6 +393,81 @@ TEST_F(MachineSettingsTest, WithoutAConnectionOnlyOverCutAndAddressAreEditable)
     EXPECT_TRUE(m_sim.Commands().empty()); // nothing sent
 }
 
+// Regression: an octet of 300 or 999 was taken as its low byte (999 became 231), and that
+// address went to the machine and the settings file. OK refuses it now at that octet.
+TEST_F(MachineSettingsTest, AnAddressOctetAbove255IsRefusedAtOk)
+{
+    m_sim.SetState(MS_READY);
+    const struct
+    {
+        int nOctet;
+        const char* pszTyped;
+        bool bAccepted;
+        DWORD dwStored;
+    } aCases[] = {
+        {0, "999", false, 0}, {1, "300", false, 0},          {2, "256", false, 0},
+        {3, "999", false, 0}, {0, "127", true, kLoopbackIP}, {1, "", true, kLoopbackIP},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nOctet << " " << c.pszTyped);
+        auto pDlg = Open(true);
+        auto* pAddress = pDlg->ControlAs<CIpAddressEdit>(1035);
+        QLineEdit* pOctet = pAddress->Field(c.nOctet);
+        pOctet->clear();
+        QTest::keyClicks(pOctet, c.pszTyped);
+        EXPECT_EQ(pOctet->text().toStdString(), c.pszTyped);
+        const ParamValues before = GetMachineWorkingValues();
+        m_sim.ClearLog();
+        CMessageBoxRecorder messages;
+        EXPECT_EQ(PressOk(*pDlg), c.bAccepted);
+        if (c.bAccepted)
+        {
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_EQ(g_Settings.m_dwMachineIP, c.dwStored);
+            EXPECT_EQ(DecodeParamBlock(m_sim.GetParamBytes().data()).dwMachineIP, c.dwStored);
+        }
+        else
+        {
+            EXPECT_TRUE(pDlg->isVisible());
+            EXPECT_EQ(messages.Texts(),
+                      std::vector<std::string>{"请输入一个介于 0 和 255 之间的整数。"});
+            EXPECT_EQ(pDlg->focusWidget(), pOctet);
+            EXPECT_EQ(pOctet->selectedText(), pOctet->text());
+            EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
+            EXPECT_EQ(GetMachineWorkingValues(), before);
+            EXPECT_TRUE(m_sim.Commands().empty());
+        }
+        pDlg.reset();
+        g_Settings.m_dwMachineIP = kLoopbackIP;
+    }
+}
+
+// An address control moves on to the next octet after three digits, and after a dot.
+TEST_F(MachineSettingsTest, TheAddressMovesOnAfterThreeDigits)
+{
+    auto pDlg = Open(false);
+    pDlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pDlg.get()));
+    auto* pAddress = pDlg->ControlAs<CIpAddressEdit>(1035);
+    pAddress->Field(0)->setFocus();
+    pAddress->Field(0)->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "192");
+    EXPECT_EQ(QApplication::focusWidget(), pAddress->Field(1));
+    QTest::keyClicks(QApplication::focusWidget(), "168");
+    EXPECT_EQ(QApplication::focusWidget(), pAddress->Field(2));
+    QTest::keyClicks(QApplication::focusWidget(), "1.");
+    EXPECT_EQ(QApplication::focusWidget(), pAddress->Field(3));
+    QTest::keyClicks(QApplication::focusWidget(), "100");
+    EXPECT_EQ(QApplication::focusWidget(), pAddress->Field(3));
+    EXPECT_EQ(pAddress->GetAddress(), 0x6401A8C0u); // 192.168.1.100
+    // Two digits stay in their octet.
+    pAddress->Field(0)->setFocus();
+    pAddress->Field(0)->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "10");
+    EXPECT_EQ(QApplication::focusWidget(), pAddress->Field(0));
+}
+
 TEST_F(MachineSettingsTest, FieldsAgainstTheirRanges)
 {
     AnswerCode("vq");
@@ -577,6 +653,39 @@ TEST_F(MachineSettingsTest, RestoreReachesTheSettingsOnlyWithOk)
     EXPECT_EQ(g_Settings.m_dYPulsePerMm, 123.5);
     EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), EncodeParamBlock(other));
+}
+
+// Regression: a backup of a machine holding an SP3 depth of 100 could never be restored,
+// since restoring applied the dialog's ranges. It is restored and shown now; OK's own range
+// check then names the field, as for a typed value.
+TEST_F(MachineSettingsTest, ABackupOutsideTheDialogsRangesIsRestoredAndOkNamesTheField)
+{
+    ParamBlock backup = GetParamBlock();
+    backup.wMillDepth[0] = 100;
+    backup.byPenPressure = 55;
+    ASSERT_TRUE(SaveParamBlockFile(m_dir.File("backup.mv3"), backup));
+    const ParamValues values = GetMachineWorkingValues();
+
+    auto pDlg = Open(true);
+    g_bMachineConnected = 0; // stored without a send, so the block is the file's
+    CMessageBoxRecorder messages;
+    m_dialogs.m_aPaths.push_back(m_dir.File("backup.mv3"));
+    Click(*pDlg, 1059);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(TextOf(*pDlg, 1143), "100");
+    EXPECT_EQ(TextOf(*pDlg, 1153), "55");
+
+    EXPECT_FALSE(PressOk(*pDlg));
+    ExpectRefusedAt(*pDlg, 1143, messages, "请输入一个介于 103 和 400 之间的整数。");
+    EXPECT_EQ(GetMachineWorkingValues(), values);
+
+    TypeInto(*pDlg, 1143, "130");
+    messages.Clear();
+    ASSERT_TRUE(PressOk(*pDlg));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(g_Settings.m_anMillDepth[0], 130);
+    EXPECT_EQ(g_Settings.m_nPenPressure, 55);
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), EncodeParamBlock(backup));
 }
 
 TEST_F(MachineSettingsTest, RefusedParameterFileChangesNothing)

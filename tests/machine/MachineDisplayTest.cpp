@@ -82,7 +82,10 @@ TEST(MachineDisplay, DepthsInMillimetresWithOneDecimal)
     EXPECT_EQ(DrillDepthText(400, 1), "Drill:40.0mm");
 }
 
-TEST(MachineDisplay, DepthFromZPositionIsTruncatedAndKeptInsideTheFieldsRange)
+// Regression: the store applied the settings dialog's ranges, so 25,300 steps at 2,530
+// steps per mm (10.0 mm) could not be stored as the SP4 depth. Only what the depth field
+// cannot hold, or a scale that cannot convert, is refused now.
+TEST(MachineDisplay, DepthFromZPositionIsTruncatedAndRefusedOnlyWhenItDoesNotFit)
 {
     struct Case
     {
@@ -92,17 +95,20 @@ TEST(MachineDisplay, DepthFromZPositionIsTruncatedAndKeptInsideTheFieldsRange)
         int nDepth; // -1: refused
     };
     const Case aCases[] = {
-        // 25300 steps at 2530 steps per mm: 10.0 mm, the least SP6 depth.
+        // 25300 steps at 2530 steps per mm: 10.0 mm, whatever the dialog's least depth.
         {PF_MILL_DEPTH_SP6, 25300, 2530.0, 100},
-        // The same height is below the least SP4 depth (10.2 mm).
-        {PF_MILL_DEPTH_SP4, 25300, 2530.0, -1},
+        {PF_MILL_DEPTH_SP4, 25300, 2530.0, 100},
         {PF_MILL_DEPTH_SP4, 30360, 2530.0, 120},
         // Truncated, not rounded: 25805 / 2530 * 10 = 101.99...
         {PF_MILL_DEPTH_SP5, 25805, 2530.0, 101},
-        {PF_MILL_DEPTH_SP3, 26100, 2530.0, 103},
-        {PF_MILL_DEPTH_SP3, 26058, 2530.0, -1},
-        {PF_DRILL_DEPTH, 101200, 2530.0, 400},
-        {PF_DRILL_DEPTH, 101453, 2530.0, -1},
+        {PF_MILL_DEPTH_SP3, 26058, 2530.0, 102},
+        {PF_DRILL_DEPTH, 101453, 2530.0, 401},
+        {PF_DRILL_DEPTH, 0, 2530.0, 0},
+        // Less than 0.1 mm below zero truncates to zero.
+        {PF_DRILL_DEPTH, -1, 2530.0, 0},
+        // The greatest depth the field holds, 6553.5 mm, and one step of 0.1 mm beyond it.
+        {PF_MILL_DEPTH_SP3, 16580355, 2530.0, 65535},
+        {PF_MILL_DEPTH_SP3, 16580608, 2530.0, -1},
         // A negative height is never a depth.
         {PF_DRILL_DEPTH, -25300, 2530.0, -1},
         {PF_MILL_DEPTH_SP6, INT_MIN, 2530.0, -1},
@@ -110,9 +116,13 @@ TEST(MachineDisplay, DepthFromZPositionIsTruncatedAndKeptInsideTheFieldsRange)
         // A scale that cannot convert.
         {PF_MILL_DEPTH_SP6, 25300, 0.0, -1},
         {PF_MILL_DEPTH_SP6, 0, 0.0, -1},
+        {PF_MILL_DEPTH_SP6, 25300, -2530.0, -1},
+        {PF_MILL_DEPTH_SP6, 25300, 1e-300, -1},
         {PF_MILL_DEPTH_SP6, 25300, std::numeric_limits<double>::quiet_NaN(), -1},
+        {PF_MILL_DEPTH_SP6, 25300, std::numeric_limits<double>::infinity(), -1},
         // Only depth fields take a depth.
         {PF_MACHINE_IP, 25300, 2530.0, -1},
+        {PF_PEN_OFF_X, 25300, 2530.0, -1},
     };
     for (const Case& c : aCases)
     {

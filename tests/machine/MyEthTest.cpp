@@ -1,4 +1,5 @@
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,37 @@ TEST_F(MyEthTest, AWrongLengthReplyDropsTheConnection)
     EXPECT_FALSE(g_MyEth.IsConnected());
     EXPECT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
     EXPECT_TRUE(g_MyEth.IsConnected());
+    EXPECT_EQ(m_sim.Connections(), 2);
+}
+
+// Regression: a controller that kept sending held the link in the discard of stale bytes
+// for as long as it sent (84 s in one run), and every command waited behind it. Such a
+// connection is dropped now and the command fails without going out over it, well within
+// the link's time-outs for connecting, sending and receiving.
+TEST_F(MyEthTest, AControllerThatKeepsSendingFailsTheCommandInTime)
+{
+    m_sim.SetState(MS_READY);
+    m_sim.SetFault(Fault::Stream, CMD_POLL, 0, 1);
+    ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+    // Far more than any late reply could leave is waiting on the connection.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    while (m_sim.StreamedBytes() < 256 * 1024 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(m_sim.StreamedBytes(), 256u * 1024);
+
+    const std::size_t nCommands = m_sim.CommandCount();
+    const Clock::time_point start = Clock::now();
+    const std::optional<int> result =
+        CallWithin(std::chrono::milliseconds(3 * kLinkTimeoutMs + 2000),
+                   [] { return g_MyEth.SendCmd(CMD_POLL); });
+    ASSERT_TRUE(result.has_value()) << "still waiting after " << ElapsedMs(start) << " ms";
+    EXPECT_EQ(*result, -1);
+    EXPECT_FALSE(g_MyEth.IsConnected());
+    EXPECT_EQ(m_sim.CommandCount(), nCommands);
+
+    // The next command opens a connection of its own and gets its answer.
+    EXPECT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+    EXPECT_EQ(g_nMachineState, MS_READY);
     EXPECT_EQ(m_sim.Connections(), 2);
 }
 

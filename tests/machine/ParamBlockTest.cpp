@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST_F(ParamBlockTest, Mv3FileOfTheWrongSize)
     EXPECT_EQ(g_Settings.m_nMillSpeed, 150);
 }
 
-// The ranges of the machine settings dialog, which a loaded file and a stored depth obey too.
+// The ranges of the machine settings dialog, which OK applies to what the user typed.
 TEST_F(ParamBlockTest, EveryFieldHasTheDialogsRange)
 {
     struct Case
@@ -273,78 +274,181 @@ TEST_F(ParamBlockTest, EveryFieldHasTheDialogsRange)
         EXPECT_TRUE(range.bLimited);
         EXPECT_EQ(range.dMin, c.dMin);
         EXPECT_EQ(range.dMax, c.dMax);
-        EXPECT_TRUE(ParamValueInRange(c.nField, c.dMin));
-        EXPECT_TRUE(ParamValueInRange(c.nField, c.dMax));
-        EXPECT_FALSE(ParamValueInRange(c.nField, c.dMin - 1));
-        EXPECT_FALSE(ParamValueInRange(c.nField, c.dMax + 0.5));
-        EXPECT_FALSE(ParamValueInRange(c.nField, std::numeric_limits<double>::quiet_NaN()));
     }
     EXPECT_FALSE(ParamFieldRange(PF_MACHINE_IP).bLimited);
-    EXPECT_TRUE(ParamValueInRange(PF_MACHINE_IP, 0));
 }
 
+// What a field of the block can hold: a block from the machine or a file must fit, a
+// value typed into the dialog must also lie in the dialog's range.
+TEST_F(ParamBlockTest, EveryFieldFitsWhatItHolds)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const double dInf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* pszName;
+        ParamField nField;
+        double dValue;
+        bool bFits;
+    };
+    const Case aCases[] = {
+        {"scale below the dialog's range", PF_X_PULSE_PER_MM, 0.5, true},
+        {"scale above the dialog's range", PF_Z_PULSE_PER_MM, 20000, true},
+        {"scale zero", PF_X_PULSE_PER_MM, 0, false},
+        {"scale negative", PF_Y_PULSE_PER_MM, -160, false},
+        {"scale not finite", PF_Z_PULSE_PER_MM, dNaN, false},
+        {"scale infinite", PF_Z_PULSE_PER_MM, dInf, false},
+        // 65535 mm of travel must stay a 32-bit step count.
+        {"scale at its end", PF_X_PULSE_PER_MM, 32768, true},
+        {"scale beyond 32-bit steps", PF_X_PULSE_PER_MM, 32769, false},
+        {"scale of a random block", PF_X_PULSE_PER_MM, 9.3e141, false},
+        {"travel beyond the dialog's range", PF_X_TRAVEL, 63070, true},
+        {"depth below the dialog's range", PF_MILL_DEPTH_SP3, 100, true},
+        {"depth zero", PF_MILL_DEPTH_SP4, 0, true},
+        {"depth at the field's end", PF_DRILL_DEPTH, 65535, true},
+        {"depth beyond the field", PF_DRILL_DEPTH, 65536, false},
+        {"depth negative", PF_MILL_DEPTH_SP6, -1, false},
+        {"depth not whole", PF_MILL_DEPTH_SP5, 100.5, false},
+        {"depth not finite", PF_MILL_DEPTH_SP5, dNaN, false},
+        {"byte at its end", PF_PEN_OFF_X, 255, true},
+        {"byte beyond", PF_PEN_OFF_X, 256, false},
+        {"air pump of 2", PF_AUTO_AIR_PUMP, 2, true},
+        {"address usable", PF_MACHINE_IP, static_cast<double>(kLoopbackIP), true},
+        {"address zero", PF_MACHINE_IP, 0, false},
+        {"address broadcast", PF_MACHINE_IP, 4294967295.0, false},
+        {"address multicast", PF_MACHINE_IP, static_cast<double>(0x010000E0u), false},
+        {"address beyond 32 bits", PF_MACHINE_IP, 4294967296.0 + kLoopbackIP, false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(ParamValueFitsField(c.nField, c.dValue), c.bFits);
+    }
+}
+
+namespace
+{
+struct CUnfitCase
+{
+    const char* pszName;
+    std::function<void(ParamBlock&)> fnSpoil;
+    int nField;
+};
+
+// Blocks that do not fit their fields, each spoilt in one way.
+std::vector<CUnfitCase> UnfitCases()
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    return {
+        {"nan scale and long travel",
+         [=](ParamBlock& b)
+         {
+             b.dXPulsePerMm = dNaN;
+             b.wXTravel = 9999;
+         },
+         PF_X_PULSE_PER_MM},
+        {"infinite z scale",
+         [](ParamBlock& b) { b.dZPulsePerMm = std::numeric_limits<double>::infinity(); },
+         PF_Z_PULSE_PER_MM},
+        {"zero y scale", [](ParamBlock& b) { b.dYPulsePerMm = 0; }, PF_Y_PULSE_PER_MM},
+        {"negative x scale", [](ParamBlock& b) { b.dXPulsePerMm = -160; }, PF_X_PULSE_PER_MM},
+        {"random block's scale",
+         [](ParamBlock& b)
+         {
+             b.dXPulsePerMm = 9.3e141;
+             b.wXTravel = 63070;
+             b.dwMachineIP = 0x5D2C1F8Bu; // 139.31.44.93
+         },
+         PF_X_PULSE_PER_MM},
+        {"address zero", [](ParamBlock& b) { b.dwMachineIP = 0; }, PF_MACHINE_IP},
+        {"address multicast", [](ParamBlock& b) { b.dwMachineIP = 0x010000E0u; }, PF_MACHINE_IP},
+    };
+}
+} // namespace
+
 // Regression: a 62-byte file with a NaN X scale and an X travel of 9999 was taken; the
-// block kept the NaN and the travel became 9999.
-TEST_F(ParamBlockTest, Mv3FileWithValuesOutOfRangeIsRefused)
+// block kept the NaN and the travel became 9999. Then a backup of a machine holding a value
+// outside the dialog's ranges could never be restored. A file is refused now exactly when
+// a value does not fit its field.
+TEST_F(ParamBlockTest, Mv3FileIsRefusedOnlyWhenAValueDoesNotFitItsField)
 {
     CTempDir dir;
     SetCustomWorkingValues();
     PackMachineParams();
     const ParamBytes before = EncodeParamBlock(GetParamBlock());
     const ParamBlock good = DecodeParamBlock(SimDefaults().data());
-    ASSERT_EQ(FirstParamOutOfRange(good), -1);
+    ASSERT_EQ(FirstParamNotFitting(good), -1);
 
-    struct Case
-    {
-        const char* pszName;
-        std::function<void(ParamBlock&)> fnSpoil;
-        int nField;
-    };
-    const Case cases[] = {
-        {"nan scale and long travel",
-         [](ParamBlock& b)
-         {
-             b.dXPulsePerMm = std::numeric_limits<double>::quiet_NaN();
-             b.wXTravel = 9999;
-         },
-         PF_X_PULSE_PER_MM},
-        {"travel", [](ParamBlock& b) { b.wYTravel = 3001; }, PF_Y_TRAVEL},
-        {"infinite z scale",
-         [](ParamBlock& b) { b.dZPulsePerMm = std::numeric_limits<double>::infinity(); },
-         PF_Z_PULSE_PER_MM},
-        {"sp3 depth below sp4's least", [](ParamBlock& b) { b.wMillDepth[0] = 102; },
-         PF_MILL_DEPTH_SP3},
-        {"scale correction", [](ParamBlock& b) { b.wXOutPerM = 1999; }, PF_X_OUT_PER_M},
-        {"air pump", [](ParamBlock& b) { b.byAutoAirPump = 2; }, PF_AUTO_AIR_PUMP},
-        {"acceleration", [](ParamBlock& b) { b.byAccLen = 0; }, PF_ACC_LEN},
-    };
-    for (const Case& c : cases)
+    for (const CUnfitCase& c : UnfitCases())
     {
         SCOPED_TRACE(c.pszName);
         ParamBlock spoilt = good;
         c.fnSpoil(spoilt);
-        EXPECT_EQ(FirstParamOutOfRange(spoilt), c.nField);
+        EXPECT_EQ(FirstParamNotFitting(spoilt), c.nField);
         const ParamBytes bytes = EncodeParamBlock(spoilt);
         WriteTestFile(dir.File("bad.mv3"), std::string(bytes.begin(), bytes.end()));
         std::string strError;
         EXPECT_EQ(LoadMachineParamFile(dir.File("bad.mv3"), &strError),
-                  ParamFileResult::OutOfRange);
+                  ParamFileResult::DoesNotFit);
         EXPECT_FALSE(strError.empty());
         EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
         EXPECT_EQ(g_Settings.m_nXTravel, 2500);
         EXPECT_EQ(g_Settings.m_dXPulsePerMm, 200.5);
+        EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
     }
 
-    // Values at the ends of their ranges load.
-    ParamBlock edge = good;
-    edge.wXOutPerM = 50000;
-    edge.wMillDepth[0] = 103;
-    edge.dXPulsePerMm = 500;
-    const ParamBytes bytes = EncodeParamBlock(edge);
-    WriteTestFile(dir.File("edge.mv3"), std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(LoadMachineParamFile(dir.File("edge.mv3")), ParamFileResult::Loaded);
-    EXPECT_EQ(g_Settings.m_nXOutPerM, 50000);
-    EXPECT_EQ(g_Settings.m_anMillDepth[0], 103);
+    // Values outside the dialog's ranges that fit their fields load as they are.
+    ParamBlock odd = good;
+    odd.wMillDepth[0] = 100;
+    odd.wXTravel = 63070;
+    odd.wXOutPerM = 1999;
+    odd.byAutoAirPump = 2;
+    odd.dZPulsePerMm = 20000;
+    const ParamBytes bytes = EncodeParamBlock(odd);
+    WriteTestFile(dir.File("odd.mv3"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(LoadMachineParamFile(dir.File("odd.mv3")), ParamFileResult::Loaded);
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes);
+    EXPECT_EQ(g_Settings.m_anMillDepth[0], 100);
+    EXPECT_EQ(g_Settings.m_nXTravel, 63070);
+    EXPECT_EQ(g_Settings.m_nXOutPerM, 1999);
+    EXPECT_EQ(g_Settings.m_bAutoAirPump, 2);
+    EXPECT_EQ(g_Settings.m_dZPulsePerMm, 20000);
+}
+
+// Regression: any 62 bytes from the machine were taken as its parameters; a random block
+// was reported as a successful read with 9.3e141 steps per mm, a travel of 63,070 mm and
+// a random address, which the link then tried to connect to. A reply that does not fit is
+// a failed read now, exactly as a file that does not fit.
+TEST_F(ParamBlockTest, AParameterReplyThatDoesNotFitIsAFailedRead)
+{
+    SetCustomWorkingValues();
+    PackMachineParams();
+    const ParamBytes before = EncodeParamBlock(GetParamBlock());
+    const ParamValues values = GetMachineWorkingValues();
+    const ParamBlock good = DecodeParamBlock(SimDefaults().data());
+    for (const CUnfitCase& c : UnfitCases())
+    {
+        SCOPED_TRACE(c.pszName);
+        ParamBlock spoilt = good;
+        c.fnSpoil(spoilt);
+        m_sim.SetParamBytes(EncodeParamBlock(spoilt));
+        EXPECT_EQ(ReadMachineParams(), -1);
+        EXPECT_EQ(g_bMachineConnected, 0);
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), before);
+        EXPECT_EQ(GetMachineWorkingValues(), values);
+    }
+
+    // What fits is the machine's, the dialog's ranges notwithstanding.
+    ParamBlock odd = good;
+    odd.wMillDepth[0] = 100;
+    odd.wXTravel = 63070;
+    const ParamBytes bytes = EncodeParamBlock(odd);
+    m_sim.SetParamBytes(bytes);
+    ASSERT_EQ(ReadMachineParams(), 0);
+    EXPECT_EQ(g_bMachineConnected, 1);
+    EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes);
+    EXPECT_EQ(g_Settings.m_anMillDepth[0], 100);
+    EXPECT_EQ(g_Settings.m_nXTravel, 63070);
 }
 
 // The working values as one set by field, and the pack of such a set.

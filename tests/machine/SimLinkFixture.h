@@ -2,8 +2,11 @@
 // pointed at it, and the shared link values reset before and after each test.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,19 @@ protected:
         for (const auto& cmd : m_sim.Commands())
             codes.push_back(cmd.byCmd);
         return codes;
+    }
+
+    // Runs fn on a thread of its own and gives its result when it ends within limit. A call
+    // still waiting then is released by stopping the simulator, which ends its connection,
+    // and the answer is empty.
+    template <class Fn> std::optional<int> CallWithin(std::chrono::milliseconds limit, Fn fn)
+    {
+        auto result = std::async(std::launch::async, fn);
+        if (result.wait_for(limit) == std::future_status::ready)
+            return result.get();
+        m_sim.Stop();
+        result.wait();
+        return std::nullopt;
     }
 
     CControllerSim m_sim;

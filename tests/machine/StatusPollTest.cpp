@@ -1,5 +1,6 @@
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,33 @@ TEST_F(StatusPollTest, BracketKeepsPollsOutOfASequence)
         ASSERT_GE(commands.size(), nFirst + 2);
         EXPECT_EQ(commands[nFirst].byCmd, CMD_PEN_DOWN);
         EXPECT_EQ(commands[nFirst + 1].byCmd, CMD_PEN_UP);
+    }
+}
+
+// Regression: with the poll thread caught in a controller's endless stream, a click on the
+// vacuum-pump switch froze the window for seconds. A command in the polling bracket waits
+// at most for the poll's transfer under way and then makes its own, each within the link's
+// time-outs for connecting, sending and receiving.
+TEST_F(StatusPollTest, AControllerThatKeepsSendingNeverHoldsACommandBeyondTheTimeouts)
+{
+    StartConnected();
+    m_sim.SetFault(Fault::Stream); // every reply, on every connection
+    ASSERT_TRUE(WaitUntil([this] { return m_sim.StreamedBytes() >= 256 * 1024; }, 10000));
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        const Clock::time_point start = Clock::now();
+        const std::optional<int> result =
+            CallWithin(std::chrono::milliseconds(2 * 3 * kLinkTimeoutMs + 2000),
+                       []
+                       {
+                           CPollBracket bracket;
+                           return g_MyCommu.SendCmd(CMD_VACUUM_ON);
+                       });
+        ASSERT_TRUE(result.has_value())
+            << "still waiting after " << (Clock::now() - start) / std::chrono::milliseconds(1)
+            << " ms";
+        EXPECT_TRUE(g_Settings.m_bPollEnable);
     }
 }
 

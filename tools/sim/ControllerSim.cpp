@@ -261,6 +261,11 @@ int CControllerSim::Connections() const
     return m_nConnections;
 }
 
+std::size_t CControllerSim::StreamedBytes() const
+{
+    return m_nStreamed;
+}
+
 void CControllerSim::ClearLog()
 {
     std::lock_guard lock(m_mtx);
@@ -282,9 +287,23 @@ void CControllerSim::Serve()
     {
         if (m_bRefuse && m_clientFd >= 0)
             CloseClient();
-        pollfd aFds[3] = {{m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}, {m_clientFd, POLLIN, 0}};
+        // A streaming connection is also watched for room to send, once its stream began.
+        int nTimeoutMs = 1000;
+        short nClientEvents = POLLIN;
+        if (m_bStreaming)
+        {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  m_streamFrom - std::chrono::steady_clock::now())
+                                  .count();
+            if (wait > 0)
+                nTimeoutMs = static_cast<int>(wait) + 1;
+            else
+                nClientEvents |= POLLOUT;
+        }
+        pollfd aFds[3] = {
+            {m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}, {m_clientFd, nClientEvents, 0}};
         const nfds_t nFds = m_clientFd >= 0 ? 3 : 2;
-        const int rc = ::poll(aFds, nFds, 1000);
+        const int rc = ::poll(aFds, nFds, nTimeoutMs);
         if (rc < 0 && errno != EINTR)
             break;
         if (rc <= 0)
@@ -296,9 +315,14 @@ void CControllerSim::Serve()
         }
         if (aFds[1].revents & POLLIN)
             AcceptClient();
-        else if (nFds == 3 && aFds[2].revents)
+        else if (nFds == 3 && (aFds[2].revents & ~POLLOUT))
         {
             if (!ReadClient() || !ProcessInput())
+                CloseClient();
+        }
+        else if (nFds == 3 && (aFds[2].revents & POLLOUT))
+        {
+            if (!StreamBurst())
                 CloseClient();
         }
     }
@@ -331,6 +355,7 @@ void CControllerSim::CloseClient()
         ::close(m_clientFd);
     m_clientFd = -1;
     m_abyInput.clear();
+    m_bStreaming = false;
     // A block cut off with its connection is lost; the next connection starts afresh.
     std::lock_guard lock(m_mtx);
     m_nChunksLeft = 0;
@@ -572,6 +597,24 @@ bool CControllerSim::SendReply(const std::vector<Byte>& abyReply, Fault eFault)
     case Fault::CloseAfterReply:
         SendRaw(abyReply.data(), abyReply.size());
         return false;
+    case Fault::Stream:
+        // The reply arrives on its own; the stream follows a little later, and a later
+        // reply does not put it off.
+        if (!m_bStreaming)
+            m_streamFrom = std::chrono::steady_clock::now() + kReplyPause;
+        m_bStreaming = true;
+        return SendRaw(abyReply.data(), abyReply.size());
     }
     return false;
+}
+
+bool CControllerSim::StreamBurst()
+{
+    // Large bursts: the stream outpaces anything that reads it in small pieces.
+    static const std::vector<Byte> abyBurst(64 * 1024, 0xEE);
+    const ssize_t n =
+        ::send(m_clientFd, abyBurst.data(), abyBurst.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0)
+        m_nStreamed += static_cast<std::size_t>(n);
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }

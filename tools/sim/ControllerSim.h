@@ -28,6 +28,7 @@ public:
         Drop,            // closes the connection instead of answering
         LateReply,       // answers after the link's time-out has passed
         CloseAfterReply, // answers, then closes the connection
+        Stream,          // answers, then sends bytes without end on that connection
     };
 
     // Stands for the block chunks in a fault's command filter.
@@ -82,6 +83,8 @@ public:
     std::vector<int> ChunkConnections() const;
     int ChunkCount() const;
     int Connections() const;
+    // Bytes sent by the Stream fault, over every connection.
+    std::size_t StreamedBytes() const;
     void ClearLog();
 
     // Waits until at least nCount commands were logged; false on time-out.
@@ -110,6 +113,9 @@ private:
     Fault TakeFault(int nCmd);
     bool SendReply(const std::vector<Byte>& abyReply, Fault eFault);
     bool SendRaw(const Byte* p, std::size_t n);
+    // One burst of the Stream fault, as much as the connection takes at once; false when
+    // the connection is gone.
+    bool StreamBurst();
 
     mutable std::mutex m_mtx;
     mutable std::condition_variable m_cvLog;
@@ -121,6 +127,10 @@ private:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bRefuse{false};
     std::vector<Byte> m_abyInput;
+    // The Stream fault: the open connection streams from this time on.
+    bool m_bStreaming = false;
+    std::chrono::steady_clock::time_point m_streamFrom;
+    std::atomic<std::size_t> m_nStreamed{0};
 
     // Machine state, guarded by m_mtx.
     Byte m_byState = 4;

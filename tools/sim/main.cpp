@@ -1,8 +1,8 @@
 // Runs the controller simulator as a program: listens on 127.0.0.1 until interrupted.
 //   controller_sim [--port N] [--state N] [--progress N] [--fault KIND[:CMD]]
-// KIND is one of silent, short, long, split, trailing, drop, late, close-after; CMD limits
-// it to one code. --progress: records a running job advances by at each status read (0
-// holds it). SIGUSR1 finishes the running job at once.
+// KIND is one of silent, short, long, split, trailing, drop, late, close-after, stream;
+// CMD limits it to one code. --progress: records a running job advances by at each status
+// read (0 holds it). SIGUSR1 finishes the running job at once.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +39,7 @@ bool ParseFault(const std::string& strArg, CControllerSim& sim)
         {"drop", CControllerSim::Fault::Drop},
         {"late", CControllerSim::Fault::LateReply},
         {"close-after", CControllerSim::Fault::CloseAfterReply},
+        {"stream", CControllerSim::Fault::Stream},
     };
     for (const auto& kind : aKinds)
     {
@@ -53,9 +54,10 @@ bool ParseFault(const std::string& strArg, CControllerSim& sim)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: controller_sim [--port N] [--state N] [--progress N] "
-                 "[--fault silent|short|long|split|trailing|drop|late|close-after[:CMD|:chunk]]\n");
+    std::fprintf(
+        stderr,
+        "usage: controller_sim [--port N] [--state N] [--progress N] "
+        "[--fault silent|short|long|split|trailing|drop|late|close-after|stream[:CMD|:chunk]]\n");
     return 2;
 }
 } // namespace
