@@ -47,7 +47,7 @@ void CCurveNetwork::ClearWorkLists()
     m_cutPoints.clear();
 }
 
-void CCurveNetwork::BreakAtIntersections(CTAVIDoc& doc)
+BOOL CCurveNetwork::BreakAtIntersections(CTAVIDoc& doc)
 {
     ClearWorkLists();
     for (auto& pCurve : doc.PageCurves())
@@ -66,6 +66,8 @@ void CCurveNetwork::BreakAtIntersections(CTAVIDoc& doc)
     // The page changes only once the parts are made.
     InsertIntersections();
     SplitAtBreakPoints();
+    // Every source curve gives at least one part; more parts than sources mean a cut.
+    const BOOL bCut = m_arrSplitCurves.size() > m_arrSrcCurves.size() ? TRUE : FALSE;
     CCurveList results;
     results.reserve(m_arrSplitCurves.size());
     for (const auto& pPart : m_arrSplitCurves)
@@ -75,6 +77,11 @@ void CCurveNetwork::BreakAtIntersections(CTAVIDoc& doc)
     }
     ReplaceSelected(doc, results);
     ClearWorkLists();
+    // A cut is one undo step, as the other network operations take; a break that cut nothing
+    // only moved the curves to the end of the page.
+    if (bCut)
+        doc.SaveUndoSnapshot();
+    return bCut;
 }
 
 void CCurveNetwork::InsertIntersections()

@@ -32,8 +32,8 @@ public:
 
     // Every selected curve of 40 units or more is replaced, at the end of the page, by its
     // parts between the crossings with the other such curves; shorter ones are deselected.
-    // Takes no undo snapshot.
-    void BreakAtIntersections(CTAVIDoc& doc);
+    // TRUE, with one undo snapshot, when a curve was cut.
+    BOOL BreakAtIntersections(CTAVIDoc& doc);
     // Every loose curve is cut where it crosses the one selected curve, which then moves to
     // the end of the page. FALSE, with a message and nothing changed, unless exactly one
     // curve is selected; otherwise one undo snapshot after the change.

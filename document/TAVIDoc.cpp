@@ -70,6 +70,7 @@ BOOL CTAVIDoc::OnNewDocument()
              std::string(szNumber));
     DeleteContents();
     m_strPathName.clear();
+    StartUndoList();
     SetModifiedFlag(FALSE);
     return TRUE;
 }

@@ -105,6 +105,9 @@ public:
 
     // Undo snapshots (TAVIDocUndo.cpp).
     void SaveUndoSnapshot();
+    // The list starts again with the project as it is now as its only snapshot, so that
+    // undo never goes past it; the modified flag is left alone. New and Open call it.
+    void StartUndoList();
     void RestoreUndoSnapshot(BOOL bUndo);
     void OnEditUndo();
     void OnEditRedo();
@@ -190,8 +193,8 @@ public:
     // Moves the piece to place nPos of the page's list (0 first) and numbers the pieces by
     // their places; FALSE when the piece is not on the page or nPos is not a place.
     BOOL MovePieceToOrder(const CPiece* pPiece, int nPos);
-    // Unplaced piece nIndex goes to the end of the current page's pieces where it lies;
-    // FALSE when there is no such piece.
+    // Unplaced piece nIndex goes to the end of the current page's pieces where it lies, and
+    // the page's spacing is checked with it; FALSE when there is no such piece.
     BOOL PlaceListPiece(int nIndex);
     // Deletes every unplaced piece with its curves.
     void ClearListPieces();
@@ -334,6 +337,12 @@ public:
     // One SP3 line from the origin running along Y (V) or along X (H), stepping by pitch.
     void AddSerpentineV(int nLengthX, int nLengthY, int nPitch);
     void AddSerpentineH(int nLengthX, int nLengthY, int nPitch);
+    // Whether AddDrillArray, or AddSerpentineV (bAlongY) or AddSerpentineH, would take the
+    // figure rather than refuse it; one that adds nothing fits. The commands ask first, so
+    // that a refused figure leaves the page as it was.
+    static bool DrillArrayFits(int nArrangement, int nStartX, int nStartY, int nColumns, int nHoles,
+                               int nColPitch, int nRowPitch);
+    static bool SerpentineFits(int nLengthX, int nLengthY, int nPitch, bool bAlongY);
     // Strokes the text of g_TextProp with the stroke fonts; adds nothing when the reader
     // fails.
     void AddText();

@@ -32,6 +32,21 @@ bool FitsInt(double v)
     return v >= static_cast<double>(INT_MIN) && v <= static_cast<double>(INT_MAX);
 }
 
+// Where column c and its hole k of a drill array lie, in units. The counts are at most
+// kMaxFigurePoints, so the products stay well inside 64 bits.
+long long DrillColumnX(int nStartX, int nColPitch, long long c)
+{
+    return (nStartX + c * nColPitch) * 40;
+}
+
+long long DrillHoleY(int nArrangement, int nStartY, int nRowPitch, long long c, long long k)
+{
+    // Staggered arrays lift their odd columns by half a row pitch.
+    if (nArrangement == 0 && c % 2 == 1)
+        return nStartY * 40LL + nRowPitch * 20LL + k * nRowPitch * 40;
+    return (nStartY + k * nRowPitch) * 40;
+}
+
 std::unique_ptr<CCurve> NewDrill(int x, int y)
 {
     auto pCurve = std::make_unique<CCurve>();
@@ -96,34 +111,33 @@ void CTAVIDoc::AddDrillAt(int x, int y)
     AppendDrillHole(curves, ScreenToWorld(x, y));
 }
 
+bool CTAVIDoc::DrillArrayFits(int nArrangement, int nStartX, int nStartY, int nColumns, int nHoles,
+                              int nColPitch, int nRowPitch)
+{
+    if (nColumns < 1 || nHoles < 1)
+        return true;
+    if (static_cast<long long>(nColumns) * nHoles > kMaxFigurePoints)
+        return false;
+    // Every coordinate is linear in the column and the hole, so the ends bound them all.
+    const long long nLastCol = nColumns - 1;
+    const long long nLastOdd = nLastCol % 2 == 1 ? nLastCol : nLastCol - 1;
+    const long long nLastHole = nHoles - 1;
+    bool bFits = FitsInt(DrillColumnX(nStartX, nColPitch, 0)) &&
+                 FitsInt(DrillColumnX(nStartX, nColPitch, nLastCol)) &&
+                 FitsInt(DrillHoleY(nArrangement, nStartY, nRowPitch, 0, 0)) &&
+                 FitsInt(DrillHoleY(nArrangement, nStartY, nRowPitch, 0, nLastHole));
+    if (nLastOdd >= 1)
+        bFits = bFits && FitsInt(DrillHoleY(nArrangement, nStartY, nRowPitch, nLastOdd, 0)) &&
+                FitsInt(DrillHoleY(nArrangement, nStartY, nRowPitch, nLastOdd, nLastHole));
+    return bFits;
+}
+
 void CTAVIDoc::AddDrillArray(int nArrangement, int nStartX, int nStartY, int nColumns, int nHoles,
                              int nColPitch, int nRowPitch)
 {
     if (nColumns < 1 || nHoles < 1)
         return;
-    if (static_cast<long long>(nColumns) * nHoles > kMaxFigurePoints)
-    {
-        ReportFigureOutOfRange();
-        return;
-    }
-    const bool bStaggered = nArrangement == 0;
-    // Both factors are at most kMaxFigurePoints, so the products stay well inside 64 bits.
-    auto colX = [&](long long c) { return (nStartX + c * nColPitch) * 40; };
-    auto rowY = [&](long long c, long long k)
-    {
-        if (bStaggered && c % 2 == 1)
-            return nStartY * 40LL + nRowPitch * 20LL + k * nRowPitch * 40;
-        return (nStartY + k * nRowPitch) * 40;
-    };
-    // Every coordinate is linear in the column and the hole, so the ends bound them all.
-    const long long nLastCol = nColumns - 1;
-    const long long nLastOdd = nLastCol % 2 == 1 ? nLastCol : nLastCol - 1;
-    const long long nLastHole = nHoles - 1;
-    bool bFits = FitsInt(colX(0)) && FitsInt(colX(nLastCol)) && FitsInt(rowY(0, 0)) &&
-                 FitsInt(rowY(0, nLastHole));
-    if (nLastOdd >= 1)
-        bFits = bFits && FitsInt(rowY(nLastOdd, 0)) && FitsInt(rowY(nLastOdd, nLastHole));
-    if (!bFits)
+    if (!DrillArrayFits(nArrangement, nStartX, nStartY, nColumns, nHoles, nColPitch, nRowPitch))
     {
         ReportFigureOutOfRange();
         return;
@@ -133,9 +147,10 @@ void CTAVIDoc::AddDrillArray(int nArrangement, int nStartX, int nStartY, int nCo
     curves.reserve(curves.size() + static_cast<std::size_t>(nColumns) * nHoles);
     for (long long c = 0; c < nColumns; ++c)
     {
-        const int x = static_cast<int>(colX(c));
+        const int x = static_cast<int>(DrillColumnX(nStartX, nColPitch, c));
         for (long long k = 0; k < nHoles; ++k)
-            curves.push_back(NewDrill(x, static_cast<int>(rowY(c, k))));
+            curves.push_back(
+                NewDrill(x, static_cast<int>(DrillHoleY(nArrangement, nStartY, nRowPitch, c, k))));
     }
 }
 
@@ -160,6 +175,19 @@ void CTAVIDoc::AddMillPenTest()
     curves.push_back(NewTestSquare(TOOL_PEN));
 }
 
+bool CTAVIDoc::SerpentineFits(int nLengthX, int nLengthY, int nPitch, bool bAlongY)
+{
+    if (nPitch <= 0)
+        return true;
+    // The line runs along one length and steps across the other.
+    const long long nRun = bAlongY ? nLengthY : nLengthX;
+    const long long n = (bAlongY ? nLengthX : nLengthY) / (2LL * nPitch);
+    // A line along Y with no length adds nothing; along X the length is not looked at.
+    if (n <= 0 || (bAlongY && nRun <= 0))
+        return true;
+    return 4 * n <= kMaxFigurePoints && FitsInt((2 * n - 1) * nPitch * 40LL) && FitsInt(nRun * 40);
+}
+
 void CTAVIDoc::AddSerpentineV(int nLengthX, int nLengthY, int nPitch)
 {
     if (nPitch <= 0)
@@ -167,18 +195,17 @@ void CTAVIDoc::AddSerpentineV(int nLengthX, int nLengthY, int nPitch)
     const long long n = nLengthX / (2LL * nPitch);
     if (n <= 0 || nLengthY <= 0)
         return;
-    const long long p = nPitch * 40LL;
-    const long long nY = nLengthY * 40LL;
-    if (4 * n > kMaxFigurePoints || !FitsInt((2 * n - 1) * p) || !FitsInt(nY))
+    if (!SerpentineFits(nLengthX, nLengthY, nPitch, true))
     {
         ReportFigureOutOfRange();
         return;
     }
+    const long long p = nPitch * 40LL;
     auto pCurve = std::make_unique<CCurve>();
     pCurve->m_nTool = TOOL_MILL3;
     CPointArray& pts = pCurve->Pts();
     pts.reserve(static_cast<std::size_t>(4 * n));
-    const int y = static_cast<int>(nY);
+    const int y = static_cast<int>(nLengthY * 40LL);
     for (long long k = 0; k < n; ++k)
     {
         const int x0 = static_cast<int>(2 * k * p);
@@ -198,18 +225,17 @@ void CTAVIDoc::AddSerpentineH(int nLengthX, int nLengthY, int nPitch)
     const long long n = nLengthY / (2LL * nPitch);
     if (n <= 0)
         return;
-    const long long p = nPitch * 40LL;
-    const long long nX = nLengthX * 40LL;
-    if (4 * n > kMaxFigurePoints || !FitsInt((2 * n - 1) * p) || !FitsInt(nX))
+    if (!SerpentineFits(nLengthX, nLengthY, nPitch, false))
     {
         ReportFigureOutOfRange();
         return;
     }
+    const long long p = nPitch * 40LL;
     auto pCurve = std::make_unique<CCurve>();
     pCurve->m_nTool = TOOL_MILL3;
     CPointArray& pts = pCurve->Pts();
     pts.reserve(static_cast<std::size_t>(4 * n));
-    const int x = static_cast<int>(nX);
+    const int x = static_cast<int>(nLengthX * 40LL);
     for (long long k = 0; k < n; ++k)
     {
         const int y0 = static_cast<int>(2 * k * p);

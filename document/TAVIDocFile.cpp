@@ -219,6 +219,7 @@ BOOL CTAVIDoc::OnOpenDocument(const std::string& strPath)
             return FALSE;
         }
     }
+    StartUndoList();
     SetModifiedFlag(FALSE);
     return TRUE;
 }

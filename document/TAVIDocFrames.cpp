@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/CompensationSteps.h"
+#include "document/NestedContour.h"
 
 namespace
 {
@@ -15,27 +16,45 @@ enum class FrameVariant
     V3,
 };
 
+// The frame is the piece's outer contour now: a contour it encloses (the piece's old outline,
+// the outlines of merged pieces, locating boxes) is an inner cut, milled before the frame.
+// Building the pieces again would find the same, so every job of the page cuts in one order.
+void HandOuterContourToFrame(CPiece& piece)
+{
+    const CCurve* pFrame = piece.GetFirstCurve();
+    for (std::size_t i = 1; i < piece.m_arrCurves.size(); ++i)
+    {
+        CCurve& curve = *piece.m_arrCurves[i];
+        if (curve.m_bOutline && FirstThreeInside(pFrame, &curve))
+            curve.m_bOutline = FALSE;
+    }
+}
+
 // The builders report a refusal themselves; the piece is kept either way.
 void BuildFrame(CPiece& piece, FrameVariant nVariant)
 {
     if (piece.m_arrCurves.empty())
         return;
     piece.RecalcBoundingBox();
+    int nResult = -1;
     switch (nVariant)
     {
     case FrameVariant::V1:
         // Boxes placed around a frame that was refused would be milled into the template
         // after the user was told the frame failed.
-        if (piece.CreateOutlineV1() == 0)
+        nResult = piece.CreateOutlineV1();
+        if (nResult == 0)
             piece.AddLocatingBoxesV1();
         break;
     case FrameVariant::V2:
-        piece.CreateOutlineV2();
+        nResult = piece.CreateOutlineV2();
         break;
     case FrameVariant::V3:
-        piece.CreateOutlineV3();
+        nResult = piece.CreateOutlineV3();
         break;
     }
+    if (nResult == 0)
+        HandOuterContourToFrame(piece);
     piece.RecalcBoundingBox();
 }
 

@@ -250,6 +250,8 @@ BOOL CTAVIDoc::PlaceListPiece(int nIndex)
     (*it)->UpdateScreenPts();
     PagePieces().push_back(std::move(*it));
     m_arrListPieces.erase(it);
+    // Its mark from the page it was put back from says nothing about where it lands now.
+    CheckPieceSpacing();
     return TRUE;
 }
 

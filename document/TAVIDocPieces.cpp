@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/NestedContour.h"
 #include "document/PolygonBox.h"
 #include "document/TAVIDoc.h"
 #include "geometry/BoxGrid.h"
@@ -17,21 +18,6 @@
 
 namespace
 {
-// Whether the first three points of pCurve all lie inside pPolygon. A curve with fewer
-// points is never found inside.
-bool FirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)
-{
-    const CPointArray& pts = pCurve->Pts();
-    if (pts.size() < 3)
-        return false;
-    for (std::size_t k = 0; k < 3; ++k)
-    {
-        if (!pPolygon->PointInPolygon(pts[k].x, pts[k].y))
-            return false;
-    }
-    return true;
-}
-
 // What the containment test of a piece needs to know about its first curve.
 struct SPieceOutline
 {

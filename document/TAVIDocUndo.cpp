@@ -28,6 +28,15 @@ void CTAVIDoc::SaveUndoSnapshot()
     SetModifiedFlag(TRUE);
 }
 
+void CTAVIDoc::StartUndoList()
+{
+    // The snapshots of the project before must not reach this one: an undo would load
+    // another project under this one's name, and a save would write it over this file.
+    g_arrUndo.clear();
+    g_arrUndo.push_back(SaveToBytes());
+    g_nUndoPos = 0;
+}
+
 void CTAVIDoc::RestoreUndoSnapshot(BOOL bUndo)
 {
     const int nCount = static_cast<int>(g_arrUndo.size());

@@ -60,6 +60,13 @@ void OnAddDrillArray(CMainFrame& frame)
     CDlgAddDrillTable dlg(&frame);
     if (frame.Dialogs().DoModal(dlg) != IDOK)
         return;
+    // A refused array leaves the mode and the pieces alone.
+    if (!CTAVIDoc::DrillArrayFits(dlg.m_nArrangement, dlg.m_nStartX, dlg.m_nStartY, dlg.m_nColumns,
+                                  dlg.m_nPoints, dlg.m_nColPitch, dlg.m_nRowPitch))
+    {
+        CTAVIDoc::ReportFigureOutOfRange();
+        return;
+    }
     PrepareFigure(frame);
     frame.GetDoc()->AddDrillArray(dlg.m_nArrangement, dlg.m_nStartX, dlg.m_nStartY, dlg.m_nColumns,
                                   dlg.m_nPoints, dlg.m_nColPitch, dlg.m_nRowPitch);
@@ -85,11 +92,17 @@ void OnSerpentine(CMainFrame& frame)
     CDlgPlatformProp dlg(&frame);
     if (frame.Dialogs().DoModal(dlg) != IDOK)
         return;
-    PrepareFigure(frame);
     // The dialog keeps the three lengths below 2^31.
     const int nLengthX = static_cast<int>(dlg.m_nLengthX);
     const int nLengthY = static_cast<int>(dlg.m_nLengthY);
     const int nPitch = static_cast<int>(dlg.m_nPitch);
+    // A refused line leaves the mode and the pieces alone.
+    if (!CTAVIDoc::SerpentineFits(nLengthX, nLengthY, nPitch, dlg.m_nDirection == 1))
+    {
+        CTAVIDoc::ReportFigureOutOfRange();
+        return;
+    }
+    PrepareFigure(frame);
     if (dlg.m_nDirection == 1)
         frame.GetDoc()->AddSerpentineV(nLengthX, nLengthY, nPitch);
     else

@@ -1,6 +1,6 @@
 // The curve-network commands: the view's network engine over the current page. The engine
-// takes its own undo snapshots (break at intersections takes none), so these run outside
-// an edit scope and only show the page.
+// takes its own undo snapshots (break at intersections only when it cut something), so these
+// run outside an edit scope and only show the page.
 #include "app/commands/ViewCommands.h"
 
 #include "app/commands/ViewCommandSteps.h"
@@ -18,8 +18,10 @@ void OnBreakAtIntersections(CMainFrame& frame)
     CTAVIDoc& doc = *frame.GetDoc();
     if (!doc.GetFirstSelectedCurve())
         return;
-    frame.MainView()->Network().BreakAtIntersections(doc);
-    KeepWithoutUndo(frame);
+    if (frame.MainView()->Network().BreakAtIntersections(doc))
+        ShowPage(frame);
+    else
+        KeepWithoutUndo(frame);
 }
 
 void OnBreakAlongCurve(CMainFrame& frame)

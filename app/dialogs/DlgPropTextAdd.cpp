@@ -1,5 +1,7 @@
 #include "app/dialogs/DlgPropTextAdd.h"
 
+#include <cmath>
+
 #include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -9,6 +11,7 @@
 
 namespace
 {
+constexpr int kIdAngle = 1183;
 constexpr int kIdText = 1184;
 } // namespace
 
@@ -63,7 +66,13 @@ bool CDlgPropTextAdd::OnOK()
     CPropTextAddData copy = Record();
     if (!m_binding.Read(copy))
         return false;
+    // A text that is no number counts as 0, but no finite angle gives the text a direction.
     copy.m_dAngle = AtofText(copy.m_strAngle);
+    if (!std::isfinite(copy.m_dAngle))
+    {
+        ReportFieldError(Control(kIdAngle), MsgNotNumber());
+        return false;
+    }
     Record() = copy;
     CTextProp& prop = g_TextProp;
     prop.m_dX = m_dX;

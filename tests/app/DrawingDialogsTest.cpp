@@ -335,6 +335,12 @@ TEST_F(DrawingDialogsTest, TextDialogFields)
                                {1185, "4.5", false},
                                {1183, "-179.5deg", true, -179.5},
                                {1183, "", true, 0},
+                               // No finite angle gives no direction: refused here, not
+                               // later as a figure that does not fit.
+                               {1183, "nan", false},
+                               {1183, "inf", false},
+                               {1183, "-Infinity", false},
+                               {1183, "1e400", false},
                                {1181, "1e300", true, 1e300},
                                {1181, "x1", false}},
                               member);

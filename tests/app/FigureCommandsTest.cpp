@@ -296,17 +296,45 @@ TEST_F(FigureCommandsTest, DrillArrayDissolvesThePiecesFirstAndTakesNoSnapshot)
     EXPECT_FALSE(Frame().TopBar().Button(ID_SEL_PIECE)->isChecked());
 }
 
-TEST_F(FigureCommandsTest, OversizedArrayIsRefusedOnceByTheArray)
+// A refused figure used to be refused only after the command had left piece selection and
+// dissolved the page's pieces, the framed one too, with no undo step to bring them back.
+TEST_F(FigureCommandsTest, RefusedFigureChangesNothing)
 {
-    m_pDialogs->m_fnModal = ScriptDialog(
-        [](CBoundDialog& dlg)
-        {
-            TypeInto(dlg, 1114, "2147483000");
-            return true;
-        });
-    ASSERT_TRUE(Run(ID_DRILL_ARRAY));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"图形尺寸超出范围!"});
-    EXPECT_EQ(Doc().PageCurves().size(), 3u);
+    struct Case
+    {
+        const char* pszName;
+        int nId;
+        std::vector<std::pair<int, const char*>> fields;
+    };
+    const Case cases[] = {
+        {"drill array starting at the end of the range", ID_DRILL_ARRAY, {{1114, "2147483647"}}},
+        {"drill array starting past the coordinates", ID_DRILL_ARRAY, {{1113, "2147483000"}}},
+        {"serpentine along Y of too many strokes",
+         ID_SERPENTINE,
+         {{1106, "2147483647"}, {1108, "1"}, {1109, "1"}}},
+        {"serpentine along X longer than the coordinates",
+         ID_SERPENTINE,
+         {{1106, "2147483647"}, {1109, "0"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_messages.Clear();
+        m_pDialogs->m_fnModal = ScriptDialog(
+            [&](CBoundDialog& dlg)
+            {
+                for (const auto& [nField, pszText] : c.fields)
+                    TypeInto(dlg, nField, pszText);
+                return true;
+            });
+        ASSERT_TRUE(Run(c.nId));
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"图形尺寸超出范围!"});
+        ExpectUntouched();
+        ASSERT_EQ(Doc().PagePieces().size(), 1u);
+        EXPECT_EQ(Doc().PagePieces()[0]->m_arrCurves.size(), 2u);
+        EXPECT_TRUE(Frame().TopBar().Button(ID_SEL_PIECE)->isChecked());
+        EXPECT_EQ(g_arrUndo.size(), m_nUndo);
+    }
 }
 
 TEST_F(FigureCommandsTest, TestFiguresNeedNoDialog)

@@ -168,6 +168,8 @@ TEST_F(JobEndToEndTest, APageGoesToTheMachineRunsRepeatsSurvivesADropAndIsSimula
     EXPECT_EQ(ReadsOf(CMD_READ_START), 3);
     EXPECT_EQ(m_sim.State(), MS_WORKING);
     const std::vector<BYTE> repeated = m_sim.JobBytes();
+    // The page has not changed since the first start: the same job, frames and all.
+    EXPECT_EQ(repeated, job);
     EXPECT_EQ(Messages().size(), 2u); // one prompt per start by hand, none for the repeat
     g_Settings.m_bRepeatCut = FALSE;
     ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));

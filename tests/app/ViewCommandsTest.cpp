@@ -1,7 +1,7 @@
 // The view's commands in the main window: every entry of the two right-button menus run on
 // a page with its selection, with the dialog it opens, what it leaves on the page and how
 // many undo steps it takes (none, and nothing changed, when it is refused); the keys that
-// reach them only in the mode whose menu holds them; the network commands from their menu
+// reach them in every mode; the network commands from their menu
 // entries and keys; the control panel's tool buttons; the start point from the menu and
 // from the key.
 #include <algorithm>
@@ -962,7 +962,7 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
          }},
 
         // The curve network.
-        {"break at intersections takes no undo step",
+        {"break at intersections that cuts is one undo step",
          ID_BREAK_AT_CROSSINGS,
          MODE_SEL_CURVE,
          [&]
@@ -972,7 +972,7 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
          },
          "",
          nullptr,
-         0,
+         1,
          {},
          [&] { EXPECT_EQ(curves().size(), 4u); }},
         {"break along the selected curve",
@@ -1108,52 +1108,48 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
             EXPECT_EQ(pCurve->ScrPts().size(), pCurve->Pts().size());
     }
 }
-TEST_F(ViewCommandsTest, KeysReachTheirCommandsOnlyInTheModeWhoseMenuHoldsThem)
+TEST_F(ViewCommandsTest, KeysReachTheirCommandsInEveryMode)
 {
     struct SKey
     {
         int nId;
         int nKey;
         Qt::KeyboardModifiers modifiers;
-        std::vector<int> aModes; // where the key reaches the command; empty: everywhere
     };
-    const std::vector<int> kCurve = {MODE_SEL_CURVE};
-    const std::vector<int> kPiece = {MODE_SEL_PIECE};
-    const std::vector<int> kBoth = {MODE_SEL_CURVE, MODE_SEL_PIECE};
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     std::vector<SKey> keys = {
-        {ID_BREAK_AT_ANGLE, Qt::Key_D, none, kCurve},
-        {ID_EXTEND_CURVE, Qt::Key_Y, none, kCurve},
-        {ID_MERGE_CURVES, Qt::Key_H, none, kCurve},
-        {ID_REVERSE_CURVES, Qt::Key_F, none, kCurve},
-        {ID_MAKE_SLOT, Qt::Key_C, none, kCurve},
-        {ID_FORCE_CLOSE, Qt::Key_B, none, kCurve},
-        {ID_COMP_INSIDE, Qt::Key_N, none, kCurve},
-        {ID_COMP_NONE, Qt::Key_0, none, kCurve},
-        {ID_COMP_OUTSIDE, Qt::Key_W, none, kCurve},
-        {ID_OPTIMIZE_MILL_PATH, Qt::Key_O, none, kCurve},
-        {ID_SET_START_POINT, Qt::Key_S, none, kCurve},
-        {ID_SLOT_AND_OPTIMIZE, Qt::Key_P, none, kCurve},
-        {ID_PIECES_TO_LIST, Qt::Key_X, ctrl, kPiece},
-        {ID_PIECE_ROTATE_1_CCW, Qt::Key_K, none, kPiece},
-        {ID_PIECE_ROTATE_1_CW, Qt::Key_L, none, kPiece},
-        {ID_PIECE_ROTATE_90_CCW, Qt::Key_Comma, none, kPiece},
-        {ID_PIECE_ROTATE_90_CW, Qt::Key_Period, none, kPiece},
-        {ID_COPY, Qt::Key_C, ctrl, kBoth},
-        {ID_ADD_FRAME_V3, Qt::Key_Q, ctrl, kBoth},
-        {ID_ADD_FRAME_V2, Qt::Key_W, ctrl, kBoth},
-        {ID_ADD_FRAME_V1, Qt::Key_E, ctrl, kBoth},
+        {ID_BREAK_AT_ANGLE, Qt::Key_D, none},
+        {ID_EXTEND_CURVE, Qt::Key_Y, none},
+        {ID_MERGE_CURVES, Qt::Key_H, none},
+        {ID_REVERSE_CURVES, Qt::Key_F, none},
+        {ID_MAKE_SLOT, Qt::Key_C, none},
+        {ID_FORCE_CLOSE, Qt::Key_B, none},
+        {ID_COMP_INSIDE, Qt::Key_N, none},
+        {ID_COMP_NONE, Qt::Key_0, none},
+        {ID_COMP_OUTSIDE, Qt::Key_W, none},
+        {ID_OPTIMIZE_MILL_PATH, Qt::Key_O, none},
+        {ID_SET_START_POINT, Qt::Key_S, none},
+        {ID_SLOT_AND_OPTIMIZE, Qt::Key_P, none},
+        {ID_PIECES_TO_LIST, Qt::Key_X, ctrl},
+        {ID_PIECE_ROTATE_1_CCW, Qt::Key_K, none},
+        {ID_PIECE_ROTATE_1_CW, Qt::Key_L, none},
+        {ID_PIECE_ROTATE_90_CCW, Qt::Key_Comma, none},
+        {ID_PIECE_ROTATE_90_CW, Qt::Key_Period, none},
+        {ID_COPY, Qt::Key_C, ctrl},
+        {ID_ADD_FRAME_V3, Qt::Key_Q, ctrl},
+        {ID_ADD_FRAME_V2, Qt::Key_W, ctrl},
+        {ID_ADD_FRAME_V1, Qt::Key_E, ctrl},
     };
-    // The tool keys belong to no menu: the control panel's buttons send them too.
     for (int i = 0; i < 7; ++i)
-        keys.push_back({ID_TOOL_SP1 + i, Qt::Key_1 + i, ctrl, {}});
+        keys.push_back({ID_TOOL_SP1 + i, Qt::Key_1 + i, ctrl});
 
+    // The accelerator table is the window's: whichever menu shows a command, its key reaches
+    // it whatever the edit mode.
     std::map<int, int> runs;
     for (const SKey& k : keys)
         Frame().Router().Register(k.nId, [&runs, nId = k.nId] { ++runs[nId]; });
-    for (int nMode : {MODE_NONE, MODE_SEL_CURVE, MODE_SEL_PIECE, MODE_PIECE_ORDER, MODE_CURVE_ORDER,
-                      MODE_LINE, MODE_TEXT, MODE_MEASURE})
+    for (int nMode = MODE_NONE; nMode <= MODE_MEASURE; ++nMode)
     {
         SCOPED_TRACE(nMode);
         Doc().m_nMode = nMode;
@@ -1162,56 +1158,59 @@ TEST_F(ViewCommandsTest, KeysReachTheirCommandsOnlyInTheModeWhoseMenuHoldsThem)
             SCOPED_TRACE(k.nId);
             runs.clear();
             Press(k.nKey, k.modifiers);
-            const bool bReaches = k.aModes.empty() || std::find(k.aModes.begin(), k.aModes.end(),
-                                                                nMode) != k.aModes.end();
-            EXPECT_EQ(runs[k.nId], bReaches ? 1 : 0);
-            EXPECT_EQ(KeyReachesCommand(nMode, k.nId), bReaches);
+            EXPECT_EQ(runs[k.nId], 1);
         }
     }
-    // The frame's own keys, and commands of no right-button menu, are not held back.
-    for (int nId : {ID_SELECT_ALL, ID_SEL_PIECE, ID_ZOOM_ALL, ID_EDIT_UNDO, ID_FILE_SAVE})
-        EXPECT_TRUE(KeyReachesCommand(MODE_LINE, nId)) << nId;
-    // The menu entries themselves are not keys: the tools menu's mode switches run in mode 0.
-    EXPECT_TRUE(KeyReachesCommand(MODE_NONE, ID_VIEW_PIECE_MODE));
-    EXPECT_FALSE(KeyReachesCommand(MODE_SEL_CURVE, ID_VIEW_CURVE_MODE));
 }
 
-TEST_F(ViewCommandsTest, KeysWorkThePageInTheirModeAndLeaveItAloneElsewhere)
+TEST_F(ViewCommandsTest, KeysWorkThePageInEveryModeWhereTheirCommandActs)
 {
     CCurve* pCurve = AddCurve({{0, 0}, {4000, 0}, {4000, 4000}}, TRUE);
     const std::vector<CPoint> before = pCurve->Pts();
     // A piece left selected from an earlier piece selection, as after a plot import.
     CPiece* pPiece = AddPiece(Rect(10000, 0, 14000, 1000), PIECE_SELECTED);
     const std::vector<CPoint> pieceBefore = pPiece->m_arrCurves[0]->Pts();
-    Doc().m_nMode = MODE_NONE;
     const std::size_t nUndo = g_arrUndo.size();
-    for (int nKey : {Qt::Key_F, Qt::Key_K, Qt::Key_Period, Qt::Key_B, Qt::Key_N})
+
+    // Commands that act in curve selection only ignore their keys elsewhere.
+    Doc().m_nMode = MODE_NONE;
+    m_pDialogs->m_aModal.clear();
+    for (int nKey : {Qt::Key_C, Qt::Key_P, Qt::Key_D})
         Press(nKey);
+    Press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(m_pDialogs->m_aModal.empty());
     EXPECT_EQ(pCurve->Pts(), before);
-    EXPECT_EQ(pCurve->m_nComp, COMP_NONE);
-    EXPECT_EQ(pPiece->m_arrCurves[0]->Pts(), pieceBefore);
     EXPECT_EQ(g_arrUndo.size(), nUndo);
 
-    Doc().m_nMode = MODE_SEL_CURVE;
+    // The others act on the selection in any mode: reverse, turn, compensate.
     Press(Qt::Key_F);
     EXPECT_EQ(pCurve->Pts().front(), CPoint(4000, 4000));
     EXPECT_EQ(g_arrUndo.size(), nUndo + 1);
-    Doc().m_nMode = MODE_SEL_PIECE;
+    Doc().m_nMode = MODE_MEASURE;
     Press(Qt::Key_Period);
     EXPECT_NE(pPiece->m_arrCurves[0]->Pts(), pieceBefore);
     EXPECT_EQ(g_arrUndo.size(), nUndo + 2);
+    Doc().m_nMode = MODE_LINE;
+    Press(Qt::Key_B);
+    EXPECT_TRUE(pCurve->m_bClosed);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 3);
+    Press(Qt::Key_W);
+    EXPECT_EQ(pCurve->m_nComp, COMP_OUTSIDE);
+    EXPECT_FALSE(pCurve->m_bSelected);
+    pCurve->m_bSelected = TRUE;
     // Delete in piece selection deletes the selected pieces through their command.
+    Doc().m_nMode = MODE_SEL_PIECE;
     QTest::keyClick(m_pView, Qt::Key_Delete);
     EXPECT_TRUE(Doc().PagePieces().empty());
     EXPECT_EQ(Doc().PageCurves().size(), 1u);
-    EXPECT_EQ(g_arrUndo.size(), nUndo + 3);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 4);
     // In any other mode it deletes the selected curves; with none selected, nothing.
     Doc().m_nMode = MODE_LINE;
     QTest::keyClick(m_pView, Qt::Key_Delete);
     EXPECT_TRUE(Doc().PageCurves().empty());
-    EXPECT_EQ(g_arrUndo.size(), nUndo + 4);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 5);
     QTest::keyClick(m_pView, Qt::Key_Delete);
-    EXPECT_EQ(g_arrUndo.size(), nUndo + 4);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 5);
 }
 
 TEST_F(ViewCommandsTest, NetworkCommandsFromTheCurveMenuAndTheirKeys)
@@ -1222,7 +1221,7 @@ TEST_F(ViewCommandsTest, NetworkCommandsFromTheCurveMenuAndTheirKeys)
     const std::size_t nUndo = g_arrUndo.size();
     ChooseFromMenu(S(8000, 8000), ID_BREAK_AT_CROSSINGS);
     ASSERT_EQ(Doc().PageCurves().size(), 4u);
-    EXPECT_EQ(g_arrUndo.size(), nUndo);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 1);
     EXPECT_EQ(Doc().PageCurves()[0]->Pts().back(), CPoint(2000, 2000));
 
     // Along a reference: the new vertical line cuts the first half of the horizontal one.
@@ -1230,7 +1229,7 @@ TEST_F(ViewCommandsTest, NetworkCommandsFromTheCurveMenuAndTheirKeys)
     AddCurve({{1000, 0}, {1000, 4000}}, TRUE);
     ChooseFromMenu(S(8000, 8000), ID_BREAK_ALONG_CURVE);
     EXPECT_EQ(Doc().PageCurves().size(), 6u);
-    EXPECT_EQ(g_arrUndo.size(), nUndo + 1);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 2);
 
     // D asks for the angle, then breaks the selected rectangle at its corners.
     Doc().DeleteContents();
@@ -1240,13 +1239,13 @@ TEST_F(ViewCommandsTest, NetworkCommandsFromTheCurveMenuAndTheirKeys)
     EXPECT_THAT(m_pDialogs->m_aModal, ElementsAre("DlgGetInput"));
     EXPECT_EQ(g_Settings.m_nBreakAngle, 30);
     EXPECT_EQ(Doc().PageCurves().size(), 4u);
-    EXPECT_EQ(g_arrUndo.size(), nUndo + 2);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 3);
     // The same from the menu's entry.
     Doc().DeleteContents();
     AddCurve(Rect(0, 0, 4000, 4000), TRUE);
     ChooseFromMenu(S(8000, 8000), ID_BREAK_AT_ANGLE);
     EXPECT_EQ(Doc().PageCurves().size(), 4u);
-    EXPECT_EQ(g_arrUndo.size(), nUndo + 3);
+    EXPECT_EQ(g_arrUndo.size(), nUndo + 4);
 
     // O fuses two overlapping squares into one contour; the menu entry does the same.
     for (bool bKey : {true, false})

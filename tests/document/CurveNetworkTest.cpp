@@ -80,6 +80,7 @@ struct BreakCase
     const char* szName;
     std::vector<std::pair<Points, BOOL>> curves; // points, selected
     std::vector<Points> expected;                // the page afterwards, in order
+    bool bCut = false;                           // a curve was cut: one undo snapshot
 };
 
 TEST_F(CurveNetworkTest, BreakAtIntersectionsNetworks)
@@ -94,7 +95,8 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsNetworks)
           {{-1030, -340}, {-11, -2}},
           {{-11, -2}, {1000, 333}},
           {{-1030, 1000}, {-11, -2}},
-          {{-11, -2}, {1003, -1001}}}},
+          {{-11, -2}, {1003, -1001}}},
+         true},
         {"crossings ordered by distance, not by curve",
          {{{{0, 0}, {1000, 0}}, TRUE},
           {{{700, -100}, {700, 100}}, TRUE},
@@ -109,7 +111,8 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsNetworks)
           {{200, -100}, {200, 0}},
           {{200, 0}, {200, 100}},
           {{500, -100}, {500, 0}},
-          {{500, 0}, {500, 100}}}},
+          {{500, 0}, {500, 100}}},
+         true},
         // Two lines through one point of the segment: the crossings are not merged.
         {"crossings at the same place stay apart",
          {{{{0, 0}, {1000, 0}}, TRUE},
@@ -123,7 +126,8 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsNetworks)
           {{500, 0}, {600, 100}},
           {{600, -100}, {500, 0}},
           {{500, 0}, {500, 0}},
-          {{500, 0}, {400, 100}}}},
+          {{500, 0}, {400, 100}}},
+         true},
         {"a T-junction is no crossing",
          {{{{0, 0}, {1000, 0}}, TRUE}, {{{500, 0}, {500, 800}}, TRUE}},
          {{{0, 0}, {1000, 0}}, {{500, 0}, {500, 800}}}},
@@ -150,7 +154,8 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsNetworks)
           {{1000, 400}, {1000, 1000}},
           {{500, -100}, {600, 0}},
           {{600, 0}, {1000, 400}},
-          {{1000, 400}, {1100, 500}}}},
+          {{1000, 400}, {1100, 500}}},
+         true},
     };
     for (const BreakCase& c : cases)
     {
@@ -158,13 +163,38 @@ TEST_F(CurveNetworkTest, BreakAtIntersectionsNetworks)
         m_doc.ClearPageCurves();
         for (const auto& [pts, bSelected] : c.curves)
             Add(pts, bSelected);
-        m_net.BreakAtIntersections(m_doc);
+        const std::size_t nSnapshots = g_arrUndo.size();
+        EXPECT_EQ(m_net.BreakAtIntersections(m_doc), c.bCut ? TRUE : FALSE);
         EXPECT_THAT(PagePoints(), ElementsAreArray(c.expected));
         ExpectWorkListsEmpty();
+        // A break that cut something is one undo step; one that cut nothing takes none.
+        EXPECT_EQ(g_arrUndo.size(), nSnapshots + (c.bCut ? 1 : 0));
+        if (c.bCut)
+            ExpectSnapshotOfNow();
     }
-    // None of them took an undo snapshot.
-    EXPECT_THAT(g_arrUndo, IsEmpty());
     EXPECT_THAT(m_messages.Texts(), IsEmpty());
+}
+
+// Without a snapshot of its own, undo after a break also undid the command before it, and
+// redo could not bring the break back.
+TEST_F(CurveNetworkTest, BreakAtIntersectionsIsOneUndoStep)
+{
+    m_doc.SaveUndoSnapshot();
+    Add({{0, 5000}, {100, 5000}}, FALSE);
+    m_doc.SaveUndoSnapshot(); // the command before the break
+    Add({{0, 0}, {1000, 1000}}, TRUE);
+    Add({{0, 1000}, {1000, 0}}, TRUE);
+    m_doc.SaveUndoSnapshot();
+    const std::vector<Points> before = PagePoints();
+
+    ASSERT_TRUE(m_net.BreakAtIntersections(m_doc));
+    const std::vector<Points> broken = PagePoints();
+    ASSERT_EQ(broken.size(), 5u);
+
+    m_doc.RestoreUndoSnapshot(TRUE);
+    EXPECT_EQ(PagePoints(), before);
+    m_doc.RestoreUndoSnapshot(FALSE);
+    EXPECT_EQ(PagePoints(), broken);
 }
 
 TEST_F(CurveNetworkTest, BreakAtIntersectionsPartsAreSelectedOpenUncompensatedAndBoxed)

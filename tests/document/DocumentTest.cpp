@@ -57,7 +57,7 @@ TEST_F(DocumentTest, NewProjectsAreNumberedForTheWholeRun)
     EXPECT_TRUE(doc.m_arrListPieces.empty());
     EXPECT_EQ(doc.m_nCurPage, 3);
     EXPECT_EQ(doc.m_nMode, MODE_DRILL);
-    EXPECT_EQ(g_arrUndo.size(), 1u); // no snapshot
+    EXPECT_EQ(g_arrUndo.size(), 1u); // the new project is the only snapshot
 
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetTitle(), "模板工程002");

@@ -184,6 +184,62 @@ TEST_F(FrameOperationsTest, FrameAroundPiecesNeedsASelectedPiece)
     EXPECT_EQ(m_doc.PagePieces()[0]->m_arrCurves.size(), 2u);
 }
 
+// The old outline kept its outer-contour flag inside the new frame until the pieces were
+// built again, so the first job after framing milled it after the frame and every later job
+// before. A contour that the frame encloses is an inner cut from the start.
+TEST_F(FrameOperationsTest, TheFrameTakesOverTheOuterContour)
+{
+    struct Case
+    {
+        const char* name;
+        bool bAroundPieces;
+        void (CTAVIDoc::*pfnAdd)();
+    };
+    const Case cases[] = {
+        {"V1 with its boxes", false, &CTAVIDoc::AddFrameV1},
+        {"V2 with its boxes", false, &CTAVIDoc::AddFrameV2},
+        {"V3", false, &CTAVIDoc::AddFrameV3},
+        {"V2 around two merged pieces", true, &CTAVIDoc::AddFrameV2ToPieces},
+        {"V3 around a piece", true, &CTAVIDoc::AddFrameV3ToPieces},
+    };
+    // Locating boxes inside the frame, near its centre line.
+    g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV2.dBoxDy = 20;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTAVIDoc doc;
+        if (c.bAroundPieces)
+        {
+            doc.PagePieces().push_back(PieceAt(0, PIECE_SELECTED));
+            doc.PagePieces().push_back(PieceAt(20000, PIECE_SELECTED));
+            for (const auto& pPiece : doc.PagePieces())
+                pPiece->m_arrCurves[0]->m_bOutline = TRUE;
+        }
+        else
+        {
+            doc.PageCurves().push_back(SelectedCurve(Square(4000, 4000, 8000), TRUE));
+            doc.PageCurves().back()->m_bOutline = TRUE;
+            doc.PageCurves().push_back(SelectedCurve(Square(5000, 5000, 2000), TRUE, TOOL_MILL4));
+        }
+        (doc.*c.pfnAdd)();
+        ASSERT_EQ(doc.PagePieces().size(), 1u);
+        const auto& curves = doc.PagePieces()[0]->m_arrCurves;
+        EXPECT_TRUE(curves[0]->m_bOutline) << "the frame";
+        for (std::size_t i = 1; i < curves.size(); ++i)
+            EXPECT_FALSE(curves[i]->m_bOutline) << "curve " << i << " of " << curves.size();
+    }
+
+    // Without a frame the piece's own outline stays its outer contour.
+    m_doc.PageCurves().push_back(SelectedCurve(Square(4000, 4000, 8000), TRUE));
+    m_doc.PageCurves().back()->m_bOutline = TRUE;
+    g_FrameV1.dCornerRadius = 200;
+    m_doc.AddFrameV1();
+    ASSERT_EQ(m_doc.PagePieces().size(), 1u);
+    EXPECT_TRUE(m_doc.PagePieces()[0]->m_arrCurves[0]->m_bOutline);
+}
+
 TEST_F(FrameOperationsTest, CompensationFollowsTheChecks)
 {
     // A 200 mm contour with a closed hole, an open cut, a pen line and a drill point.

@@ -433,6 +433,40 @@ TEST_F(MouseOperationsTest, PlacingAndClearingTheUnplacedPieces)
     EXPECT_EQ(m_doc.PagePieces().size(), 1u);
 }
 
+// The spacing used to be checked before the piece came onto the page: a piece that had
+// been too close where it was put back stayed marked while it stood alone, and one placed
+// beside another was not marked at all.
+TEST_F(MouseOperationsTest, APlacedPieceIsCheckedWhereItLands)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nPageX;           // the page piece's left edge; < 0 for none
+        BOOL bStaleTooClose;  // the unplaced piece's flag from its old page
+        BOOL bExpectTooClose; // both pieces' flags afterwards
+    };
+    const Case cases[] = {
+        {"alone, marked on its old page", -1, TRUE, FALSE},
+        {"far from the other piece", 20000, TRUE, FALSE},
+        {"beside the other piece", 1400, FALSE, TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_doc.PagePieces().clear();
+        m_doc.m_arrListPieces.clear();
+        AddPiece(0, 0, 1000, 1000, 1)->m_bTooClose = c.bStaleTooClose;
+        m_doc.PutAllPiecesBack();
+        if (c.nPageX >= 0)
+            AddPiece(c.nPageX, 0, c.nPageX + 1000, 1000, 2);
+        m_doc.CheckPieceSpacing();
+
+        ASSERT_TRUE(m_doc.PlaceListPiece(0));
+        for (const auto& pPiece : m_doc.PagePieces())
+            EXPECT_EQ(pPiece->m_bTooClose, c.bExpectTooClose) << Label(*pPiece);
+    }
+}
+
 // ---- Drawing tools ------------------------------------------------------------------------
 
 TEST_F(MouseOperationsTest, ReferencePointsOnASegment)

@@ -1,3 +1,5 @@
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,27 +171,66 @@ TEST_F(UndoTest, CurvesWaitingForTheirOrderAreInTheSnapshot)
     EXPECT_THAT(PageXs(doc), ElementsAre(0, 1, 2, 9));
 }
 
-TEST_F(UndoTest, NewAndOpenNeitherClearNorAddToTheList)
+// Undo right after opening a project or starting a new one used to load the last state of
+// the project before, under the new project's name, and a Save then wrote that other
+// project over the opened file. New and Open now start the list at their own project.
+TEST_F(UndoTest, NewAndOpenStartTheListAtTheirOwnProject)
 {
     CTempDir dir;
-    CTAVIDoc doc;
-    Edit(doc, 1);
-    Edit(doc, 2);
-    ASSERT_TRUE(doc.DoSave(dir.File("p.mprj3")));
-    doc.OnNewDocument();
-    EXPECT_EQ(g_arrUndo.size(), 3u);
+    {
+        CTAVIDoc other;
+        other.PageCurves().push_back(NewCurve({{50, 0}}, TOOL_DRILL));
+        ASSERT_TRUE(other.DoSave(dir.File("q.mprj3")));
+    }
+    std::ofstream(dir.File("bad.mprj3"), std::ios::binary) << "not a project";
 
-    CTAVIDoc other;
-    other.PageCurves().push_back(NewCurve({{50, 0}}, TOOL_DRILL));
-    ASSERT_TRUE(other.DoSave(dir.File("q.mprj3")));
-    // The second document's own start-up snapshot does not belong to this run.
-    g_arrUndo.resize(3);
-    g_nUndoPos = 2;
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(CTAVIDoc&)> fnStart;
+        std::vector<int> opened; // the first page of the project started
+    };
+    const Case cases[] = {
+        {"new", [](CTAVIDoc& doc) { doc.OnNewDocument(); }, {}},
+        {"open",
+         [&](CTAVIDoc& doc) { ASSERT_TRUE(doc.OpenDocumentFile(dir.File("q.mprj3"))); },
+         {50}},
+        {"failed open",
+         [&](CTAVIDoc& doc) { ASSERT_FALSE(doc.OpenDocumentFile(dir.File("bad.mprj3"))); },
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_messages.Clear();
+        g_arrUndo.clear();
+        g_nUndoPos = 0;
+        CTAVIDoc doc;
+        Edit(doc, 1);
+        Edit(doc, 2);
+        doc.RestoreUndoSnapshot(TRUE); // a redo state of the old project as well
 
-    ASSERT_TRUE(doc.OpenDocumentFile(dir.File("q.mprj3")));
-    EXPECT_EQ(g_arrUndo.size(), 3u);
-    EXPECT_THAT(PageXs(doc), ElementsAre(50));
-    doc.RestoreUndoSnapshot(TRUE);
-    EXPECT_THAT(PageXs(doc), ElementsAre(1));
+        c.fnStart(doc);
+        ASSERT_EQ(g_arrUndo.size(), 1u);
+        EXPECT_EQ(g_nUndoPos, 0);
+        EXPECT_EQ(g_arrUndo[0], doc.SaveToBytes());
+        EXPECT_FALSE(doc.IsModified());
+
+        doc.RestoreUndoSnapshot(TRUE);
+        doc.RestoreUndoSnapshot(FALSE);
+        EXPECT_EQ(PageXs(doc), c.opened);
+        EXPECT_FALSE(doc.IsModified());
+
+        // The first edit of the new project undoes to the project as it was started.
+        Edit(doc, 7);
+        doc.RestoreUndoSnapshot(TRUE);
+        EXPECT_EQ(PageXs(doc), c.opened);
+        doc.RestoreUndoSnapshot(TRUE);
+        EXPECT_EQ(PageXs(doc), c.opened);
+        doc.RestoreUndoSnapshot(FALSE);
+        std::vector<int> edited = c.opened;
+        edited.push_back(7);
+        EXPECT_EQ(PageXs(doc), edited);
+    }
 }
 } // namespace

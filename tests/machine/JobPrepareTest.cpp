@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "document/TAVIDoc.h"
 #include "document/Undo.h"
 #include "geometry/Curve.h"
+#include "geometry/FrameParams.h"
 #include "geometry/MachineSegment.h"
 #include "geometry/Settings.h"
 #include "machine/JobPrepare.h"
@@ -655,4 +657,70 @@ TEST_F(JobPrepareTest, AJobNeverMixesTwoParameterBlocks)
     poller.join();
     SetParamBlock(before);
     EXPECT_EQ(nMixed, 0);
+}
+
+// A framed piece's old outline used to stay an outer contour until a later job regrouped
+// the page: the first job after framing milled the frame before the outline, every later
+// job of the same page the outline first. The frame encloses the outline from the moment
+// it is made, so every job cuts the outline as an inner cut, before the frame.
+TEST_F(JobPrepareTest, AFramedPageGivesTheSameJobEveryTime)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bAroundPieces;
+        void (CTAVIDoc::*pfnFrame)();
+    };
+    const Case cases[] = {
+        {"V1 with locating boxes around a piece", true, &CTAVIDoc::AddFrameV1ToPieces},
+        {"V2 around a piece", true, &CTAVIDoc::AddFrameV2ToPieces},
+        {"V3 around a piece", true, &CTAVIDoc::AddFrameV3ToPieces},
+        {"V1 with locating boxes around curves", false, &CTAVIDoc::AddFrameV1},
+        {"V3 around curves", false, &CTAVIDoc::AddFrameV3},
+    };
+    const FrameParamsV1 v1 = g_FrameV1;
+    const FrameParamsV2 v2 = g_FrameV2;
+    const FrameParamsV3 v3 = g_FrameV3;
+    g_FrameV1 = FrameParamsV1();
+    g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    g_FrameV2 = FrameParamsV2();
+    g_FrameV3 = FrameParamsV3();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTAVIDoc doc;
+        doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Square(20000, 4000, 8000)));
+        doc.PageCurves().push_back(MakeCurve(TOOL_MILL4, Square(22000, 6000, 2000)));
+        // Entering piece selection makes the outer square an outer contour.
+        doc.BuildPieces();
+        ASSERT_EQ(doc.PagePieces().size(), 1u);
+        if (c.bAroundPieces)
+        {
+            doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
+        }
+        else
+        {
+            doc.DissolvePieces();
+            doc.SelectAllCurves();
+        }
+        (doc.*c.pfnFrame)();
+        ASSERT_EQ(doc.PagePieces().size(), 1u);
+
+        ASSERT_EQ(PrepareMachineData(doc, 0, 0, FALSE), JOB_READY);
+        const std::vector<MachineSegment> first = g_arrSegments;
+        ASSERT_EQ(PrepareMachineData(doc, 0, 0, FALSE), JOB_READY);
+        EXPECT_EQ(g_arrSegments, first);
+
+        // The old outline starts at its lower left corner, the frame elsewhere: the first
+        // milling move of SP3 goes to the outline.
+        const CPoint outline(20000 * 4, 4000 * 4);
+        auto it = std::find_if(first.begin(), first.end(),
+                               [](const MachineSegment& s) { return s.cType == '3'; });
+        ASSERT_NE(it, first.end());
+        ASSERT_NE(it, first.begin());
+        EXPECT_EQ(CPoint((it - 1)->nX, (it - 1)->nY), outline);
+    }
+    g_FrameV1 = v1;
+    g_FrameV2 = v2;
+    g_FrameV3 = v3;
 }
