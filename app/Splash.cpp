@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -101,6 +102,36 @@ void CSplashWnd::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, m_bmpSplash);
 }
 
+std::vector<CSplashWnd::PictureText> CSplashWnd::PictureTexts()
+{
+    const auto font = [](int nPixels, bool bBold)
+    {
+        QFont f;
+        f.setPixelSize(nPixels);
+        f.setBold(bBold);
+        return f;
+    };
+    // Left of the drawing and below it.
+    const int nLeft = 40;
+    const int nWidth = ArtArea().left() - 8 - nLeft;
+    std::vector<PictureText> texts = {
+        {QStringLiteral("TAVI"), font(72, true), QColor(255, 255, 255),
+         QRect(nLeft, 120, nWidth, 90)},
+        {tr("模板切割工作站"), font(22, false), QColor(0, 255, 0),
+         QRect(nLeft + 2, 210, nWidth - 2, 40)},
+        {tr("笔 · 刀 · 铣 · 钻"), font(14, false), QColor(200, 200, 200),
+         QRect(nLeft + 2, ArtArea().bottom() + 10, kWidth - 2 * nLeft, 30)}};
+    // A translation longer than its place gets a smaller font rather than being cut.
+    for (PictureText& text : texts)
+    {
+        int nPixels = text.font.pixelSize();
+        while (nPixels > 8 &&
+               QFontMetrics(text.font).horizontalAdvance(text.strText) > text.rcPlace.width())
+            text.font.setPixelSize(--nPixels);
+    }
+    return texts;
+}
+
 QImage CSplashWnd::MakePicture()
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -146,23 +177,11 @@ QImage CSplashWnd::MakePicture()
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(400, 240), QPointF(520, 180));
 
-    QFont title;
-    title.setPixelSize(72);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(QColor(255, 255, 255));
-    p.drawText(QRect(40, 120, 300, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVI"));
-
-    QFont subtitle;
-    subtitle.setPixelSize(22);
-    p.setFont(subtitle);
-    p.setPen(QColor(0, 255, 0));
-    p.drawText(QRect(42, 210, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, tr("模板切割工作站"));
-
-    QFont footer;
-    footer.setPixelSize(14);
-    p.setFont(footer);
-    p.setPen(QColor(200, 200, 200));
-    p.drawText(QRect(42, 380, 560, 30), Qt::AlignLeft | Qt::AlignVCenter, tr("笔 · 刀 · 铣 · 钻"));
+    for (const PictureText& text : PictureTexts())
+    {
+        p.setFont(text.font);
+        p.setPen(text.clr);
+        p.drawText(text.rcPlace, Qt::AlignLeft | Qt::AlignVCenter, text.strText);
+    }
     return image;
 }

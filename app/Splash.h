@@ -2,6 +2,10 @@
 // up, until two seconds have passed or the user presses a key or a mouse button.
 #pragma once
 
+#include <vector>
+
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +33,19 @@ public:
     // The splash that is up, or null.
     static CSplashWnd* Current() { return s_pSplash; }
 
+    // Where the picture shows the template piece; no text goes there.
+    static QRect ArtArea() { return QRect(326, 56, 276, 326); }
+
+    // A text of the picture with the place it is drawn in.
+    struct PictureText
+    {
+        QString strText;
+        QFont font;
+        QColor clr;
+        QRect rcPlace;
+    };
+    // The texts of the picture in the current language, each in its place.
+    static std::vector<PictureText> PictureTexts();
     // The picture: our own, drawn in code, with the texts of the current resources.
     static QImage MakePicture();
 

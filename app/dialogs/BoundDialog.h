@@ -25,6 +25,12 @@ class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
+// Chains the Tab order of a window's controls in the order its layouts place them: a box
+// layout in its direction, a grid or form row by row and left to right within a row, and a
+// nested layout or group finished before the next item of its parent. A control that takes
+// no Tab focus but has a layout of its own (a group, a compound field) is entered.
+void FollowLayoutInTabOrder(QWidget* pWindow);
+
 // The ids of the standard buttons.
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;

@@ -5,7 +5,11 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 
 #include "app/Splash.h"
@@ -26,6 +30,115 @@
 
 CMainFrame* g_pMainFrame = nullptr;
 bool CMainFrame::s_bStartPollThread = true;
+
+namespace
+{
+// The grip along the top of the docked control panel: dragging it moves the panel to the
+// other side of the window.
+class CPanelGrip : public QWidget
+{
+public:
+    explicit CPanelGrip(QWidget* pParent) : QWidget(pParent)
+    {
+        setObjectName(QStringLiteral("ControlPanelGrip"));
+        setFixedHeight(6);
+        setCursor(Qt::SizeAllCursor);
+        // No menu of the window's bars here: the panel is always there.
+        setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+
+    QSize sizeHint() const override { return {24, 6}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Two raised lines, as the grip of a docked bar.
+        QPainter painter(this);
+        const QColor clrLight = palette().color(QPalette::Light);
+        const QColor clrDark = palette().color(QPalette::Dark);
+        for (int y : {1, 4})
+        {
+            painter.setPen(clrLight);
+            painter.drawLine(3, y, width() - 4, y);
+            painter.setPen(clrDark);
+            painter.drawLine(3, y + 1, width() - 4, y + 1);
+        }
+    }
+};
+
+// Holds the control panel in its dock: a screen too low for the whole panel scrolls it, and
+// the dock grows by the scroll bar while the bar shows, so the panel keeps its width.
+class CPanelScrollArea : public QScrollArea
+{
+public:
+    explicit CPanelScrollArea(QWidget* pParent) : QScrollArea(pParent)
+    {
+        setObjectName(QStringLiteral("ControlPanelScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        verticalScrollBar()->installEventFilter(this);
+    }
+
+    // Takes the panel; the dock follows the panel's own size needs from then on.
+    void SetPanel(QWidget* pPanel)
+    {
+        setWidget(pPanel);
+        pPanel->installEventFilter(this);
+        FitWidth();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize size =
+            widget() ? widget()->sizeHint().expandedTo(widget()->minimumSize()) : QSize();
+        return {size.width() + BarWidth(), size.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int nWidth =
+            widget() ? widget()->minimumSizeHint().expandedTo(widget()->minimumSize()).width() : 0;
+        return {nWidth + BarWidth(), verticalScrollBar()->minimumSizeHint().height()};
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if (pWatched == verticalScrollBar() && (type == QEvent::Show || type == QEvent::Hide))
+            FitWidth();
+        else if (pWatched == widget() && type == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    // The dock is as wide as the panel and the scroll bar while it shows.
+    void FitWidth()
+    {
+        const int nWidth = sizeHint().width();
+        updateGeometry();
+        // The docked area keeps the width it had until told: after this layout pass, tell it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, nWidth]
+            {
+                auto* pDock = qobject_cast<QDockWidget*>(parentWidget());
+                auto* pWindow = pDock ? qobject_cast<QMainWindow*>(pDock->parentWidget()) : nullptr;
+                if (pWindow && !pDock->isFloating() && pDock->width() != nWidth)
+                    pWindow->resizeDocks({pDock}, {nWidth}, Qt::Horizontal);
+            },
+            Qt::QueuedConnection);
+    }
+
+    int BarWidth() const
+    {
+        const QScrollBar* pBar = verticalScrollBar();
+        return pBar->isVisibleTo(this) ? pBar->sizeHint().width() : 0;
+    }
+};
+} // namespace
 
 bool SendFrameMessage(unsigned nMsg, int wParam)
 {
@@ -73,12 +186,15 @@ void CMainFrame::CreateBars()
 {
     m_pPanelDock = new QDockWidget(this);
     m_pPanelDock->setObjectName(QStringLiteral("ControlPanelDock"));
+    // Docked at the left or the right edge, never floating or closed.
     m_pPanelDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_pPanelDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    // A dialog bar has no title of its own.
-    m_pPanelDock->setTitleBarWidget(new QWidget(m_pPanelDock));
-    m_pPanel = CreateControlPanel(*this, m_pPanelDock);
-    m_pPanelDock->setWidget(m_pPanel);
+    m_pPanelDock->setFeatures(QDockWidget::DockWidgetMovable);
+    // A dialog bar has no title of its own, only a grip to move it by.
+    m_pPanelDock->setTitleBarWidget(new CPanelGrip(m_pPanelDock));
+    auto* pScroll = new CPanelScrollArea(m_pPanelDock);
+    m_pPanel = CreateControlPanel(*this, pScroll);
+    pScroll->SetPanel(m_pPanel);
+    m_pPanelDock->setWidget(pScroll);
     addDockWidget(Qt::LeftDockWidgetArea, m_pPanelDock);
 
     m_pTopBar = new CMyTopDlgBar(*m_pActions, this);

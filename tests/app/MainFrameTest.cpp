@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTest>
 
 #include "app/commands/CommandIds.h"
 #include "app/frame/MainStatusBar.h"
@@ -78,7 +79,7 @@ TEST_F(MainFrameTest, LayoutHasBarsPanelStatusPanesAndTheStripAboveTheView)
 
     // The control panel docked on the left.
     EXPECT_EQ(frame.dockWidgetArea(frame.ControlPanelDock()), Qt::LeftDockWidgetArea);
-    EXPECT_EQ(frame.ControlPanelDock()->widget(), frame.ControlPanel());
+    EXPECT_TRUE(frame.ControlPanelDock()->isAncestorOf(frame.ControlPanel()));
     EXPECT_TRUE(frame.ControlPanel()->isVisible());
 
     // Three panes in the status bar.
@@ -104,6 +105,61 @@ TEST_F(MainFrameTest, LayoutHasBarsPanelStatusPanesAndTheStripAboveTheView)
     EXPECT_EQ(ActionTexts(pFile), (QStringList{"-", "导入plt(切纸模式)", "导入plt", "-", "导入dxf",
                                                "-", "模版工程另存为", "-", "添加特殊图形", "-",
                                                "输出当前页为PLT文件", "退出(&X)"}));
+}
+
+// Drags the control panel by its grip and lets it go at pt (the window's coordinates). The
+// panel follows the mouse from the press on, so it gets the moves and the release.
+void DragPanel(CMainFrame& frame, const QPoint& pt)
+{
+    QDockWidget* pDock = frame.ControlPanelDock();
+    QWidget* pGrip = pDock->titleBarWidget();
+    ASSERT_NE(pGrip, nullptr);
+    ASSERT_GT(pGrip->height(), 0);
+    const QPoint ptStart = pGrip->mapToGlobal(pGrip->rect().center());
+    const QPoint ptEnd = frame.mapToGlobal(pt);
+    QTest::mousePress(pGrip, Qt::LeftButton, {}, pGrip->rect().center());
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+        QTest::mouseMove(pDock, pDock->mapFromGlobal(ptStart + (ptEnd - ptStart) * i / kSteps));
+    QTest::mouseRelease(pDock, Qt::LeftButton, {}, pDock->mapFromGlobal(ptEnd));
+    FlushDeletes();
+}
+
+// The control panel docks at the left or the right edge of the window and nowhere else; it
+// never floats and cannot be closed.
+TEST_F(MainFrameTest, ControlPanelMovesBetweenTheLeftAndRightEdges)
+{
+    ShowFrame();
+    CMainFrame& frame = Frame();
+    QDockWidget* pDock = frame.ControlPanelDock();
+    EXPECT_EQ(pDock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_EQ(pDock->features(), QDockWidget::DockWidgetMovable);
+    // Never narrower than the panel's controls need.
+    QWidget* pPanel = frame.ControlPanel();
+    const int nMinWidth = pPanel->minimumSizeHint().expandedTo(pPanel->minimumSize()).width();
+
+    struct Step
+    {
+        const char* pszWhere;
+        QPoint pt;
+        Qt::DockWidgetArea area;
+    };
+    const QRect rc = frame.rect();
+    const QPoint ptMiddle = frame.MainView()->mapTo(&frame, frame.MainView()->rect().center());
+    for (const Step& step :
+         {Step{"right edge", QPoint(rc.right() - 4, ptMiddle.y()), Qt::RightDockWidgetArea},
+          Step{"middle of the view", ptMiddle, Qt::RightDockWidgetArea},
+          Step{"bottom edge", QPoint(ptMiddle.x(), rc.bottom() - 30), Qt::RightDockWidgetArea},
+          Step{"left edge", QPoint(4, ptMiddle.y()), Qt::LeftDockWidgetArea}})
+    {
+        SCOPED_TRACE(step.pszWhere);
+        DragPanel(frame, step.pt);
+        // Docked again once the placing has run.
+        EXPECT_TRUE(PumpUntil([&] { return !pDock->isFloating(); }, 5000));
+        EXPECT_EQ(frame.dockWidgetArea(pDock), step.area);
+        EXPECT_TRUE(pPanel->isVisible());
+        EXPECT_GE(pPanel->width(), nMinWidth);
+    }
 }
 
 TEST_F(MainFrameTest, LaterCommandsExistButAreDisabledUntilTheirHandlersCome)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -150,5 +151,39 @@ TEST_F(SplashTest, PictureTextsAreEnglishInLanguageOne)
     m_app.LoadLanguageDll();
     EXPECT_NE(CSplashWnd::MakePicture(), own);
     EXPECT_EQ(own.size(), QSize(CSplashWnd::kWidth, CSplashWnd::kHeight));
+}
+
+// Each text of the picture lies whole in its place, clear of the drawing and of the other
+// texts, in both languages: a text too long for its place would be cut.
+TEST_F(SplashTest, PictureTextsFitTheirPlacesInBothLanguages)
+{
+    CSettingsScope scope;
+    CTempDir dir;
+    std::filesystem::copy_file(TAVI_TRANSLATION, dir.File(CTAVIApp::kTranslationFile));
+    m_app.SetPackDirForTest(dir.Path());
+    CMessageBoxRecorder recorder;
+    const QRect rcPicture(0, 0, CSplashWnd::kWidth, CSplashWnd::kHeight);
+    for (int nLanguage : {0, 1})
+    {
+        g_Settings.m_nLanguage = nLanguage;
+        m_app.LoadLanguageDll();
+        const std::vector<CSplashWnd::PictureText> texts = CSplashWnd::PictureTexts();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[1].strText, nLanguage == 0
+                                        ? QStringLiteral("模板切割工作站")
+                                        : QStringLiteral("Template cutting workstation"));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            const CSplashWnd::PictureText& text = texts[i];
+            SCOPED_TRACE(text.strText.toStdString());
+            const QFontMetrics metrics(text.font);
+            EXPECT_LE(metrics.horizontalAdvance(text.strText), text.rcPlace.width());
+            EXPECT_LE(metrics.height(), text.rcPlace.height());
+            EXPECT_TRUE(rcPicture.contains(text.rcPlace));
+            EXPECT_FALSE(text.rcPlace.intersects(CSplashWnd::ArtArea()));
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(text.rcPlace.intersects(texts[j].rcPlace));
+        }
+    }
 }
 } // namespace

@@ -1,0 +1,175 @@
+// A 1024×768 screen in both languages: the main window with its control panel, tool bar and
+// status bar, and every dialog, fit the screen left by a desktop panel and the window
+// frame, every control lies inside it, and no text is cut.
+#include <string>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include "tests/app/DialogTable.h"
+#include "tests/app/FrameTestUtil.h"
+
+namespace
+{
+// A 1024×768 screen less a desktop panel, and the frame a window manager draws around a
+// window: what a window's own area may take.
+const QRect kWorkArea(0, 0, 1024, 740);
+const QMargins kWindowFrame(4, 30, 4, 4);
+const QRect kClientArea = kWorkArea - kWindowFrame;
+
+std::string Describe(const QWidget* pWidget)
+{
+    std::string str = pWidget->metaObject()->className();
+    const QVariant id = pWidget->property("controlId");
+    if (id.isValid())
+        str += " " + std::to_string(id.toInt());
+    if (!pWidget->objectName().isEmpty())
+        str += " " + pWidget->objectName().toStdString();
+    if (const auto* pLabel = qobject_cast<const QLabel*>(pWidget))
+        str += " \"" + pLabel->text().toStdString() + "\"";
+    if (const auto* pButton = qobject_cast<const QAbstractButton*>(pWidget))
+        str += " \"" + pButton->text().toStdString() + "\"";
+    return str;
+}
+
+QRect GlobalRect(const QWidget* pWidget)
+{
+    return QRect(pWidget->mapToGlobal(QPoint(0, 0)), pWidget->size());
+}
+
+// A text that is given less room than it needs is cut.
+void ExpectTextFits(const QWidget* pWidget)
+{
+    const auto* pLabel = qobject_cast<const QLabel*>(pWidget);
+    const auto* pButton = qobject_cast<const QAbstractButton*>(pWidget);
+    const bool bText = (pLabel && !pLabel->wordWrap() && !pLabel->text().isEmpty()) ||
+                       (pButton && !pButton->text().isEmpty());
+    if (bText)
+    {
+        EXPECT_GE(pWidget->width(), pWidget->minimumSizeHint().width()) << Describe(pWidget);
+    }
+}
+
+// Moves a window so that its own area (inside whatever frame the platform gives it) starts
+// at pt.
+void PlaceAt(QWidget* pWindow, const QPoint& pt)
+{
+    pWindow->move(pWindow->pos() + (pt - pWindow->mapToGlobal(QPoint(0, 0))));
+}
+
+// The scroll area whose content holds pWidget below pTop, or null.
+QScrollArea* ScrollAreaOf(const QWidget* pWidget, const QWidget* pTop)
+{
+    for (QWidget* p = pWidget->parentWidget(); p && p != pTop; p = p->parentWidget())
+    {
+        if (auto* pArea = qobject_cast<QScrollArea*>(p))
+            return pArea->widget() && pArea->widget()->isAncestorOf(pWidget) ? pArea : nullptr;
+    }
+    return nullptr;
+}
+
+bool HasShownChild(const QWidget* pWidget)
+{
+    for (const QWidget* pChild : pWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    {
+        if (!pChild->isWindow() && pChild->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// Every shown control of pTop (windows of their own aside) lies inside its parent and
+// inside rcArea on the screen, and its text fits. In a scroll area's content each control
+// is scrolled into view first and must then be whole inside the area's viewport.
+void ExpectControlsInside(QWidget* pTop, const QRect& rcArea)
+{
+    for (QWidget* pWidget : pTop->findChildren<QWidget*>())
+    {
+        if (pWidget->isWindow() || !pWidget->isVisible())
+            continue;
+        SCOPED_TRACE(Describe(pWidget));
+        ExpectTextFits(pWidget);
+        QRect rcVisible = rcArea;
+        if (QScrollArea* pScroll = ScrollAreaOf(pWidget, pTop))
+        {
+            // A group taller than the viewport is seen a part at a time; its controls count.
+            if (HasShownChild(pWidget))
+                continue;
+            pScroll->ensureWidgetVisible(pWidget, 0, 0);
+            rcVisible &= GlobalRect(pScroll->viewport());
+        }
+        else
+        {
+            const QWidget* pParent = pWidget->parentWidget();
+            EXPECT_TRUE(pParent->rect().contains(pWidget->geometry()))
+                << "at " << pWidget->x() << "," << pWidget->y() << " size " << pWidget->width()
+                << "x" << pWidget->height() << " in " << pParent->width() << "x"
+                << pParent->height();
+        }
+        const QRect rc = GlobalRect(pWidget);
+        EXPECT_TRUE(rcVisible.contains(rc))
+            << "at " << rc.x() << "," << rc.y() << " size " << rc.width() << "x" << rc.height();
+    }
+}
+
+class SmallScreenTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { CSplashWnd::EnableSplash(FALSE); }
+    void TearDown() override { FlushDeletes(); }
+
+    CSettingsScope m_scope;
+    CMessageBoxRecorder m_messages;
+};
+
+TEST_P(SmallScreenTest, EveryDialogFitsTheScreen)
+{
+    CLanguageScope language(GetParam());
+    CScriptedDialogs dialogs;
+    for (const auto& [pszName, make] : EveryDialog())
+    {
+        SCOPED_TRACE(pszName);
+        std::unique_ptr<QDialog> pDlg = make(dialogs);
+        pDlg->show();
+        QCoreApplication::processEvents();
+        PlaceAt(pDlg.get(), kClientArea.topLeft());
+        EXPECT_LE(pDlg->width(), kClientArea.width());
+        EXPECT_LE(pDlg->height(), kClientArea.height());
+        ExpectControlsInside(pDlg.get(), kClientArea);
+        pDlg->reject();
+    }
+}
+
+TEST_P(SmallScreenTest, MainWindowWithItsPanelFitsTheScreen)
+{
+    CLanguageScope language(GetParam());
+    g_nMachineState = MS_DISCONNECTED;
+    CTAVIDoc doc;
+    CMainFrame frame(&doc);
+    doc.SetNotify(&frame);
+    frame.resize(kClientArea.size());
+    frame.show();
+    frame.OnInitialUpdate();
+    ASSERT_TRUE(PumpUntil([&] { return frame.MainView()->height() > 100; }));
+    PlaceAt(&frame, kClientArea.topLeft());
+    QCoreApplication::processEvents();
+    // The window can be as small as the screen.
+    EXPECT_LE(frame.minimumSizeHint().height(), kClientArea.height());
+    EXPECT_LE(frame.minimumSizeHint().width(), kClientArea.width());
+    EXPECT_EQ(frame.size(), kClientArea.size());
+    ExpectControlsInside(&frame, kClientArea);
+    // The parts a user works with the whole time are on the screen without scrolling.
+    const QWidget* const aParts[] = {frame.statusBar(), frame.MainView(), frame.ListView()};
+    for (const QWidget* pPart : aParts)
+    {
+        EXPECT_TRUE(kClientArea.contains(GlobalRect(pPart))) << Describe(pPart);
+    }
+    doc.SetNotify(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenTest, ::testing::Values(LANG_CHINESE, LANG_ENGLISH),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == LANG_CHINESE ? "Chinese" : "English"; });
+} // namespace
