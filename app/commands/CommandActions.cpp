@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStatusTipEvent>
 
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandRouter.h"
@@ -33,6 +35,33 @@ QString PromptPart(const CCommandInfo& info, bool bToolTip)
         return bToolTip ? QString() : strPrompt;
     return bToolTip ? strPrompt.mid(nBreak + 1) : strPrompt.left(nBreak);
 }
+
+// Hands the prompts of a popup's entries, and their clearing, to the widget the popup was
+// opened for. A popup that no menu bar opened is a window of its own, and a prompt sent to
+// it would go no further.
+class CPromptRelay : public QObject
+{
+public:
+    CPromptRelay(QMenu* pPopup, QWidget* pTarget) : QObject(pPopup), m_pTarget(pTarget)
+    {
+        pPopup->installEventFilter(this);
+        for (QMenu* pSub : pPopup->findChildren<QMenu*>())
+            pSub->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::StatusTip || !m_pTarget)
+            return QObject::eventFilter(pWatched, pEvent);
+        QStatusTipEvent tip(static_cast<QStatusTipEvent*>(pEvent)->tip());
+        QCoreApplication::sendEvent(m_pTarget, &tip);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_pTarget;
+};
 } // namespace
 
 CCommandActions::CCommandActions(CCommandRouter& router, QWidget* pWindow)
@@ -42,11 +71,7 @@ CCommandActions::CCommandActions(CCommandRouter& router, QWidget* pWindow)
     {
         if (!*info.pszShortcut)
             continue;
-        const int nId = info.nId;
-        auto* pAction = NewCommandAction(nId, nullptr, m_pWindow);
-        // A shortcut may be held back where a menu entry of the same command is not.
-        disconnect(pAction, &QAction::triggered, this, nullptr);
-        connect(pAction, &QAction::triggered, this, [this, nId] { RunShortcut(nId); });
+        auto* pAction = NewCommandAction(info.nId, nullptr, m_pWindow);
         pAction->setShortcut(QKeySequence(QString::fromLatin1(info.pszShortcut)));
         // Shortcuts of the window only: a modal dialog or another window keeps its keys.
         pAction->setShortcutContext(Qt::WindowShortcut);
@@ -170,6 +195,11 @@ void CCommandActions::BuildMenuBar(QMenuBar* pMenuBar)
 
 QMenu* CCommandActions::BuildPopup(int nMenuId, QWidget* pParent)
 {
+    return BuildPopupFor(nMenuId, pParent, pParent ? pParent : m_pWindow);
+}
+
+QMenu* CCommandActions::BuildPopupFor(int nMenuId, QWidget* pParent, QWidget* pPromptTarget)
+{
     const CMenuResource* pMenu = FindMenuResource(nMenuId);
     if (!pMenu || pMenu->items.empty() || pMenu->items[0].kind != CMenuItem::Popup)
         return nullptr;
@@ -177,12 +207,13 @@ QMenu* CCommandActions::BuildPopup(int nMenuId, QWidget* pParent)
     connect(pPopup, &QMenu::aboutToShow, this, [this, pPopup] { RefreshMenu(pPopup); });
     const CMenuItem* pItem = pMenu->items.data() + 1;
     FillMenu(pPopup, pItem, pMenu->items.data() + pMenu->items.size());
+    new CPromptRelay(pPopup, pPromptTarget);
     return pPopup;
 }
 
-QMenu* CCommandActions::TrackPopup(int nMenuId, const QPoint& ptGlobal)
+QMenu* CCommandActions::TrackPopup(int nMenuId, const QPoint& ptGlobal, QWidget* pCause)
 {
-    QMenu* pPopup = BuildPopup(nMenuId, m_pWindow);
+    QMenu* pPopup = BuildPopupFor(nMenuId, m_pWindow, pCause ? pCause : m_pWindow);
     if (!pPopup)
         return nullptr;
     pPopup->setAttribute(Qt::WA_DeleteOnClose);
@@ -194,7 +225,21 @@ void CCommandActions::BindButton(QAbstractButton* pButton, int nId)
 {
     connect(pButton, &QAbstractButton::clicked, this, [this, nId] { Run(nId); });
     m_aButtons.emplace_back(pButton, nId);
+    // Qt hands a widget's status tip to the window's status bar on entering and leaving it.
+    if (const CCommandInfo* pInfo = FindCommand(nId))
+        pButton->setStatusTip(Prompt(*pInfo));
     pButton->setEnabled(m_router.QueryState(nId).m_bEnabled);
+}
+
+std::vector<QAbstractButton*> CCommandActions::BoundButtons(int nId) const
+{
+    std::vector<QAbstractButton*> aButtons;
+    for (const auto& [pButton, nBoundId] : m_aButtons)
+    {
+        if (pButton && nBoundId == nId)
+            aButtons.push_back(pButton);
+    }
+    return aButtons;
 }
 
 void CCommandActions::ApplyState(QAction* pAction)
@@ -226,13 +271,6 @@ void CCommandActions::RefreshMenu(QMenu* pMenu)
         if (pAction->property(kIdProperty).isValid())
             ApplyState(pAction);
     }
-}
-
-void CCommandActions::RunShortcut(int nId)
-{
-    if (m_fnShortcutReaches && !m_fnShortcutReaches(nId))
-        return;
-    Run(nId);
 }
 
 void CCommandActions::Run(int nId)

@@ -1,11 +1,11 @@
 // CCommandActions turns the command and menu tables into Qt objects: the main menu, the
 // popup menus, the accelerators and the command buttons, each sending its command through
-// the router. It keeps their enabled and checked states current: when a menu opens, on a
-// short timer (the machine state changes without any user-interface event), and after each
-// command.
+// the router and showing its prompt in the status bar while it is hovered. It keeps their
+// enabled and checked states current: when a menu opens, on a short timer (the machine state
+// changes without any user-interface event), and after each command. The accelerators are the
+// window's in every edit mode; a command's own rules decide what its key does.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -47,21 +47,20 @@ public:
 
     // One action per command with a shortcut, living in the window.
     QAction* Accelerator(int nId) const;
-    // Decides, when a shortcut is pressed, whether it reaches its command now; without one
-    // every shortcut does. Menus and buttons are not asked.
-    void SetShortcutFilter(std::function<bool(int nId)> fnReaches)
-    {
-        m_fnShortcutReaches = std::move(fnReaches);
-    }
     // Fills the menu bar with the main menu (resource 128).
     void BuildMenuBar(QMenuBar* pMenuBar);
-    // The first popup of a menu resource as a new menu; the caller owns it.
+    // The first popup of a menu resource as a new menu; the caller owns it. The prompts of
+    // its entries go to pParent, or to the window when there is none.
     QMenu* BuildPopup(int nMenuId, QWidget* pParent = nullptr);
     // Shows the first popup of a menu resource at a global point without waiting for it; the
-    // menu deletes itself when it closes.
-    QMenu* TrackPopup(int nMenuId, const QPoint& ptGlobal);
-    // A button that sends nId when clicked and follows the command's enabled state.
+    // menu deletes itself when it closes. pCause is the widget it is opened for, whose window
+    // shows the prompts of its entries; null stands for the window.
+    QMenu* TrackPopup(int nMenuId, const QPoint& ptGlobal, QWidget* pCause = nullptr);
+    // A button that sends nId when clicked, follows the command's enabled state and shows
+    // the command's prompt while hovered.
     void BindButton(QAbstractButton* pButton, int nId);
+    // The buttons bound to nId.
+    std::vector<QAbstractButton*> BoundButtons(int nId) const;
 
     // The state of every accelerator and bound button, now.
     void RefreshAll();
@@ -70,7 +69,7 @@ public:
 
 private:
     QAction* NewCommandAction(int nId, const char* pszText, QObject* pParent);
-    void RunShortcut(int nId);
+    QMenu* BuildPopupFor(int nMenuId, QWidget* pParent, QWidget* pPromptTarget);
     void FillMenu(QMenu* pMenu, const struct CMenuItem*& pItem, const struct CMenuItem* pEnd);
     void ApplyState(QAction* pAction);
     void Run(int nId);
@@ -80,5 +79,4 @@ private:
     std::vector<QAction*> m_aAccelerators;
     std::vector<std::pair<QPointer<QAbstractButton>, int>> m_aButtons;
     QTimer m_timer;
-    std::function<bool(int)> m_fnShortcutReaches;
 };

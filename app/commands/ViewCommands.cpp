@@ -1,58 +1,14 @@
-// Registration of the view commands, the modes their keys act in, and what they share.
+// Registration of the view commands, and what they share.
 #include "app/commands/ViewCommands.h"
 
-#include "app/commands/CommandActions.h"
 #include "app/commands/CommandIds.h"
-#include "app/commands/MenuTable.h"
+#include "app/commands/CommandRouter.h"
 #include "app/commands/ViewCommandSteps.h"
 #include "app/frame/MainFrame.h"
 #include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
 #include "geometry/Settings.h"
 #include "platform/MessageBox.h"
-
-namespace
-{
-// The menus the view opens with the right button, each in its own mode.
-struct CModeMenu
-{
-    int nMenuId;
-    int nMode;
-};
-
-constexpr CModeMenu kModeMenus[] = {
-    {RMENU_LINE, MODE_SEL_CURVE},
-    {RMENU_PIECE, MODE_SEL_PIECE},
-    {IDR_MENU_TOOLS, MODE_NONE},
-};
-
-bool MenuHolds(int nMenuId, int nId)
-{
-    const CMenuResource* pMenu = FindMenuResource(nMenuId);
-    if (!pMenu)
-        return false;
-    for (const CMenuItem& item : pMenu->items)
-    {
-        if (item.kind == CMenuItem::Command && item.nId == nId)
-            return true;
-    }
-    return false;
-}
-} // namespace
-
-bool KeyReachesCommand(int nMode, int nId)
-{
-    bool bHeld = false;
-    for (const CModeMenu& menu : kModeMenus)
-    {
-        if (!MenuHolds(menu.nMenuId, nId))
-            continue;
-        if (menu.nMode == nMode)
-            return true;
-        bHeld = true;
-    }
-    return !bHeld;
-}
 
 void ShowViewMessage(const char* pszChinese, const char* pszEnglish)
 {
@@ -124,7 +80,4 @@ void RegisterViewCommands(CMainFrame& frame)
     // The mode entries ask the frame, as the mode-switch message does.
     router.Register(ID_VIEW_CURVE_MODE, [p] { p->OnSelectModeMsg(MODE_SEL_CURVE); });
     router.Register(ID_VIEW_PIECE_MODE, [p] { p->OnSelectModeMsg(MODE_SEL_PIECE); });
-
-    frame.Actions().SetShortcutFilter([p](int nId)
-                                      { return KeyReachesCommand(p->GetDoc()->m_nMode, nId); });
 }

@@ -7,14 +7,9 @@
 
 class CMainFrame;
 
-// Registers the commands below with the frame's router, and holds their keys to the modes
-// whose menus hold them.
+// Registers the commands below with the frame's router. Their keys reach them in every edit
+// mode; the commands that act only in some modes check the mode themselves.
 void RegisterViewCommands(CMainFrame& frame);
-
-// Whether the key of command nId acts in edit mode nMode: a command of a right-button menu
-// (or of the 工具 menu) is reached by its key only in the mode that opens that menu; a
-// command in none of them, in every mode.
-bool KeyReachesCommand(int nMode, int nId);
 
 // Pieces and frames (ViewPieceCommands.cpp).
 enum class FrameVariant

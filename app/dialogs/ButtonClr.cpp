@@ -1,6 +1,7 @@
 #include "app/dialogs/ButtonClr.h"
 
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -96,6 +97,30 @@ void CButtonClr::leaveEvent(QEvent* pEvent)
     m_bHover = false;
     update();
     QPushButton::leaveEvent(pEvent);
+}
+
+void CButtonClr::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    QPushButton::mouseMoveEvent(pEvent);
+    // A press holds the mouse, and Qt holds back the leave until the release: the pointer
+    // dragged off turns the light off here. Dragged back, the press shows again, unlit.
+    if (m_bHover && !rect().contains(pEvent->position().toPoint()))
+    {
+        m_bHover = false;
+        update();
+    }
+}
+
+void CButtonClr::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    // Released over the button after a drag off and back: lit again, before the click.
+    if (pEvent->button() == Qt::LeftButton && !m_bHover &&
+        rect().contains(pEvent->position().toPoint()))
+    {
+        m_bHover = true;
+        update();
+    }
+    QPushButton::mouseReleaseEvent(pEvent);
 }
 
 void CButtonClr::focusOutEvent(QFocusEvent* pEvent)

@@ -151,8 +151,26 @@ void CButtonST::mousePressEvent(QMouseEvent* pEvent)
 void CButtonST::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() == Qt::LeftButton)
+    {
         EndPress();
+        // Released over the button after a drag off and back: lit again, before the click
+        // that may disable or hide it.
+        if (m_bFlat && !m_bHover && rect().contains(pEvent->position().toPoint()))
+        {
+            m_bHover = true;
+            update();
+        }
+    }
     QPushButton::mouseReleaseEvent(pEvent);
+}
+
+void CButtonST::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    QPushButton::mouseMoveEvent(pEvent);
+    // A press holds the mouse, and Qt holds back the leave until the release: the pointer
+    // dragged off turns the light off here. Dragged back, the press shows again, unlit.
+    if (!rect().contains(pEvent->position().toPoint()))
+        CancelHover();
 }
 
 void CButtonST::mouseDoubleClickEvent(QMouseEvent* pEvent)

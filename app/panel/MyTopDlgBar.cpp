@@ -2,7 +2,6 @@
 
 #include "app/commands/CommandActions.h"
 #include "app/commands/CommandIds.h"
-#include "app/commands/CommandTable.h"
 #include "app/panel/ButtonST.h"
 #include "app/panel/IconSet.h"
 
@@ -21,12 +20,10 @@ CMyTopDlgBar::CMyTopDlgBar(CCommandActions& actions, QWidget* pParent) : QToolBa
     setFloatable(false);
     for (const int nId : kButtonIds)
     {
-        const CCommandInfo* pInfo = FindCommand(nId);
         auto* pButton = new CButtonST(this);
         pButton->SetDlgCtrlID(nId);
         pButton->SetIconSize(kIconSize);
         pButton->setFixedSize(kButtonSize, kButtonSize);
-        pButton->setStatusTip(CCommandActions::Prompt(*pInfo));
         // The view keeps the keyboard: its keys and the accelerators stay where they are.
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->SetCheckBoxMode(IsModeButton(nId));

@@ -155,7 +155,7 @@ public:
         if (!g_pMainFrame)
             return;
         QMenu* pMenu = g_pMainFrame->Actions().TrackPopup(
-            nMenuId, m_view.mapToGlobal(QPoint(ptClient.x, ptClient.y)));
+            nMenuId, m_view.mapToGlobal(QPoint(ptClient.x, ptClient.y)), &m_view);
         const int nSerial = ++m_view.m_nMenuSerial;
         if (!pMenu)
             return;

@@ -1,10 +1,15 @@
-// Accelerators: each key reaches its command, a disabled command does not run, and while a
-// text field has the focus the keys go to the field instead.
+// Accelerators: each key reaches its command in every edit mode, a disabled command does not
+// run, and while a text field has the focus the keys go to the field instead.
+#include <map>
+
+#include <QDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "app/commands/CommandIds.h"
+#include "app/commands/CommandTable.h"
 #include "tests/app/FrameTestUtil.h"
 
 namespace
@@ -26,7 +31,51 @@ protected:
     {
         QTest::keyClick(pTarget, key, modifiers);
     }
+
+    // The key of a command's accelerator.
+    static QKeyCombination KeyOf(const CCommandInfo& info)
+    {
+        return QKeySequence(QString::fromLatin1(info.pszShortcut))[0];
+    }
+
+    // Every command with an accelerator counts its runs in m_runs instead of running.
+    void CountAcceleratedCommands()
+    {
+        for (const CCommandInfo& info : CommandTable())
+        {
+            if (*info.pszShortcut)
+                Frame().Router().Register(info.nId, [this, nId = info.nId] { ++m_runs[nId]; });
+        }
+        Frame().Actions().RefreshAll();
+    }
+
+    std::map<int, int> m_runs;
 };
+
+TEST_F(AcceleratorTest, EveryKeyOfTheTableReachesItsCommandInEveryMode)
+{
+    CountAcceleratedCommands();
+    QWidget* pView = Frame().MainView();
+    int nKeys = 0;
+    for (int nMode = MODE_NONE; nMode <= MODE_MEASURE; ++nMode)
+    {
+        SCOPED_TRACE(nMode);
+        for (const CCommandInfo& info : CommandTable())
+        {
+            if (!*info.pszShortcut)
+                continue;
+            SCOPED_TRACE(info.pszShortcut);
+            ++nKeys;
+            Doc().m_nMode = nMode;
+            m_runs.clear();
+            const QKeyCombination key = KeyOf(info);
+            Press(pView, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(m_runs, (std::map<int, int>{{info.nId, 1}}));
+        }
+    }
+    // The 39 keys of the table.
+    EXPECT_EQ(nKeys, 39 * (MODE_MEASURE + 1));
+}
 
 TEST_F(AcceleratorTest, KeysReachTheirCommands)
 {
@@ -73,6 +122,58 @@ TEST_F(AcceleratorTest, DisabledCommandsDoNotRun)
     QAction* pAccel = Frame().Actions().Accelerator(ID_ADD_FRAME_V1);
     ASSERT_NE(pAccel, nullptr);
     EXPECT_TRUE(PumpUntil([&] { return !pAccel->isEnabled(); }, 2000));
+}
+
+TEST_F(AcceleratorTest, TextFieldsKeepTheirKeysInEveryMode)
+{
+    // A field of the control panel, and one of a dialog over the window.
+    auto* pPanelField = new QLineEdit(Frame().ControlPanel());
+    Frame().ControlPanel()->layout()->addWidget(pPanelField);
+    pPanelField->show();
+    QDialog dialog(&Frame());
+    auto* pDialogField = new QLineEdit(&dialog);
+    CountAcceleratedCommands();
+    for (QLineEdit* pField : {pPanelField, pDialogField})
+    {
+        SCOPED_TRACE(pField == pPanelField ? "panel" : "dialog");
+        if (pField == pDialogField)
+        {
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        }
+        pField->setFocus();
+        ASSERT_TRUE(PumpUntil([&] { return pField->hasFocus(); }));
+        for (int nMode = MODE_NONE; nMode <= MODE_MEASURE; ++nMode)
+        {
+            SCOPED_TRACE(nMode);
+            Doc().m_nMode = nMode;
+            pField->clear();
+            // The plain keys are typed into the field, then the others do what the field does
+            // with them; no command runs.
+            QString strTyped;
+            for (bool bPlain : {true, false})
+            {
+                for (const CCommandInfo& info : CommandTable())
+                {
+                    const QString strKey = QString::fromLatin1(info.pszShortcut);
+                    const bool bTypes = strKey.size() == 1 || strKey == "Space";
+                    if (strKey.isEmpty() || bTypes != bPlain)
+                        continue;
+                    const QKeyCombination key = KeyOf(info);
+                    Press(pField, key.key(), key.keyboardModifiers());
+                    if (bTypes)
+                        strTyped += strKey == "Space" ? QStringLiteral(" ") : strKey.toLower();
+                }
+                if (bPlain)
+                {
+                    EXPECT_EQ(pField->text(), strTyped);
+                }
+            }
+            EXPECT_TRUE(m_runs.empty());
+            EXPECT_EQ(Doc().m_nMode, nMode);
+        }
+    }
 }
 
 TEST_F(AcceleratorTest, TextFieldsKeepTheirKeys)

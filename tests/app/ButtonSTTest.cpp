@@ -1,5 +1,6 @@
 // The image push button: its press and release reports, the icon each state shows, check
-// mode, and the icon set behind it.
+// mode, and the icon set behind it; with the colour button, the lit look of a press dragged
+// off the button.
 #include <functional>
 #include <vector>
 
@@ -13,9 +14,11 @@
 
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandTable.h"
+#include "app/dialogs/ButtonClr.h"
 #include "app/panel/ButtonST.h"
 #include "app/panel/IconSet.h"
 #include "app/panel/MyTopDlgBar.h"
+#include "app/panel/ShadeButtonST.h"
 #include "tests/app/AppTestUtil.h"
 
 namespace
@@ -181,6 +184,75 @@ TEST_F(ButtonSTTest, PushButtonShowsItsOtherIconOnlyWhileHoveredOrPressed)
     m_pButton->SetIcon(999, 0);
     EXPECT_EQ(m_pButton->ShownIconId(), 0);
     m_pButton->repaint();
+}
+
+TEST_F(ButtonSTTest, APressDraggedOffIsDarkWhileThePointerIsOutside)
+{
+    m_pButton->SetIcon(161, 160);
+    auto* pShaded = new CShadeButtonST(QStringLiteral("GO"), &m_sink);
+    auto* pColour = new CButtonClr(QStringLiteral("3"), &m_sink);
+    pColour->SetBkColor(RGB(200, 0, 0));
+    pColour->SetActiveBkColor(RGB(200, 0, 0));
+    for (QWidget* pButton : {static_cast<QWidget*>(pShaded), static_cast<QWidget*>(pColour)})
+        m_sink.layout()->addWidget(pButton);
+    struct Case
+    {
+        const char* pszName;
+        QPushButton* pButton;
+        std::function<bool()> fnLit;
+    };
+    const Case aCases[] = {
+        {"image", m_pButton, [&] { return m_pButton->IsHover(); }},
+        {"shaded", pShaded, [&] { return pShaded->IsHover(); }},
+        {"colour", pColour, [&] { return pColour->IsHover(); }},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QPushButton* pButton = c.pButton;
+        ASSERT_TRUE(PumpUntil([&] { return pButton->isVisible() && pButton->width() > 8; }));
+        int nClicks = 0;
+        QObject::connect(pButton, &QPushButton::clicked, [&] { ++nClicks; });
+        const QPoint ptIn = pButton->rect().center();
+        const QPoint ptOut(pButton->width() + 30, ptIn.y());
+        QTest::mouseMove(m_pOther, m_pOther->rect().center());
+        ASSERT_FALSE(c.fnLit());
+        const QImage dark = pButton->grab().toImage();
+
+        QTest::mouseMove(pButton, ptIn);
+        EXPECT_TRUE(c.fnLit());
+        QTest::mousePress(pButton, Qt::LeftButton, {}, ptIn);
+        ASSERT_TRUE(pButton->isDown());
+        // Dragged off: neither pressed nor lit, as if never touched.
+        QTest::mouseMove(pButton, ptOut);
+        EXPECT_FALSE(pButton->isDown());
+        EXPECT_FALSE(c.fnLit());
+        EXPECT_EQ(pButton->grab().toImage(), dark);
+        // Dragged back: pressed again, still unlit; off again and let go there: no click.
+        QTest::mouseMove(pButton, ptIn);
+        EXPECT_TRUE(pButton->isDown());
+        EXPECT_FALSE(c.fnLit());
+        QTest::mouseMove(pButton, ptOut);
+        QTest::mouseRelease(pButton, Qt::LeftButton, {}, ptOut);
+        EXPECT_EQ(nClicks, 0);
+        EXPECT_FALSE(c.fnLit());
+        EXPECT_EQ(pButton->grab().toImage(), dark);
+        // Qt's own leave, once the button is up, changes nothing.
+        QTest::mouseMove(pButton, ptOut);
+        EXPECT_FALSE(c.fnLit());
+
+        // Off and back, then let go over the button: a click, and lit as the pointer is on it.
+        QTest::mouseMove(pButton, ptIn);
+        ASSERT_TRUE(c.fnLit());
+        QTest::mousePress(pButton, Qt::LeftButton, {}, ptIn);
+        QTest::mouseMove(pButton, ptOut);
+        QTest::mouseMove(pButton, ptIn);
+        QTest::mouseRelease(pButton, Qt::LeftButton, {}, ptIn);
+        EXPECT_EQ(nClicks, 1);
+        EXPECT_TRUE(c.fnLit());
+        QTest::mouseMove(m_pOther, m_pOther->rect().center());
+        EXPECT_FALSE(c.fnLit());
+    }
 }
 
 TEST_F(ButtonSTTest, CheckButtonShowsItsIconByTheCheckAlone)

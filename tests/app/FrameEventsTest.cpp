@@ -3,6 +3,7 @@
 // later messages do nothing. The status poll runs from the window's creation to its end.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/commands/CommandIds.h"
@@ -15,6 +16,15 @@
 namespace
 {
 using namespace std::chrono_literals;
+
+// Waits until done() holds or nMs passed, without running the event loop; returns done().
+bool WaitWithoutEvents(const std::function<bool()>& done, int nMs = 30000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    return done();
+}
 
 // Runs a send on a worker thread and tells when it returned and what it said.
 class CSender
@@ -176,9 +186,12 @@ TEST_F(FrameEventsTest, JoiningAWorkerHandlesTheMessagesItWaitsOn)
             Frame().EventPort().SendMessage(WM_SIM_END);
         }));
     EXPECT_FALSE(worker.Start([] {})); // one at a time
-    std::this_thread::sleep_for(20ms);
+    // Blocked on its first step, however long the thread took to start; the event loop does
+    // not run meanwhile, so nothing hands the step over but the join below.
+    const std::thread::id idWorker = worker.Thread()->get_id();
+    EXPECT_TRUE(WaitWithoutEvents([&] { return Frame().EventPort().IsWaiting(idWorker); }));
     EXPECT_TRUE(worker.IsRunning());
-    EXPECT_EQ(nSteps, 0); // blocked on its first step
+    EXPECT_EQ(nSteps, 0);
     bStop = true;
     worker.Join();
     EXPECT_FALSE(worker.IsRunning());
@@ -196,7 +209,8 @@ TEST_F(FrameEventsTest, JoiningAWorkerHandlesTheMessagesItWaitsOn)
                 Frame().EventPort().SendMessage(WM_SIM_STEP);
             Frame().EventPort().SendMessage(WM_SIM_END);
         }));
-    std::this_thread::sleep_for(20ms);
+    const std::thread::id idSecond = worker.Thread()->get_id();
+    EXPECT_TRUE(WaitWithoutEvents([&] { return Frame().EventPort().IsWaiting(idSecond); }));
     Frame().StopWorkers();
     worker.Join();
     EXPECT_EQ(aHandled.size(), 2u);

@@ -176,6 +176,8 @@ TEST_F(PieceListTest, TheRightButtonMenuEmptiesTheList)
     const std::size_t nUndo = g_arrUndo.size();
     pClear->trigger();
     pMenu->close();
+    // The button comes up again, or the later tests' pointer moves would be drags.
+    QTest::mouseRelease(m_pStrip->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 30));
     EXPECT_TRUE(Doc().m_arrListPieces.empty());
     EXPECT_EQ(g_arrUndo.size(), nUndo + 1);
     // An empty list is emptied with an undo step too.

@@ -66,15 +66,27 @@ TEST_F(TopBarTest, TheSequenceAndDrawToolButtonsShowTheModesIcon)
         {ID_ADD_SLOT, ID_DRAW_TOOL_MENU, 229},       {ID_SEL_PIECE, ID_DRAW_TOOL_MENU, 180},
         {ID_SET_PIECE_ORDER, ID_SEQUENCE_MENU, 178}, {ID_SEL_CURVE, ID_SEQUENCE_MENU, 176},
     };
+    // The pointer reaches only a window that is on the screen.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.nCommand);
         ASSERT_TRUE(Run(c.nCommand));
         EXPECT_EQ(Button(c.nButton)->ShownIconId(), c.nIcon);
-        // The same icon hovered or pressed.
-        QTest::mousePress(Button(c.nButton), Qt::RightButton);
-        EXPECT_EQ(Button(c.nButton)->ShownIconId(), c.nIcon);
-        QTest::mouseRelease(Button(c.nButton), Qt::RightButton);
+        // The same icon hovered, and pressed.
+        CButtonST* pButton = Button(c.nButton);
+        const QPoint ptCentre = pButton->rect().center();
+        const QPoint ptOff(-20, pButton->height() + 20);
+        QTest::mouseMove(pButton, ptCentre);
+        ASSERT_TRUE(pButton->IsHover());
+        EXPECT_EQ(pButton->ShownIconId(), c.nIcon);
+        QTest::mousePress(pButton, Qt::LeftButton, {}, ptCentre);
+        ASSERT_TRUE(pButton->isDown());
+        EXPECT_EQ(pButton->ShownIconId(), c.nIcon);
+        // Let go off the button, which opens no menu, and the pointer moves on.
+        QTest::mouseRelease(pButton, Qt::LeftButton, {}, ptOff);
+        QTest::mouseMove(pButton, ptOff);
+        EXPECT_EQ(pButton->ShownIconId(), c.nIcon);
     }
 }
 

@@ -1,4 +1,5 @@
-// Test entry point: every test binary writes its per-user files into a private folder.
+// Test entry point: every test binary writes its per-user files into a private folder, and
+// finds the source tree's data also when it runs outside ctest.
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     CTempDir configDir;
     ::setenv("XDG_CONFIG_HOME", configDir.Path().c_str(), 1);
+    // ctest names the source tree; run by hand, the tree the binary was built from.
+    ::setenv("TAVI_SOURCE_DIR", TAVI_DEFAULT_SOURCE_DIR, 0);
     return RUN_ALL_TESTS();
 }
