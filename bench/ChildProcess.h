@@ -101,4 +101,14 @@ inline std::string FindInPath(const char* pszName)
     return std::string();
 }
 
+// One round of an interleaved comparison: both sides run, and the one that goes first swaps
+// at every round, so that neither always runs in the other's wake. False when a side failed
+// (the other may then not have run).
+template <class RunA, class RunB> bool RunInTurns(bool& bBFirst, RunA runA, RunB runB)
+{
+    const bool bOk = bBFirst ? runB() && runA() : runA() && runB();
+    bBFirst = !bBFirst;
+    return bOk;
+}
+
 } // namespace bench

@@ -1,10 +1,18 @@
 // Tool-radius compensation of one large closed curve, outside and inside: the time must
-// grow about linearly with the number of points. Clipper's offset of the same ring is timed
-// beside it when Clipper is installed, as the reference users would reach for.
+// grow about linearly with the number of points. The plain benchmarks compensate the same
+// curve again and again, on a warm heap; the "First" ones a new curve in a new process.
+// Clipper's offset of the same ring is timed in turns with the first outside compensation
+// when Clipper is installed, as the reference users would reach for.
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "ChildProcess.h"
 #include "geometry/Curve.h"
 #include "geometry/Settings.h"
 
@@ -102,6 +110,124 @@ void BM_InsideCompensation(benchmark::State& state)
     state.counters["comp_points"] = static_cast<double>(pCurve->CompPts().size());
 }
 
+// The first compensation of a curve, as a user meets it: every iteration starts this program
+// again as a child that makes a ring and compensates it once, on a heap that has never held
+// the work buffers. The time is that compensation's alone, timed inside the child;
+// "second_ms" is the compensation of a second new ring in the same child, a new curve on a
+// heap that has grown to the work once.
+//
+// When Clipper is installed, its offset of the same ring runs the same way in turns with
+// ours ("clipper_ms", "clipper_second_ms"; "ratio" and "second_ratio" ours over Clipper's),
+// each in its own child, so that neither side finds the other's memory. Clipper's mitred
+// joins with a limit of twice the distance are the job ours does, its outer boundary taken;
+// its square joins cost the same and its round ones add points.
+constexpr const char* kCompensateOnce = "--compensate-once";
+
+double CompensateNewRing(const std::string& strSide, int nPoints)
+{
+    auto pCurve = MakeRing(nPoints);
+#ifdef TAVI_HAVE_CLIPPER
+    if (strSide == "clipper")
+    {
+        ClipperLib::Path in;
+        for (std::size_t i = 0; i + 1 < pCurve->Pts().size(); ++i)
+            in.push_back(ClipperLib::IntPoint(pCurve->Pts()[i].x, pCurve->Pts()[i].y));
+        const auto tStart = std::chrono::steady_clock::now();
+        ClipperLib::ClipperOffset offset(2.0);
+        offset.AddPath(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths solution;
+        offset.Execute(solution, 60.0);
+        benchmark::DoNotOptimize(solution.data());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart)
+            .count();
+    }
+#endif
+    pCurve->m_nComp = strSide == "inside" ? COMP_INSIDE : COMP_OUTSIDE;
+    const auto tStart = std::chrono::steady_clock::now();
+    if (pCurve->m_nComp == COMP_OUTSIDE)
+        pCurve->CalcOutsideCompensation();
+    else
+        pCurve->CalcInsideCompensation();
+    benchmark::DoNotOptimize(pCurve->CompPts().data());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart)
+        .count();
+}
+
+// The child: both times on stdout.
+int CompensateOnce(const char* pszSide, const char* pszPoints)
+{
+    g_Settings.m_nDirllerDimension = 300;
+    const int nPoints = std::atoi(pszPoints);
+    if (nPoints < 16)
+        return 1;
+    const double dFirst = CompensateNewRing(pszSide, nPoints);
+    const double dSecond = CompensateNewRing(pszSide, nPoints);
+    std::printf("%.3f %.3f\n", dFirst, dSecond);
+    return 0;
+}
+
+bool RunChildCompensation(const char* pszSide, const std::string& strPoints, double& dFirstMs,
+                          double& dSecondMs)
+{
+    const bench::ChildResult run =
+        bench::RunChild({bench::SelfPath(), kCompensateOnce, pszSide, strPoints}, true);
+    return run.bOk && std::sscanf(run.strOutput.c_str(), "%lf %lf", &dFirstMs, &dSecondMs) == 2;
+}
+
+void RunFirstCompensation(benchmark::State& state, const char* pszSide, bool bBesideClipper)
+{
+    const std::string strPoints = std::to_string(state.range(0));
+    double dFirst = 0.0, dSecond = 0.0, dClipperFirst = 0.0, dClipperSecond = 0.0;
+    bool bClipperFirst = false;
+    for (auto _ : state)
+    {
+        // With Clipper, the two sides take turns at going first.
+        double dOursMs = 0.0, dOursSecondMs = 0.0, dClipperMs = 0.0, dClipperSecondMs = 0.0;
+        const bool bOk = bench::RunInTurns(
+            bClipperFirst,
+            [&] { return RunChildCompensation(pszSide, strPoints, dOursMs, dOursSecondMs); },
+            [&]
+            {
+                return !bBesideClipper ||
+                       RunChildCompensation("clipper", strPoints, dClipperMs, dClipperSecondMs);
+            });
+        if (!bOk)
+        {
+            state.SkipWithError("a child compensation failed");
+            break;
+        }
+        state.SetIterationTime(dOursMs / 1000.0);
+        dFirst += dOursMs;
+        dSecond += dOursSecondMs;
+        dClipperFirst += dClipperMs;
+        dClipperSecond += dClipperSecondMs;
+    }
+    state.counters["second_ms"] = benchmark::Counter(dSecond, benchmark::Counter::kAvgIterations);
+    if (bBesideClipper)
+    {
+        state.counters["clipper_ms"] =
+            benchmark::Counter(dClipperFirst, benchmark::Counter::kAvgIterations);
+        state.counters["clipper_second_ms"] =
+            benchmark::Counter(dClipperSecond, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = dClipperFirst > 0.0 ? dFirst / dClipperFirst : 0.0;
+        state.counters["second_ratio"] = dClipperSecond > 0.0 ? dSecond / dClipperSecond : 0.0;
+    }
+}
+
+void BM_OutsideCompensationFirst(benchmark::State& state)
+{
+#ifdef TAVI_HAVE_CLIPPER
+    RunFirstCompensation(state, "outside", true);
+#else
+    RunFirstCompensation(state, "outside", false);
+#endif
+}
+
+void BM_InsideCompensationFirst(benchmark::State& state)
+{
+    RunFirstCompensation(state, "inside", false);
+}
+
 // The clean-up the compensation commands run on the points first: TidyEnds and three
 // Simplify passes, as every caller does before compensating.
 void BM_TidyAndSimplify(benchmark::State& state)
@@ -158,28 +284,6 @@ void BM_RemoveCollinear(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-#ifdef TAVI_HAVE_CLIPPER
-// Clipper's mitred offset of the same ring, its outer boundary taken.
-void BM_ClipperOffset(benchmark::State& state)
-{
-    auto pRing = MakeRing(static_cast<int>(state.range(0)));
-    ClipperLib::Path in;
-    for (size_t i = 0; i + 1 < pRing->Pts().size(); ++i)
-        in.push_back(ClipperLib::IntPoint(pRing->Pts()[i].x, pRing->Pts()[i].y));
-    size_t nPoints = 0;
-    for (auto _ : state)
-    {
-        ClipperLib::ClipperOffset offset(2.0);
-        offset.AddPath(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths solution;
-        offset.Execute(solution, 60.0);
-        nPoints = solution.empty() ? 0 : solution[0].size();
-        benchmark::DoNotOptimize(solution.data());
-    }
-    state.SetComplexityN(state.range(0));
-    state.counters["comp_points"] = static_cast<double>(nPoints);
-}
-#endif
 } // namespace
 
 BENCHMARK(BM_OutsideCompensation)
@@ -197,6 +301,18 @@ BENCHMARK(BM_InsideCompensation)
     ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_OutsideCompensationFirst)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsideCompensationFirst)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TidyAndSimplify)
     ->RangeMultiplier(10)
     ->Range(10000, 100000)
@@ -212,10 +328,15 @@ BENCHMARK(BM_RemoveCollinear)
     ->Range(10000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-#ifdef TAVI_HAVE_CLIPPER
-BENCHMARK(BM_ClipperOffset)
-    ->RangeMultiplier(10)
-    ->Range(10000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-#endif
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], kCompensateOnce) == 0)
+        return CompensateOnce(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

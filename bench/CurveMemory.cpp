@@ -6,18 +6,85 @@
 // the list), "painted_beyond_points" the same once its screen copy exists, which also holds
 // 8 bytes per point.
 // BM_ProjectMemory: a project saved to a file and opened into a new document; "ratio" is
-// the heap the loaded document holds over the file's size.
+// the heap the opened project holds (the document and the undo list) over the file's size,
+// "peak_ratio" the most the heap held while opening (the whole file read into memory
+// included) over the file's size.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include "document/TAVIDoc.h"
+#include "document/Undo.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
+
+// mallinfo2 tells what the heap holds now, not the most it held. For the peak, every block
+// the program takes through operator new is counted here as the allocator sizes it (its
+// usable bytes and its size word), and the largest sum since the last reset kept.
+namespace
+{
+std::atomic<std::size_t> g_nNewBytes{0};
+std::atomic<std::size_t> g_nNewPeak{0};
+
+std::size_t BlockBytes(void* p)
+{
+    return malloc_usable_size(p) + sizeof(std::size_t);
+}
+
+void* CountedNew(std::size_t nSize)
+{
+    void* p = std::malloc(nSize == 0 ? 1 : nSize);
+    if (!p)
+        throw std::bad_alloc();
+    const std::size_t nBytes = BlockBytes(p);
+    const std::size_t nNow = g_nNewBytes.fetch_add(nBytes, std::memory_order_relaxed) + nBytes;
+    std::size_t nPeak = g_nNewPeak.load(std::memory_order_relaxed);
+    while (nNow > nPeak && !g_nNewPeak.compare_exchange_weak(nPeak, nNow))
+    {
+    }
+    return p;
+}
+
+void CountedDelete(void* p) noexcept
+{
+    if (!p)
+        return;
+    g_nNewBytes.fetch_sub(BlockBytes(p), std::memory_order_relaxed);
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t nSize)
+{
+    return CountedNew(nSize);
+}
+void* operator new[](std::size_t nSize)
+{
+    return CountedNew(nSize);
+}
+void operator delete(void* p) noexcept
+{
+    CountedDelete(p);
+}
+void operator delete[](void* p) noexcept
+{
+    CountedDelete(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    CountedDelete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    CountedDelete(p);
+}
 
 namespace
 {
@@ -25,6 +92,14 @@ double HeapInUse()
 {
     const struct mallinfo2 mi = mallinfo2();
     return static_cast<double>(mi.uordblks + mi.hblkhd);
+}
+
+// Starts a new peak from what operator new's blocks hold now, which it returns.
+double ResetNewPeak()
+{
+    const std::size_t nNow = g_nNewBytes.load();
+    g_nNewPeak.store(nNow);
+    return static_cast<double>(nNow);
 }
 
 std::unique_ptr<CCurve> MakeCurve(int i, int nPoints)
@@ -98,22 +173,32 @@ void BM_ProjectMemory(benchmark::State& state)
     const double dFileBytes = static_cast<double>(strBytes.size());
     strBytes = std::string();
     CMessageBoxRecorder messages;
-    double dHeld = 0.0;
+    double dHeld = 0.0, dPeak = 0.0;
     for (auto _ : state)
     {
         CTAVIDoc doc;
+        // The undo list belongs to the run: emptied, so that nothing left in it from before
+        // is freed while the open is measured.
+        g_arrUndo.clear();
+        g_arrUndo.shrink_to_fit();
         const double dStart = HeapInUse();
+        const double dNewStart = ResetNewPeak();
         if (!doc.OnOpenDocument(strPath))
         {
             state.SkipWithError("the project did not load");
             break;
         }
         dHeld = HeapInUse() - dStart;
+        // The peak above what the heap held before, as operator new's blocks saw it, and at
+        // least what the document holds now.
+        dPeak = std::max(dHeld, static_cast<double>(g_nNewPeak.load()) - dNewStart);
     }
     std::remove(strPath.c_str());
     state.counters["file_MB"] = dFileBytes / 1e6;
     state.counters["heap_MB"] = dHeld / 1e6;
     state.counters["ratio"] = dHeld / dFileBytes;
+    state.counters["peak_MB"] = dPeak / 1e6;
+    state.counters["peak_ratio"] = dPeak / dFileBytes;
 }
 BENCHMARK(BM_ProjectMemory)
     ->Args({1000000, 1}) // drill holes: the record is mostly fixed fields

@@ -349,6 +349,7 @@ BENCHMARK(BM_BreakAtIntersections<false>)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_BreakAtIntersections<true>)

@@ -5,12 +5,14 @@
 // snapshot) and end. Times are the children's whole lives as the parent sees them; the
 // benchmark's time is the import's, "bare_ms" the parse's and "ratio" the import's time
 // over the parse's. "import_ms" and "parse_ms" are the work alone, timed inside the
-// children.
+// children; "cold_ms" and "bare_cold_ms" the first run of each on the file, before the
+// timed ones.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -137,22 +139,36 @@ void BM_DxfImportFreshProcess(benchmark::State& state)
 {
     const int nLines = static_cast<int>(state.range(0));
     const std::string& strPath = LinesDxfFile(nLines);
+    // The first run of each child on the file, before the timed ones: once per file and
+    // process, reported by every repetition.
+    static std::map<int, std::pair<double, double>> s_cold;
+    if (!s_cold.count(nLines))
+    {
+        double dImportCold = 0.0, dParseCold = 0.0, dInner = 0.0;
+        if (!RunTimedChild(kImportOnce, strPath, dImportCold, dInner) ||
+            !RunTimedChild(kParseOnce, strPath, dParseCold, dInner))
+        {
+            state.SkipWithError("the first run failed");
+            return;
+        }
+        s_cold[nLines] = {dImportCold, dParseCold};
+    }
     double dImportWall = 0.0, dImportInner = 0.0, dParseWall = 0.0, dParseInner = 0.0;
+    bool bParseFirst = false;
     for (auto _ : state)
     {
-        double dWall = 0.0, dInner = 0.0;
-        if (!RunTimedChild(kParseOnce, strPath, dWall, dInner))
+        // The two children take turns at going first.
+        double dWall = 0.0, dInner = 0.0, dParseWallNow = 0.0, dParseInnerNow = 0.0;
+        const bool bOk = bench::RunInTurns(
+            bParseFirst, [&] { return RunTimedChild(kImportOnce, strPath, dWall, dInner); },
+            [&] { return RunTimedChild(kParseOnce, strPath, dParseWallNow, dParseInnerNow); });
+        if (!bOk)
         {
-            state.SkipWithError("the child parse failed");
+            state.SkipWithError("a child failed");
             break;
         }
-        dParseWall += dWall;
-        dParseInner += dInner;
-        if (!RunTimedChild(kImportOnce, strPath, dWall, dInner))
-        {
-            state.SkipWithError("the child import failed");
-            break;
-        }
+        dParseWall += dParseWallNow;
+        dParseInner += dParseInnerNow;
         dImportWall += dWall;
         dImportInner += dInner;
         state.SetIterationTime(dWall / 1000.0);
@@ -164,6 +180,8 @@ void BM_DxfImportFreshProcess(benchmark::State& state)
     state.counters["parse_ms"] =
         benchmark::Counter(dParseInner, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = dParseWall > 0.0 ? dImportWall / dParseWall : 0.0;
+    state.counters["cold_ms"] = s_cold[nLines].first;
+    state.counters["bare_cold_ms"] = s_cold[nLines].second;
 }
 BENCHMARK(BM_DxfImportFreshProcess)
     ->Arg(5000)

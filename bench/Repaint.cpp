@@ -108,39 +108,45 @@ void BM_RepaintZoomedIn(benchmark::State& state)
 }
 
 // What the repaint is measured against: the same polylines (pen curves first, the selected
-// ones in the selection colour, compensated paths dashed) with the same one-pixel pens, one
-// pen set per curve, on a black image of the view's size. No grid, rulers, vertex marks or
-// arrows.
+// ones in the selection colour, compensated paths dashed) with the same one-pixel pens, on a
+// black image of the view's size. The pens are made once and set only when they change, as
+// the view's drawing does. No grid, rulers, vertex marks or arrows.
 class CBareLoop
 {
 public:
     explicit CBareLoop(const CTAVIDoc& doc) : m_doc(doc), m_image(1600, 1000, QImage::Format_RGB32)
     {
+        for (int nTool = 0; nTool < kToolPens; ++nTool)
+            m_aToolPens[nTool] = OnePixelPen(ToolColour(nTool));
+        m_penSelected = OnePixelPen(ToQColor(g_ClrSet.m_clrSel));
+        m_penDash = m_penSelected;
+        m_penDash.setDashPattern({18, 6});
     }
 
     const QImage& Paint()
     {
         QPainter painter(&m_image);
         painter.fillRect(m_image.rect(), Qt::black);
+        const QPen* pCurrent = nullptr;
+        const auto use = [&](const QPen& pen)
+        {
+            if (pCurrent != &pen)
+                painter.setPen(pen);
+            pCurrent = &pen;
+        };
         for (const bool bPenPass : {true, false})
         {
             for (const auto& pCurve : m_doc.PageCurves())
             {
                 if ((pCurve->m_nTool == TOOL_PEN) != bPenPass)
                     continue;
-                QPen pen(pCurve->m_bSelected ? ToQColor(g_ClrSet.m_clrSel)
-                                             : ToolColour(pCurve->m_nTool));
-                pen.setWidth(0);
-                pen.setCapStyle(Qt::FlatCap);
-                painter.setPen(pen);
+                const int nTool = pCurve->m_nTool;
+                use(pCurve->m_bSelected ? m_penSelected
+                                        : m_aToolPens[nTool >= 1 && nTool < kToolPens ? nTool : 0]);
                 Polyline(painter, pCurve->ScrPts());
                 if (pCurve->m_nComp != COMP_NONE)
                 {
-                    QPen dash(ToQColor(g_ClrSet.m_clrSel));
-                    dash.setWidth(0);
-                    dash.setCapStyle(Qt::FlatCap);
-                    dash.setDashPattern({18, 6});
-                    painter.setPen(dash);
+                    use(m_penDash);
                     Polyline(painter, pCurve->ScrCompPts());
                 }
             }
@@ -149,6 +155,17 @@ public:
     }
 
 private:
+    // Tools 1 to 7 by number; slot 0 for any other.
+    static constexpr int kToolPens = 8;
+
+    static QPen OnePixelPen(const QColor& clr)
+    {
+        QPen pen(clr);
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
+        return pen;
+    }
+
     void Polyline(QPainter& painter, const CPointArray& src)
     {
         m_aPts.resize(src.size());
@@ -160,6 +177,9 @@ private:
     const CTAVIDoc& m_doc;
     QImage m_image;
     std::vector<QPoint> m_aPts;
+    QPen m_aToolPens[kToolPens];
+    QPen m_penSelected;
+    QPen m_penDash;
 };
 
 void BM_BarePainterLoop(benchmark::State& state)
