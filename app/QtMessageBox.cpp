@@ -47,7 +47,14 @@ int ShowQtMessageBox(const std::string& strText, UINT nType, const std::string& 
                                                 : QString::fromStdString(strCaption);
     QMessageBox box(icon, strTitle, QString::fromStdString(strText), buttons,
                     QApplication::activeWindow());
-    switch (box.exec())
+    // A box that ends long work waits for the user: it must not look busy itself.
+    const bool bBusy = QGuiApplication::overrideCursor() != nullptr;
+    if (bBusy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int nButton = box.exec();
+    if (bBusy)
+        QGuiApplication::restoreOverrideCursor();
+    switch (nButton)
     {
     case QMessageBox::Cancel:
         return IDCANCEL;
