@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 extern char** environ;
 
 namespace bench
@@ -109,6 +111,17 @@ template <class RunA, class RunB> bool RunInTurns(bool& bBFirst, RunA runA, RunB
     const bool bOk = bBFirst ? runB() && runA() : runA() && runB();
     bBFirst = !bBFirst;
     return bOk;
+}
+
+// The benchmarks of a program that has its own main for its child runs.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -333,10 +333,5 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], kCompensateOnce) == 0)
         return CompensateOnce(argv[2], argv[3]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

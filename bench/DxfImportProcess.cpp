@@ -201,10 +201,5 @@ int main(int argc, char** argv)
         return ImportOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], kParseOnce) == 0)
         return ParseOnce(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -164,10 +164,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kImportOnce) == 0)
         return ImportOnce(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }
