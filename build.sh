@@ -11,7 +11,8 @@ SOURCE_DIR=$PWD
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-l10n-tools libdxflib-dev libusb-dev clang libclang-rt-14-dev
           fonts-wqy-microhei pkgconf libpolyclipping-dev qt6-svg-dev qt6-translations-l10n)
-JOBS=$(nproc 2>/dev/null || echo 2)
+# TAVI_JOBS limits the parallel compile jobs (all cores by default).
+JOBS=${TAVI_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_missing() {
     local missing=()
