@@ -51,15 +51,21 @@ void PrepareOutputCurves(CTAVIDoc& doc)
     doc.m_arrOutCurves.clear();
 
     doc.m_nMode = MODE_SEL_PIECE;
+    // The whole page is grouped again from its geometry, as every later job finds it, so
+    // that the first job after framing, merging or a click in piece selection does not take
+    // the outline flags they left on the pieces. The curves still waiting in curve-order mode
+    // come back first (the main window's mode refresh would return them only after the
+    // grouping); the pieces give back their curves in piece order, which keeps the user's
+    // piece order.
+    doc.ReturnSeqCurves();
+    doc.ClearPieceSelection();
+    doc.DissolvePieces();
     doc.ClearCurveSelection();
     doc.PrepareCurves();
     doc.ResolveNestedContours();
     doc.MakePiecesFromContours();
     doc.FillPieces();
     doc.m_nMode = MODE_SEL_CURVE;
-    // Leaving curve-order mode hands the waiting curves back to the page; the main window's
-    // mode refresh would do the same, but the job must not depend on it.
-    doc.ReturnSeqCurves();
     doc.GetNotify().RefreshMode();
     doc.ClearPieceSelection();
     doc.DissolvePieces();

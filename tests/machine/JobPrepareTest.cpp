@@ -23,6 +23,7 @@
 #include "machine/JobUpload.h"
 #include "machine/ParamBlock.h"
 #include "platform/MessageBox.h"
+#include "support/FrameSettingsScope.h"
 #include "support/MachineSettingsScope.h"
 
 namespace
@@ -80,9 +81,29 @@ protected:
     }
 
     CMachineSettingsScope m_scope;
+    CFrameSettingsScope m_frames;
     CMessageBoxRecorder m_messages;
     CNotifyLog m_notify;
     CTAVIDoc m_doc;
+};
+
+// The parameter block and every machine working value as they were, back when the scope
+// ends, however the test ends.
+class CParamBlockScope
+{
+public:
+    CParamBlockScope() = default;
+    ~CParamBlockScope()
+    {
+        SetParamBlock(m_block);
+        SetMachineWorkingValues(m_values);
+    }
+    CParamBlockScope(const CParamBlockScope&) = delete;
+    CParamBlockScope& operator=(const CParamBlockScope&) = delete;
+
+private:
+    ParamBlock m_block = GetParamBlock();
+    ParamValues m_values = GetMachineWorkingValues();
 };
 
 struct PlanCase
@@ -625,7 +646,7 @@ TEST_F(JobPrepareTest, AJobNeverMixesTwoParameterBlocks)
 {
     for (int i = 0; i < 40; ++i)
         Add(TOOL_PEN, {{0, i * 40}, {4000, i * 40}});
-    const ParamBlock before = GetParamBlock();
+    const CParamBlockScope params;
     PackMachineParams();
     ParamBlock slow = GetParamBlock();
     slow.dXPulsePerMm = 160.0;
@@ -655,7 +676,6 @@ TEST_F(JobPrepareTest, AJobNeverMixesTwoParameterBlocks)
     }
     bStop = true;
     poller.join();
-    SetParamBlock(before);
     EXPECT_EQ(nMixed, 0);
 }
 
@@ -678,13 +698,8 @@ TEST_F(JobPrepareTest, AFramedPageGivesTheSameJobEveryTime)
         {"V1 with locating boxes around curves", false, &CTAVIDoc::AddFrameV1},
         {"V3 around curves", false, &CTAVIDoc::AddFrameV3},
     };
-    const FrameParamsV1 v1 = g_FrameV1;
-    const FrameParamsV2 v2 = g_FrameV2;
-    const FrameParamsV3 v3 = g_FrameV3;
-    g_FrameV1 = FrameParamsV1();
+    // The fixture puts the other frame values at their defaults and restores them all.
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
-    g_FrameV2 = FrameParamsV2();
-    g_FrameV3 = FrameParamsV3();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
@@ -720,7 +735,4 @@ TEST_F(JobPrepareTest, AFramedPageGivesTheSameJobEveryTime)
         ASSERT_NE(it, first.begin());
         EXPECT_EQ(CPoint((it - 1)->nX, (it - 1)->nY), outline);
     }
-    g_FrameV1 = v1;
-    g_FrameV2 = v2;
-    g_FrameV3 = v3;
 }

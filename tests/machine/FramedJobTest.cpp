@@ -1,0 +1,665 @@
+// The job of a framed page: whatever framing, merging or a click in piece selection left on
+// the pieces, every preparation of an unchanged page gives the same job, and a closed contour
+// that lies inside an outer contour of its tool is cut before that contour.
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/PageHits.h"
+#include "document/TAVIDoc.h"
+#include "document/Undo.h"
+#include "geometry/Curve.h"
+#include "geometry/FrameParams.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/MachineSegment.h"
+#include "machine/JobPrepare.h"
+#include "machine/JobRecord.h"
+#include "platform/MessageBox.h"
+#include "support/FrameSettingsScope.h"
+#include "support/MachineSettingsScope.h"
+#include "support/ViewSettingsScope.h"
+
+namespace
+{
+constexpr int kMm = 40; // units per millimetre
+
+std::unique_ptr<CCurve> MakeCurve(int nTool, const std::vector<CPoint>& pts)
+{
+    auto pCurve = std::make_unique<CCurve>();
+    pCurve->Pts() = pts;
+    pCurve->m_nTool = nTool;
+    pCurve->CheckClosed();
+    pCurve->CalcBoundingBox();
+    return pCurve;
+}
+
+// A closed rectangle from (x, y), w × h units, starting at its lower left corner.
+std::vector<CPoint> Rect(int x, int y, int w, int h)
+{
+    return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
+}
+
+// What a preparation gives: its result, the bytes the machine would receive and the records
+// the simulation walks.
+struct SJob
+{
+    int nResult = 0;
+    std::vector<BYTE> bytes;
+    std::vector<MachineSegment> records;
+
+    bool operator==(const SJob&) const = default;
+};
+
+SJob Prepare(CTAVIDoc& doc)
+{
+    SJob job;
+    job.nResult = PrepareMachineData(doc, 0, 0, FALSE);
+    job.records = g_arrSegments;
+    job.bytes.resize(g_arrSegments.size() * kJobRecordSize);
+    for (std::size_t i = 0; i < g_arrSegments.size(); ++i)
+    {
+        const MachineSegment& seg = g_arrSegments[i];
+        EncodeJobRecord(MakeJobRecord(seg.nX, seg.nY, seg.nSpeed, seg.nLook, seg.cType),
+                        job.bytes.data() + i * kJobRecordSize);
+    }
+    return job;
+}
+
+// The window's mode changes, as document operations.
+void EnterPieceSelection(CTAVIDoc& doc)
+{
+    doc.m_nMode = MODE_SEL_PIECE;
+    doc.ClearCurveSelection();
+    doc.BuildPieces();
+    doc.CheckPieceSpacing();
+}
+
+void EnterCurveSelection(CTAVIDoc& doc)
+{
+    doc.m_nMode = MODE_SEL_CURVE;
+    doc.ClearPieceSelection();
+    doc.DissolvePieces();
+}
+
+// One click in piece selection on a pixel inside the piece's outline as drawn, as the view
+// makes it: the page's hit test, then the selection of the piece hit toggled. The pixel is
+// looked for on a copy of the piece, so that only the click runs hit tests on the page.
+// False when no pixel of a coarse grid over the piece's box lies inside it, or the click hit
+// nothing.
+bool ClickPiece(CTAVIDoc& doc, const CPiece& piece)
+{
+    CPiece probe;
+    probe.CopyFrom(&piece);
+    for (int i = 1; i < 16; ++i)
+    {
+        for (int j = 1; j < 16; ++j)
+        {
+            const long long x =
+                piece.m_nMinX + (static_cast<long long>(piece.m_nMaxX) - piece.m_nMinX) * i / 16;
+            const long long y =
+                piece.m_nMinY + (static_cast<long long>(piece.m_nMaxY) - piece.m_nMinY) * j / 16;
+            const CPoint pt = WorldToScreen(static_cast<int>(x), static_cast<int>(y));
+            if (!probe.HitTest(pt.x, pt.y))
+                continue;
+            CPageHits hits(doc);
+            CPiece* pHit = hits.HitPiece(pt.x, pt.y);
+            if (!pHit)
+                return false;
+            doc.TogglePieceSelection(pHit, FALSE);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of the move that starts the milling of a path beginning at pt, or −1.
+long FirstMoveTo(const std::vector<MachineSegment>& job, const CPoint& pt, int nTool)
+{
+    for (std::size_t i = 0; i + 1 < job.size(); ++i)
+    {
+        if (job[i].cType == SEG_MOVE && job[i].nX == pt.x * 4 && job[i].nY == pt.y * 4 &&
+            job[i + 1].cType == static_cast<char>('0' + nTool))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+bool LiesInside(const CCurve& outer, const CCurve& inner)
+{
+    return std::all_of(inner.Pts().begin(), inner.Pts().end(),
+                       [&](const CPoint& pt) { return outer.PointInPolygon(pt.x, pt.y); });
+}
+
+// Every closed milling curve of the job that lies inside an outer contour of its tool is cut
+// before it. Curves whose start another curve of the tool shares cannot be told apart in the
+// job and are left out. Returns the pairs cut the wrong way round.
+std::vector<std::string> OuterContoursCutTooEarly(const CTAVIDoc& doc,
+                                                  const std::vector<MachineSegment>& job)
+{
+    const CCurveList& out = doc.m_arrOutCurves;
+    auto startShared = [&](const CCurve& c)
+    {
+        return std::count_if(out.begin(), out.end(),
+                             [&](const auto& p) {
+                                 return p->m_nTool == c.m_nTool && !p->Pts().empty() &&
+                                        p->Pts().front() == c.Pts().front();
+                             }) > 1;
+    };
+    std::vector<std::string> wrong;
+    for (const auto& pOuter : out)
+    {
+        if (!pOuter->m_bOutline || pOuter->m_nTool < TOOL_MILL3 || pOuter->m_nTool > TOOL_MILL6 ||
+            pOuter->Pts().empty() || startShared(*pOuter))
+            continue;
+        for (const auto& pInner : out)
+        {
+            if (pInner == pOuter || pInner->m_nTool != pOuter->m_nTool || !pInner->m_bClosed ||
+                pInner->Pts().empty() || startShared(*pInner) || !LiesInside(*pOuter, *pInner))
+                continue;
+            const long nOuter = FirstMoveTo(job, pOuter->Pts().front(), pOuter->m_nTool);
+            const long nInner = FirstMoveTo(job, pInner->Pts().front(), pInner->m_nTool);
+            if (nOuter < 0 || nInner < 0 || nInner > nOuter)
+            {
+                std::ostringstream os;
+                os << "contour from (" << pInner->Pts().front().x << ',' << pInner->Pts().front().y
+                   << ") at record " << nInner << ", its outer contour from ("
+                   << pOuter->Pts().front().x << ',' << pOuter->Pts().front().y << ") at record "
+                   << nOuter;
+                wrong.push_back(os.str());
+            }
+        }
+    }
+    return wrong;
+}
+
+class FramedJobTest : public ::testing::Test
+{
+protected:
+    ~FramedJobTest() override
+    {
+        g_arrUndo.clear();
+        g_nUndoPos = 0;
+    }
+
+    CMachineSettingsScope m_machine;
+    CFrameSettingsScope m_frames;
+    CViewSettingsScope m_view;
+    CMessageBoxRecorder m_messages;
+};
+
+// ---- Three pages that showed it ------------------------------------------------------
+
+// A 200 × 150 mm SP3 piece with a 10 × 10 mm SP3 hole in its middle, at (x, y).
+void AddPieceWithHole(CTAVIDoc& doc, int x, int y)
+{
+    doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, y, 200 * kMm, 150 * kMm)));
+    doc.PageCurves().push_back(
+        MakeCurve(TOOL_MILL3, Rect(x + 95 * kMm, y + 70 * kMm, 10 * kMm, 10 * kMm)));
+}
+
+// The start of a curve of the only piece, taken before the job dissolves it.
+CPoint StartOf(const CTAVIDoc& doc, std::size_t nCurve)
+{
+    return doc.PagePieces().at(0)->m_arrCurves.at(nCurve)->Pts().front();
+}
+
+// V2 with its defaults and a 6 mm cutter: the two boxes lie outside the frame and are too
+// small to be outer contours, so they are inner cuts, milled before the frame. The first job
+// after framing milled them after it.
+TEST_F(FramedJobTest, BoxesOutsideAV2FrameAreMilledBeforeItFromTheFirstJob)
+{
+    g_Settings.m_nDirllerDimension = 600;
+    CTAVIDoc doc;
+    AddPieceWithHole(doc, 120 * kMm, 200 * kMm);
+    EnterPieceSelection(doc);
+    ASSERT_EQ(doc.PagePieces().size(), 1u);
+    doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
+    doc.AddFrameV2ToPieces();
+    ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 5u) << "frame, outline, hole, 2 boxes";
+    const CPoint frame = StartOf(doc, 0);
+    const CPoint box1 = StartOf(doc, 3);
+    const CPoint box2 = StartOf(doc, 4);
+
+    std::vector<SJob> jobs;
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs.push_back(Prepare(doc));
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(jobs.back().nResult, JOB_READY);
+        const long nFrame = FirstMoveTo(jobs.back().records, frame, TOOL_MILL3);
+        ASSERT_GE(nFrame, 0);
+        EXPECT_LT(FirstMoveTo(jobs.back().records, box1, TOOL_MILL3), nFrame);
+        EXPECT_LT(FirstMoveTo(jobs.back().records, box2, TOOL_MILL3), nFrame);
+        EXPECT_EQ(OuterContoursCutTooEarly(doc, jobs.back().records), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(jobs[0] == jobs[1]);
+    EXPECT_TRUE(jobs[1] == jobs[2]);
+}
+
+// V1 with its defaults and the boxes on the left: the boxes lie outside the frame and are
+// large enough to be outer contours of their own, milled after the frame. A click on the
+// framed piece runs its outline search, which left the boxes flagged as inner cuts: the
+// first job cut them before the frame.
+TEST_F(FramedJobTest, AClickOnAV1FramedPieceDoesNotChangeItsJob)
+{
+    g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    for (bool bClick : {false, true})
+    {
+        SCOPED_TRACE(bClick ? "with a click" : "without a click");
+        CTAVIDoc doc;
+        AddPieceWithHole(doc, 120 * kMm, 400 * kMm);
+        EnterPieceSelection(doc);
+        ASSERT_EQ(doc.PagePieces().size(), 1u);
+        doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
+        doc.AddFrameV1ToPieces();
+        ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 5u) << "frame, outline, hole, 2 boxes";
+        const CPoint frame = StartOf(doc, 0);
+        const CPoint box1 = StartOf(doc, 3);
+        const CPoint box2 = StartOf(doc, 4);
+        if (bClick)
+        {
+            ASSERT_TRUE(ClickPiece(doc, *doc.PagePieces()[0]));
+        }
+
+        std::vector<SJob> jobs;
+        for (int i = 0; i < 3; ++i)
+        {
+            jobs.push_back(Prepare(doc));
+            SCOPED_TRACE(i + 1);
+            ASSERT_EQ(jobs.back().nResult, JOB_READY);
+            const long nFrame = FirstMoveTo(jobs.back().records, frame, TOOL_MILL3);
+            ASSERT_GE(nFrame, 0);
+            EXPECT_GT(FirstMoveTo(jobs.back().records, box1, TOOL_MILL3), nFrame);
+            EXPECT_GT(FirstMoveTo(jobs.back().records, box2, TOOL_MILL3), nFrame);
+        }
+        EXPECT_TRUE(jobs[0] == jobs[1]);
+        EXPECT_TRUE(jobs[1] == jobs[2]);
+    }
+}
+
+// A V3 frame around piece A takes a small piece B 7.5 mm to its right inside its margin.
+// B's outline is then an inner cut of the frame and must be cut first: the first job cut it
+// after the frame had freed the sheet around it.
+TEST_F(FramedJobTest, APieceInsideTheFrameOfAnotherIsCutBeforeThatFrame)
+{
+    CTAVIDoc doc;
+    const int x = 120 * kMm, y = 200 * kMm;
+    doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, y, 200 * kMm, 150 * kMm)));
+    const CPoint b(x + 200 * kMm + 300, y + 65 * kMm);
+    doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(b.x, b.y, 20 * kMm, 20 * kMm)));
+    EnterPieceSelection(doc);
+    ASSERT_EQ(doc.PagePieces().size(), 2u);
+    doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
+    doc.AddFrameV3ToPieces();
+    const CPoint frame = StartOf(doc, 0);
+    ASSERT_GT(doc.PagePieces()[0]->m_arrCurves[0]->m_nMaxX, b.x + 20 * kMm) << "B is inside";
+
+    std::vector<SJob> jobs;
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs.push_back(Prepare(doc));
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(jobs.back().nResult, JOB_READY);
+        const long nFrame = FirstMoveTo(jobs.back().records, frame, TOOL_MILL3);
+        ASSERT_GE(nFrame, 0);
+        EXPECT_LT(FirstMoveTo(jobs.back().records, b, TOOL_MILL3), nFrame);
+        EXPECT_EQ(OuterContoursCutTooEarly(doc, jobs.back().records), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(jobs[0] == jobs[1]);
+    EXPECT_TRUE(jobs[1] == jobs[2]);
+}
+
+// Curves still waiting in curve-order mode go back to the page before it is regrouped, so
+// they join their pieces in the first job as in every later one.
+TEST_F(FramedJobTest, CurvesWaitingForTheirOrderJoinTheirPiecesInTheFirstJob)
+{
+    CTAVIDoc doc;
+    const int nSize = 60 * kMm;
+    for (int x : {100 * kMm, 200 * kMm})
+    {
+        doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, 100 * kMm, nSize, nSize)));
+        doc.PageCurves().push_back(
+            MakeCurve(TOOL_MILL3, Rect(x + 20 * kMm, 120 * kMm, 10 * kMm, 10 * kMm)));
+    }
+    const CPoint hole1 = doc.PageCurves()[1]->Pts().front();
+    const CPoint hole2 = doc.PageCurves()[3]->Pts().front();
+    doc.PageCurves()[3]->m_bSelected = TRUE;
+    doc.m_nMode = MODE_CURVE_ORDER;
+    ASSERT_TRUE(doc.StartCurveOrder());
+    ASSERT_EQ(doc.m_arrSeqCurves.size(), 1u);
+
+    std::vector<SJob> jobs;
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs.push_back(Prepare(doc));
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(jobs.back().nResult, JOB_READY);
+        EXPECT_TRUE(doc.m_arrSeqCurves.empty());
+        // The pieces' inner cuts in the pieces' order.
+        EXPECT_LT(FirstMoveTo(jobs.back().records, hole1, TOOL_MILL3),
+                  FirstMoveTo(jobs.back().records, hole2, TOOL_MILL3));
+    }
+    EXPECT_TRUE(jobs[0] == jobs[1]);
+    EXPECT_TRUE(jobs[1] == jobs[2]);
+}
+
+// The pieces give their curves back in their order before the page is grouped again, so
+// every job keeps the cut order the user gave the pieces.
+TEST_F(FramedJobTest, EveryJobKeepsThePiecesOrder)
+{
+    CTAVIDoc doc;
+    const int nSize = 60 * kMm;
+    std::vector<CPoint> outlines, holes;
+    for (int x : {100 * kMm, 250 * kMm, 400 * kMm})
+    {
+        doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, 100 * kMm, nSize, nSize)));
+        doc.PageCurves().push_back(
+            MakeCurve(TOOL_MILL3, Rect(x + 20 * kMm, 120 * kMm, 10 * kMm, 10 * kMm)));
+        outlines.push_back(doc.PageCurves()[doc.PageCurves().size() - 2]->Pts().front());
+        holes.push_back(doc.PageCurves().back()->Pts().front());
+    }
+    EnterPieceSelection(doc);
+    ASSERT_EQ(doc.PagePieces().size(), 3u);
+    doc.PagePieces()[1]->m_nState = PIECE_SELECTED;
+    doc.AddFrameV3ToPieces();
+    outlines[1] = doc.PagePieces()[1]->m_arrCurves[0]->Pts().front();
+    doc.ClearPieceSelection();
+    // Piece-order mode: the last piece is put first.
+    doc.m_nMode = MODE_PIECE_ORDER;
+    doc.BuildPieces();
+    doc.NumberPieces();
+    ASSERT_TRUE(doc.MovePieceToOrder(doc.PagePieces()[2].get(), 0));
+
+    std::vector<SJob> jobs;
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs.push_back(Prepare(doc));
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(jobs.back().nResult, JOB_READY);
+        for (const std::vector<CPoint>* pStarts : {&holes, &outlines})
+        {
+            const std::vector<CPoint>& starts = *pStarts;
+            const long n0 = FirstMoveTo(jobs.back().records, starts[2], TOOL_MILL3);
+            const long n1 = FirstMoveTo(jobs.back().records, starts[0], TOOL_MILL3);
+            const long n2 = FirstMoveTo(jobs.back().records, starts[1], TOOL_MILL3);
+            EXPECT_GE(n0, 0);
+            EXPECT_LT(n0, n1);
+            EXPECT_LT(n1, n2);
+        }
+    }
+    EXPECT_TRUE(jobs[0] == jobs[1]);
+    EXPECT_TRUE(jobs[1] == jobs[2]);
+}
+
+// ---- Random framed pages ---------------------------------------------------------------
+
+enum class Variant
+{
+    V1,
+    V2,
+    V3,
+};
+
+void FramePieces(CTAVIDoc& doc, Variant v)
+{
+    if (v == Variant::V1)
+        doc.AddFrameV1ToPieces();
+    else if (v == Variant::V2)
+        doc.AddFrameV2ToPieces();
+    else
+        doc.AddFrameV3ToPieces();
+}
+
+void FrameCurves(CTAVIDoc& doc, Variant v)
+{
+    if (v == Variant::V1)
+        doc.AddFrameV1();
+    else if (v == Variant::V2)
+        doc.AddFrameV2();
+    else
+        doc.AddFrameV3();
+}
+
+class CRandomPage
+{
+public:
+    explicit CRandomPage(unsigned nSeed) : m_rng(nSeed) {}
+
+    // Builds a page, frames it and perhaps merges, frames again and clicks; the steps taken
+    // are described in m_strSteps.
+    void Make(CTAVIDoc& doc)
+    {
+        RandomSettings();
+        AddPieces(doc);
+        EnterPieceSelection(doc);
+        FrameOnce(doc);
+        if (Chance(2))
+        {
+            if (doc.m_nMode != MODE_SEL_PIECE)
+                EnterPieceSelection(doc);
+            if (SelectFramedAndOthers(doc))
+            {
+                const Variant v = PickVariant();
+                m_strSteps += " merged and framed again " + Name(v);
+                FramePieces(doc, v);
+            }
+        }
+        if (Chance(2))
+        {
+            if (doc.m_nMode != MODE_SEL_PIECE)
+                EnterPieceSelection(doc);
+            if (!doc.PagePieces().empty())
+            {
+                const std::size_t k = Pick(doc.PagePieces().size());
+                m_bClicked = ClickPiece(doc, *doc.PagePieces()[k]);
+                m_strSteps += m_bClicked ? " clicked" : " missed";
+            }
+        }
+    }
+
+    std::string m_strSteps;
+    bool m_bClicked = false;
+
+private:
+    int Between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_rng); }
+    std::size_t Pick(std::size_t n)
+    {
+        return static_cast<std::size_t>(Between(0, static_cast<int>(n) - 1));
+    }
+    bool Chance(int n) { return Between(1, n) == 1; }
+    Variant PickVariant() { return static_cast<Variant>(Between(0, 2)); }
+    static std::string Name(Variant v)
+    {
+        return v == Variant::V1 ? "V1" : (v == Variant::V2 ? "V2" : "V3");
+    }
+
+    void RandomSettings()
+    {
+        g_Settings.m_nDirllerDimension = Chance(2) ? 300 : 600;
+        g_FrameV1 = FrameParamsV1();
+        g_FrameV1.nBoxSide = static_cast<FrameSide>(Between(0, 4));
+        g_FrameV1.nNotchSide = static_cast<FrameSide>(Between(0, 4));
+        // Far boxes lie outside the frame, near ones inside.
+        g_FrameV1.dBoxFromCentre = Chance(2) ? 312.5 : 20.0;
+        g_FrameV2 = FrameParamsV2();
+        g_FrameV2.dBoxDy = Chance(2) ? 160.0 : 30.0;
+        g_FrameV3 = FrameParamsV3();
+    }
+
+    // One to four pieces in a row, with holes, slots, drill holes and pen lines inside, gaps
+    // that a frame's margin may or may not bridge, a small loose square now and then, and
+    // the list in drawing order or shuffled.
+    void AddPieces(CTAVIDoc& doc)
+    {
+        CCurveList& curves = doc.PageCurves();
+        const int nPieces = Between(1, 4);
+        int x = 100 * kMm;
+        m_aSpans.clear();
+        for (int p = 0; p < nPieces; ++p)
+        {
+            const int w = Between(40, 180) * kMm;
+            const int h = Between(40, 160) * kMm;
+            const int y = (300 + Between(0, 60)) * kMm;
+            curves.push_back(MakeCurve(TOOL_MILL3, Rect(x, y, w, h)));
+            const int nInner = Between(0, 3);
+            for (int i = 0; i < nInner; ++i)
+            {
+                const int ix = x + Between(5, w / kMm - 30) * kMm;
+                const int iy = y + Between(5, h / kMm - 30) * kMm;
+                switch (Between(0, 3))
+                {
+                case 0:
+                {
+                    // 10 mm holes are too small to be outer contours, 25 mm ones are not.
+                    const int s = (Chance(2) ? 10 : 25) * kMm;
+                    curves.push_back(
+                        MakeCurve(Between(TOOL_MILL3, TOOL_MILL5), Rect(ix, iy, s, s)));
+                    break;
+                }
+                case 1:
+                    curves.push_back(MakeCurve(TOOL_MILL4, {{ix, iy}, {ix + 20 * kMm, iy}}));
+                    break;
+                case 2:
+                    curves.push_back(MakeCurve(TOOL_DRILL, {{ix, iy}}));
+                    break;
+                default:
+                    curves.push_back(MakeCurve(TOOL_PEN, {{ix, iy}, {ix, iy + 20 * kMm}}));
+                    break;
+                }
+            }
+            m_aSpans.push_back({x, x + w});
+            const int aGaps[] = {5 * kMm, 300, 15 * kMm, 40 * kMm, 80 * kMm};
+            x += w + aGaps[Pick(std::size(aGaps))];
+        }
+        if (Chance(4))
+            curves.push_back(MakeCurve(TOOL_MILL3, Rect(x, 300 * kMm, 10 * kMm, 10 * kMm)));
+        if (Chance(2))
+            std::shuffle(curves.begin(), curves.end(), m_rng);
+    }
+
+    // Each piece selected with even odds, at least one.
+    bool SelectSomePieces(CTAVIDoc& doc)
+    {
+        CPieceList& pieces = doc.PagePieces();
+        if (pieces.empty())
+            return false;
+        doc.ClearPieceSelection();
+        for (auto& pPiece : pieces)
+            pPiece->m_nState = Chance(2) ? PIECE_SELECTED : PIECE_NORMAL;
+        pieces[Pick(pieces.size())]->m_nState = PIECE_SELECTED;
+        return true;
+    }
+
+    // The framed piece and, with even odds each, the others, at least one of them when
+    // there are others.
+    bool SelectFramedAndOthers(CTAVIDoc& doc)
+    {
+        CPieceList& pieces = doc.PagePieces();
+        auto itFramed = std::find_if(pieces.begin(), pieces.end(),
+                                     [&](const auto& p) { return p.get() == m_pFramed; });
+        if (itFramed == pieces.end())
+            return false;
+        doc.ClearPieceSelection();
+        std::vector<CPiece*> others;
+        for (auto& pPiece : pieces)
+        {
+            if (pPiece.get() != m_pFramed)
+                others.push_back(pPiece.get());
+        }
+        for (CPiece* pOther : others)
+            pOther->m_nState = Chance(2) ? PIECE_SELECTED : PIECE_NORMAL;
+        if (!others.empty())
+            others[Pick(others.size())]->m_nState = PIECE_SELECTED;
+        m_pFramed->m_nState = PIECE_SELECTED;
+        return true;
+    }
+
+    void FrameOnce(CTAVIDoc& doc)
+    {
+        const Variant v = PickVariant();
+        if (Chance(2))
+        {
+            if (!SelectSomePieces(doc))
+                return;
+            m_strSteps += "framed " + Name(v) + " around pieces";
+            FramePieces(doc, v);
+            const CPieceList& pieces = doc.PagePieces();
+            const auto it =
+                std::find_if(pieces.begin(), pieces.end(),
+                             [](const auto& p) { return p->m_nState == PIECE_SELECTED; });
+            m_pFramed = it == pieces.end() ? nullptr : it->get();
+            return;
+        }
+        // Around the curves of a run of neighbouring pieces, in curve selection.
+        EnterCurveSelection(doc);
+        const std::size_t a = Pick(m_aSpans.size());
+        const std::size_t b = a + Pick(m_aSpans.size() - a);
+        for (auto& pCurve : doc.PageCurves())
+        {
+            pCurve->CalcBoundingBox();
+            pCurve->m_bSelected =
+                pCurve->m_nMinX >= m_aSpans[a].first && pCurve->m_nMaxX <= m_aSpans[b].second;
+        }
+        m_strSteps += "framed " + Name(v) + " around curves";
+        const std::size_t nBefore = doc.PagePieces().size();
+        FrameCurves(doc, v);
+        m_pFramed = doc.PagePieces().size() > nBefore ? doc.PagePieces().back().get() : nullptr;
+        // The view shows a V1 or V2 frame in piece selection at once; V3 stays in curve
+        // selection.
+        if (v != Variant::V3)
+            EnterPieceSelection(doc);
+    }
+
+    std::mt19937 m_rng;
+    std::vector<std::pair<int, int>> m_aSpans; // each piece's x range
+    CPiece* m_pFramed = nullptr;
+};
+
+// Random framed pages, each prepared three times: the three jobs are the same, and the
+// inner contours of each job are cut before their outer contours.
+TEST_F(FramedJobTest, RandomFramedPagesGiveTheSameJobAtEveryPreparation)
+{
+    constexpr int kPages = 300;
+    int nFirstDiffers = 0;
+    int nLaterDiffer = 0;
+    int nWrongOrder = 0;
+    int nClicked = 0;
+    std::vector<std::string> failures;
+    for (int nPage = 0; nPage < kPages; ++nPage)
+    {
+        CTAVIDoc doc;
+        CRandomPage page(static_cast<unsigned>(nPage) * 7919u + 17u);
+        page.Make(doc);
+        nClicked += page.m_bClicked;
+        const SJob first = Prepare(doc);
+        const std::vector<std::string> wrong = OuterContoursCutTooEarly(doc, first.records);
+        const SJob second = Prepare(doc);
+        const SJob third = Prepare(doc);
+        if (!(first == second))
+            ++nFirstDiffers;
+        if (!(second == third))
+            ++nLaterDiffer;
+        if (!wrong.empty())
+            ++nWrongOrder;
+        if (!(first == second) || !(second == third) || !wrong.empty())
+        {
+            std::string s = "page " + std::to_string(nPage) + ": " + page.m_strSteps;
+            for (const std::string& w : wrong)
+                s += "; " + w;
+            failures.push_back(s);
+        }
+    }
+    EXPECT_EQ(nFirstDiffers, 0) << "of " << kPages << " pages";
+    EXPECT_EQ(nLaterDiffer, 0) << "of " << kPages << " pages";
+    EXPECT_EQ(nWrongOrder, 0) << "of " << kPages << " pages";
+    for (std::size_t i = 0; i < std::min<std::size_t>(failures.size(), 10); ++i)
+        ADD_FAILURE() << failures[i];
+    // The pages did take the paths the test is about.
+    EXPECT_GT(nClicked, kPages / 5);
+}
+} // namespace
