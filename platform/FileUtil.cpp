@@ -243,6 +243,20 @@ int CreateTemp(const std::string& strPrefix, mode_t nMode, std::string& strTemp)
     return -1;
 }
 
+// Gives the temporary the old file's owner, group and mode. Only root may give a file away,
+// but a member of the old group may give it that group, which keeps the colleagues who share
+// the file able to write it; when neither is allowed the saver's own stay. The owner goes
+// first, since a change of owner clears the set-id bits.
+bool KeepOwnerAndMode(int fd, const struct stat& stOld)
+{
+    if (::fchown(fd, stOld.st_uid, stOld.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), stOld.st_gid) != 0)
+    {
+        // neither is allowed: the saver's own stay, and the save goes on
+    }
+    return ::fchmod(fd, stOld.st_mode & 07777) == 0;
+}
+
 // Makes the rename itself durable.
 bool SyncFolder(const std::string& strFolder, const std::string& strPath, std::string* pstrError)
 {
@@ -308,7 +322,8 @@ bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::st
     const std::string strPrefix = AtomicTempPrefix(strTarget);
     RemoveStaleTemps(strFolder, std::string_view(strPrefix).substr(strFolder.size()));
 
-    // A new file gets the usual mode under the umask; a replaced one gets its old mode below.
+    // A new file gets the usual mode under the umask. A replaced one stays readable and
+    // writable by its saver while it is written, and gets the old file's below.
     std::string strTemp;
     const int fd = CreateTemp(strPrefix, bReplace ? 0600 : 0666, strTemp);
     if (fd < 0)
@@ -333,7 +348,7 @@ bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::st
             return fail("cannot write " + strPath);
         nDone += static_cast<std::size_t>(n);
     }
-    if (bReplace && ::fchmod(fd, stOld.st_mode & 07777) != 0)
+    if (bReplace && !KeepOwnerAndMode(fd, stOld))
         return fail("cannot write " + strPath);
     if (::fsync(fd) != 0)
         return fail("cannot write " + strPath);

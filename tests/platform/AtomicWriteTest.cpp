@@ -1,18 +1,26 @@
-// Saving by atomic replacement: read-only files are refused, the old file's permissions
-// survive, a symbolic link is written through, long names fit, temporaries left by a save
-// that was killed are cleared, and the folder is synced after the rename.
+// Saving by atomic replacement: read-only files are refused, the old file's permissions,
+// owner and group survive, a symbolic link is written through, long names fit, temporaries
+// left by a save that was killed are cleared, and the folder is synced after the rename.
+// The cases that differ for an ordinary user run as one: as nobody when the tests run as
+// root.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +107,61 @@ bool IsWholeUtf8(const std::string& s)
         i += n;
     }
     return true;
+}
+
+struct CIdentity
+{
+    uid_t nUid;
+    gid_t nGid;
+    std::vector<gid_t> aGroups; // supplementary groups
+};
+
+CIdentity Nobody(std::vector<gid_t> aGroups = {})
+{
+    const passwd* pUser = ::getpwnam("nobody");
+    return {pUser ? pUser->pw_uid : 65534, pUser ? pUser->pw_gid : 65534, std::move(aGroups)};
+}
+
+// Runs fnCase in a child process, as pAs when given (only root may change user). The
+// child's failures print as usual and reach the test through its exit status.
+void RunInChild(const CIdentity* pAs, const std::function<void()>& fnCase)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        if (pAs && (::setgroups(pAs->aGroups.size(), pAs->aGroups.data()) != 0 ||
+                    ::setgid(pAs->nGid) != 0 || ::setuid(pAs->nUid) != 0))
+        {
+            std::perror("cannot change user");
+            ::_exit(2);
+        }
+        // Only the child's own results count: the parent's came along with the fork.
+        const ::testing::TestResult& result =
+            *::testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int nBefore = result.total_part_count();
+        fnCase();
+        bool bFailed = false;
+        for (int i = nBefore; i < result.total_part_count(); ++i)
+            bFailed = bFailed || result.GetTestPartResult(i).failed();
+        std::fflush(nullptr);
+        ::_exit(bFailed ? 1 : 0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << "the case failed in its child process (see above); status " << nStatus;
+}
+
+// Runs fnCase as an ordinary user: as nobody, member of aGroups, when the tests run as root,
+// else as the current user.
+void RunAsOrdinaryUser(const std::function<void()>& fnCase, std::vector<gid_t> aGroups = {})
+{
+    if (::geteuid() != 0)
+        return RunInChild(nullptr, fnCase);
+    const CIdentity nobody = Nobody(std::move(aGroups));
+    RunInChild(&nobody, fnCase);
 }
 } // namespace
 
@@ -311,5 +374,69 @@ TEST(AtomicWrite, TheFileAndThenTheFolderAreSynced)
         EXPECT_EQ(g_aCalls[0].rfind("fsync " + strFolder + "/", 0), 0u) << g_aCalls[0];
         EXPECT_EQ(g_aCalls[1], "rename " + strFolder + "/setting.ini");
         EXPECT_EQ(g_aCalls[2], "fsync " + strFolder);
+    }
+}
+
+// A save replaced the file with one of the saver's own, so a colleague's group-writable file
+// (root:100, 0666) became nobody's and could lock the group out. Root gives the file back to
+// its owner; an ordinary user keeps at least its group when a member of it, and saves all
+// the same when not.
+TEST(AtomicWrite, TheOwnerAndGroupAreKeptWhereTheSystemAllows)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "staging another user's file takes root";
+    const CIdentity nobody = Nobody();
+    const struct
+    {
+        const char* pszCase;
+        uid_t nUid; // the file before the save
+        gid_t nGid;
+        unsigned nMode;
+        std::optional<gid_t> nFolderGroup; // a set-group-id folder of this group
+        bool bByRoot;                      // else saved by nobody
+        std::vector<gid_t> aGroups;        // nobody's groups
+        uid_t nUidAfter;
+        gid_t nGidAfter;
+    } aCases[] = {
+        {"a member of the group", 0, 100, 0666, {}, false, {100}, nobody.nUid, 100},
+        {"only the group may write", 0, 100, 0464, {}, false, {100}, nobody.nUid, 100},
+        {"not a member of the group", 0, 100, 0666, {}, false, {}, nobody.nUid, nobody.nGid},
+        {"root saves another's file", nobody.nUid, 100, 0640, {}, true, {}, nobody.nUid, 100},
+        {"root saves a set-group-id file", nobody.nUid, 100, 02775, {}, true, {}, nobody.nUid, 100},
+        {"a member, set-group-id folder", 0, 300, 0666, 100, false, {300}, nobody.nUid, 300},
+        {"not a member, set-group-id folder", 0, 300, 0666, 100, false, {}, nobody.nUid, 100},
+    };
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        const std::string strFolder = dir.File(c.pszCase);
+        ASSERT_EQ(::mkdir(strFolder.c_str(), 0777), 0);
+        ASSERT_EQ(::chown(strFolder.c_str(), 0, c.nFolderGroup.value_or(0)), 0);
+        ASSERT_EQ(::chmod(strFolder.c_str(), c.nFolderGroup ? 02777 : 0777), 0);
+        const std::string strPath = strFolder + "/shared.mprj3";
+        WriteTestFile(strPath, "old");
+        ASSERT_EQ(::chown(strPath.c_str(), c.nUid, c.nGid), 0);
+        ASSERT_EQ(::chmod(strPath.c_str(), c.nMode), 0);
+
+        const auto save = [&]
+        {
+            std::string strError;
+            EXPECT_TRUE(WriteFileAtomic(strPath, "new", &strError)) << strError;
+        };
+        if (c.bByRoot)
+            save();
+        else
+            RunAsOrdinaryUser(save, c.aGroups);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(strPath.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.nUidAfter);
+        EXPECT_EQ(st.st_gid, c.nGidAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.nMode);
+        EXPECT_EQ(ReadTestFile(strPath), "new");
+        EXPECT_EQ(FolderEntries(strFolder), std::set<std::string>{"shared.mprj3"});
     }
 }
