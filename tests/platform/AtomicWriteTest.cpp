@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,8 @@ namespace
 // The calls that make a save durable, in the order they happened, while recording is on.
 bool g_bRecording = false;
 std::vector<std::string> g_aCalls;
+// Set in a child that plays a save killed at its last step.
+bool g_bKillAtRename = false;
 
 std::string PathOfFd(int fd)
 {
@@ -179,6 +182,8 @@ extern "C" int rename(const char* pszFrom, const char* pszTo) noexcept
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn pReal = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "rename"));
+    if (g_bKillAtRename)
+        std::raise(SIGKILL);
     if (g_bRecording)
         g_aCalls.push_back("rename " + RealPath(FolderOf(pszTo)) + "/" + NameOf(pszTo));
     return pReal(pszFrom, pszTo);
@@ -438,5 +443,83 @@ TEST(AtomicWrite, TheOwnerAndGroupAreKeptWhereTheSystemAllows)
         EXPECT_EQ(st.st_mode & 07777, c.nMode);
         EXPECT_EQ(ReadTestFile(strPath), "new");
         EXPECT_EQ(FolderEntries(strFolder), std::set<std::string>{"shared.mprj3"});
+    }
+}
+
+// A save killed after giving its temporary a mode without the owner's read bit (0200) left
+// a temporary that its saver's next save could not open to try its lock, and so kept for
+// good. The same holds for a mode that gives the owner nothing, which the temporary of a
+// colleague's file only the group may write gets. A temporary still in use stays as it is.
+TEST(AtomicWrite, TheSaversNextSaveRemovesTheTemporaryOfAKilledSave)
+{
+    constexpr gid_t kGroup = 100;
+    const struct
+    {
+        const char* pszCase;
+        bool bColleagues; // root:kGroup, saved by a member of the group; else the saver's own
+        unsigned nMode;
+    } aCases[] = {
+        {"own file, the owner may only write", false, 0200},
+        {"own file, the group may write too", false, 0260},
+        {"own file", false, 0600},
+        {"a colleague's file, only the group may write", true, 0060},
+        {"a colleague's file, the group may only write", true, 0020},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        if (c.bColleagues && ::geteuid() != 0)
+            continue; // staging another user's file takes root
+        CTempDir dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+        const std::string strTarget = dir.File("job.mprj3");
+        const std::string strBusy = AtomicTempPrefix(strTarget) + "bUsY42";
+        if (c.bColleagues)
+        {
+            WriteTestFile(strTarget, "old");
+            ASSERT_EQ(::chown(strTarget.c_str(), 0, kGroup), 0);
+            ASSERT_EQ(::chmod(strTarget.c_str(), c.nMode), 0);
+        }
+        RunAsOrdinaryUser(
+            [&]
+            {
+                if (!c.bColleagues)
+                {
+                    WriteTestFile(strTarget, "old");
+                    ASSERT_EQ(::chmod(strTarget.c_str(), c.nMode), 0);
+                }
+                std::fflush(nullptr);
+                const pid_t pid = ::fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0)
+                {
+                    g_bKillAtRename = true;
+                    WriteFileAtomic(strTarget, "lost");
+                    ::_exit(0);
+                }
+                int nStatus = 0;
+                ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+                ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL) << nStatus;
+                const std::set<std::string> names = FolderEntries(dir.Path());
+                ASSERT_EQ(names.size(), 2u);
+                const std::string strLeftover =
+                    dir.File(*names.begin() == "job.mprj3" ? *names.rbegin() : *names.begin());
+                EXPECT_EQ(ModeOf(strLeftover), c.nMode);
+
+                // Another save of the same target, still writing, holds its temporary.
+                const int fdBusy =
+                    ::open(strBusy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                ASSERT_GE(fdBusy, 0);
+                ASSERT_EQ(::flock(fdBusy, LOCK_EX), 0);
+                ASSERT_EQ(::fchmod(fdBusy, c.nMode), 0);
+                EXPECT_TRUE(WriteFileAtomic(strTarget, "saved"));
+                EXPECT_EQ(FolderEntries(dir.Path()),
+                          (std::set<std::string>{"job.mprj3", NameOf(strBusy)}));
+                EXPECT_EQ(ModeOf(strBusy), c.nMode);
+                ::close(fdBusy);
+            },
+            {kGroup});
+        EXPECT_EQ(ModeOf(strTarget), c.nMode);
+        EXPECT_EQ(ReadTestFile(strTarget), "saved");
     }
 }
