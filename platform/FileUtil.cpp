@@ -285,7 +285,8 @@ int CreateTemp(const std::string& strPrefix, mode_t nMode, std::string& strTemp)
 // Gives the temporary the old file's owner, group and mode. Only root may give a file away,
 // but a member of the old group may give it that group, which keeps the colleagues who share
 // the file able to write it; when neither is allowed the saver's own stay. The owner goes
-// first, since a change of owner clears the set-id bits.
+// first, since a change of owner clears the set-id bits. A file system that refuses every
+// change of mode (FAT mounted for another user) does no harm when the mode is right already.
 bool KeepOwnerAndMode(int fd, const struct stat& stOld)
 {
     if (::fchown(fd, stOld.st_uid, stOld.st_gid) != 0 &&
@@ -293,7 +294,17 @@ bool KeepOwnerAndMode(int fd, const struct stat& stOld)
     {
         // neither is allowed: the saver's own stay, and the save goes on
     }
-    return ::fchmod(fd, stOld.st_mode & 07777) == 0;
+    const mode_t nMode = stOld.st_mode & 07777;
+    if (::fchmod(fd, nMode) == 0)
+        return true;
+    const int nError = errno;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == nMode)
+        return true;
+    errno = nError;
+    return false;
 }
 
 // Makes the rename itself durable.

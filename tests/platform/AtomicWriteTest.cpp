@@ -7,16 +7,22 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -165,6 +171,32 @@ void RunAsOrdinaryUser(const std::function<void()>& fnCase, std::vector<gid_t> a
         return RunInChild(nullptr, fnCase);
     const CIdentity nobody = Nobody(std::move(aGroups));
     RunInChild(&nobody, fnCase);
+}
+
+// From now on the kernel refuses this process every change of mode or owner, as a FAT file
+// system mounted for another user does.
+bool RefuseModeAndOwnerChanges()
+{
+    std::vector<sock_filter> aFilter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    const long aCalls[] = {
+        SYS_fchmod,    SYS_fchmodat, SYS_fchown, SYS_fchownat,
+#ifdef SYS_fchmodat2
+        SYS_fchmodat2,
+#endif
+#ifdef SYS_chmod
+        SYS_chmod,     SYS_chown,    SYS_lchown,
+#endif
+    };
+    for (const long nCall : aCalls)
+    {
+        aFilter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nCall), 0, 1));
+        aFilter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    aFilter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog prog{static_cast<unsigned short>(aFilter.size()), aFilter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
 }
 } // namespace
 
@@ -520,6 +552,43 @@ TEST(AtomicWrite, TheSaversNextSaveRemovesTheTemporaryOfAKilledSave)
             },
             {kGroup});
         EXPECT_EQ(ModeOf(strTarget), c.nMode);
+        ::chmod(strTarget.c_str(), 0600);
         EXPECT_EQ(ReadTestFile(strTarget), "saved");
     }
+}
+
+// On a file system that refuses every change of mode and owner (FAT mounted for another
+// user) each save failed, though the new file had the right mode already. Only a mode that
+// would differ from the old file's fails the save, and leaves the old file as it was.
+TEST(AtomicWrite, AFileSystemThatRefusesModeChangesFailsOnlyADifferentMode)
+{
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    RunAsOrdinaryUser(
+        [&]
+        {
+            CUmaskScope mask(022);
+            const std::pair<unsigned, bool> aCases[] = {{0600u, true}, {0644u, false}};
+            for (const auto& [nMode, bSaved] : aCases)
+            {
+                const std::string strPath = dir.File("m" + std::to_string(nMode));
+                WriteTestFile(strPath, "old");
+                ASSERT_EQ(::chmod(strPath.c_str(), nMode), 0);
+            }
+            ASSERT_TRUE(RefuseModeAndOwnerChanges()) << std::strerror(errno);
+            for (const auto& [nMode, bSaved] : aCases)
+            {
+                SCOPED_TRACE(nMode);
+                const std::string strPath = dir.File("m" + std::to_string(nMode));
+                std::string strError;
+                EXPECT_EQ(WriteFileAtomic(strPath, "new", &strError), bSaved) << strError;
+                EXPECT_EQ(ReadTestFile(strPath), bSaved ? "new" : "old");
+                EXPECT_EQ(ModeOf(strPath), nMode);
+                if (!bSaved)
+                {
+                    EXPECT_EQ(strError.rfind("cannot write", 0), 0u) << strError;
+                }
+            }
+            EXPECT_EQ(FolderEntries(dir.Path()).size(), 2u);
+        });
 }
