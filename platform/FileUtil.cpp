@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -180,6 +181,42 @@ bool IsTempOf(std::string_view name, std::string_view prefix)
     return name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
 }
 
+// Opens a leftover temporary so that its lock can be tried. A save gives its temporary the
+// target's mode before the rename, so one that was killed may leave it without the owner's
+// read bit, or without any owner bit when only the group may write the target. One of our
+// own is then made readable; nModeBack tells the mode to give back if it is still in use.
+int OpenLeftover(int fdDir, const char* pszName, std::optional<mode_t>& nModeBack)
+{
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    for (const int nAccess : {O_RDONLY, O_WRONLY})
+    {
+        const int fd = ::openat(fdDir, pszName, nAccess | kFlags);
+        if (fd >= 0 || errno != EACCES)
+            return fd;
+    }
+    // A descriptor that only names the file cannot hold a lock, but it lets the mode be
+    // changed without following a link put in its place.
+    const int fdPath = ::openat(fdDir, pszName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fdPath < 0)
+        return -1;
+    int fd = -1;
+    struct stat st
+    {
+    };
+    const std::string strSelf = "/proc/self/fd/" + std::to_string(fdPath);
+    if (::fstat(fdPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::chmod(strSelf.c_str(), (st.st_mode & 07777) | S_IRUSR) == 0)
+    {
+        fd = ::open(strSelf.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            nModeBack = st.st_mode & 07777;
+        else
+            ::chmod(strSelf.c_str(), st.st_mode & 07777);
+    }
+    ::close(fdPath);
+    return fd;
+}
+
 // Removes the temporaries that saves of the same target left when they were killed. A save
 // holds a lock on its temporary while it writes, so one still running is left alone.
 void RemoveStaleTemps(const std::string& strFolder, std::string_view prefixName)
@@ -196,8 +233,8 @@ void RemoveStaleTemps(const std::string& strFolder, std::string_view prefixName)
     const int fdDir = ::dirfd(pDir);
     for (const std::string& strName : aNames)
     {
-        const int fd =
-            ::openat(fdDir, strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        std::optional<mode_t> nModeBack;
+        const int fd = OpenLeftover(fdDir, strName.c_str(), nModeBack);
         if (fd < 0)
             continue;
         struct stat st
@@ -205,6 +242,8 @@ void RemoveStaleTemps(const std::string& strFolder, std::string_view prefixName)
         };
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(fdDir, strName.c_str(), 0);
+        else if (nModeBack)
+            ::fchmod(fd, *nModeBack); // another save still writes it
         ::close(fd);
     }
     ::closedir(pDir);
@@ -241,6 +280,31 @@ int CreateTemp(const std::string& strPrefix, mode_t nMode, std::string& strTemp)
     }
     errno = EEXIST;
     return -1;
+}
+
+// Gives the temporary the old file's owner, group and mode. Only root may give a file away,
+// but a member of the old group may give it that group, which keeps the colleagues who share
+// the file able to write it; when neither is allowed the saver's own stay. The owner goes
+// first, since a change of owner clears the set-id bits. A file system that refuses every
+// change of mode (FAT mounted for another user) does no harm when the mode is right already.
+bool KeepOwnerAndMode(int fd, const struct stat& stOld)
+{
+    if (::fchown(fd, stOld.st_uid, stOld.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), stOld.st_gid) != 0)
+    {
+        // neither is allowed: the saver's own stay, and the save goes on
+    }
+    const mode_t nMode = stOld.st_mode & 07777;
+    if (::fchmod(fd, nMode) == 0)
+        return true;
+    const int nError = errno;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == nMode)
+        return true;
+    errno = nError;
+    return false;
 }
 
 // Makes the rename itself durable.
@@ -308,7 +372,8 @@ bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::st
     const std::string strPrefix = AtomicTempPrefix(strTarget);
     RemoveStaleTemps(strFolder, std::string_view(strPrefix).substr(strFolder.size()));
 
-    // A new file gets the usual mode under the umask; a replaced one gets its old mode below.
+    // A new file gets the usual mode under the umask. A replaced one stays readable and
+    // writable by its saver while it is written, and gets the old file's below.
     std::string strTemp;
     const int fd = CreateTemp(strPrefix, bReplace ? 0600 : 0666, strTemp);
     if (fd < 0)
@@ -333,7 +398,7 @@ bool WriteFileAtomic(const std::string& strPath, std::string_view bytes, std::st
             return fail("cannot write " + strPath);
         nDone += static_cast<std::size_t>(n);
     }
-    if (bReplace && ::fchmod(fd, stOld.st_mode & 07777) != 0)
+    if (bReplace && !KeepOwnerAndMode(fd, stOld))
         return fail("cannot write " + strPath);
     if (::fsync(fd) != 0)
         return fail("cannot write " + strPath);

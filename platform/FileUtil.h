@@ -26,9 +26,10 @@ bool ReadFileHead(const std::string& strPath, std::string& strBytes, std::size_t
 // syncs the folder, so a failed write leaves the old file as it was and a finished one
 // survives a power cut. A symbolic link is written through to its target. A target
 // without write permission (for root: without any write bit in its mode) is refused, since
-// the rename would replace it all the same. The new file keeps the old one's mode; a new
-// target gets the usual mode under the umask. Temporaries that a killed save of the same
-// target left behind are removed first.
+// the rename would replace it all the same. The new file keeps the old one's mode, and its
+// owner and group as far as the saver may give them: root both, a member of the old group
+// that group. A new target gets the usual mode under the umask. Temporaries that a killed
+// save of the same target left behind are removed first.
 bool WriteFileAtomic(const std::string& strPath, std::string_view bytes,
                      std::string* pstrError = nullptr);
 

@@ -1,18 +1,33 @@
-// Saving by atomic replacement: read-only files are refused, the old file's permissions
-// survive, a symbolic link is written through, long names fit, temporaries left by a save
-// that was killed are cleared, and the folder is synced after the rename.
+// Saving by atomic replacement: read-only files are refused, the old file's permissions,
+// owner and group survive, a symbolic link is written through, long names fit, temporaries
+// left by a save that was killed are cleared, and the folder is synced after the rename.
+// The cases that differ for an ordinary user run as one: as nobody when the tests run as
+// root.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +40,8 @@ namespace
 // The calls that make a save durable, in the order they happened, while recording is on.
 bool g_bRecording = false;
 std::vector<std::string> g_aCalls;
+// Set in a child that plays a save killed at its last step.
+bool g_bKillAtRename = false;
 
 std::string PathOfFd(int fd)
 {
@@ -100,6 +117,87 @@ bool IsWholeUtf8(const std::string& s)
     }
     return true;
 }
+
+struct CIdentity
+{
+    uid_t nUid;
+    gid_t nGid;
+    std::vector<gid_t> aGroups; // supplementary groups
+};
+
+CIdentity Nobody(std::vector<gid_t> aGroups = {})
+{
+    const passwd* pUser = ::getpwnam("nobody");
+    return {pUser ? pUser->pw_uid : 65534, pUser ? pUser->pw_gid : 65534, std::move(aGroups)};
+}
+
+// Runs fnCase in a child process, as pAs when given (only root may change user). The
+// child's failures print as usual and reach the test through its exit status.
+void RunInChild(const CIdentity* pAs, const std::function<void()>& fnCase)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        if (pAs && (::setgroups(pAs->aGroups.size(), pAs->aGroups.data()) != 0 ||
+                    ::setgid(pAs->nGid) != 0 || ::setuid(pAs->nUid) != 0))
+        {
+            std::perror("cannot change user");
+            ::_exit(2);
+        }
+        // Only the child's own results count: the parent's came along with the fork.
+        const ::testing::TestResult& result =
+            *::testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int nBefore = result.total_part_count();
+        fnCase();
+        bool bFailed = false;
+        for (int i = nBefore; i < result.total_part_count(); ++i)
+            bFailed = bFailed || result.GetTestPartResult(i).failed();
+        std::fflush(nullptr);
+        ::_exit(bFailed ? 1 : 0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << "the case failed in its child process (see above); status " << nStatus;
+}
+
+// Runs fnCase as an ordinary user: as nobody, member of aGroups, when the tests run as root,
+// else as the current user.
+void RunAsOrdinaryUser(const std::function<void()>& fnCase, std::vector<gid_t> aGroups = {})
+{
+    if (::geteuid() != 0)
+        return RunInChild(nullptr, fnCase);
+    const CIdentity nobody = Nobody(std::move(aGroups));
+    RunInChild(&nobody, fnCase);
+}
+
+// From now on the kernel refuses this process every change of mode or owner, as a FAT file
+// system mounted for another user does.
+bool RefuseModeAndOwnerChanges()
+{
+    std::vector<sock_filter> aFilter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    const long aCalls[] = {
+        SYS_fchmod,    SYS_fchmodat, SYS_fchown, SYS_fchownat,
+#ifdef SYS_fchmodat2
+        SYS_fchmodat2,
+#endif
+#ifdef SYS_chmod
+        SYS_chmod,     SYS_chown,    SYS_lchown,
+#endif
+    };
+    for (const long nCall : aCalls)
+    {
+        aFilter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nCall), 0, 1));
+        aFilter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    aFilter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog prog{static_cast<unsigned short>(aFilter.size()), aFilter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+}
 } // namespace
 
 // The save's own calls reach these first; they note what was synced and renamed.
@@ -116,6 +214,8 @@ extern "C" int rename(const char* pszFrom, const char* pszTo) noexcept
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn pReal = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "rename"));
+    if (g_bKillAtRename)
+        std::raise(SIGKILL);
     if (g_bRecording)
         g_aCalls.push_back("rename " + RealPath(FolderOf(pszTo)) + "/" + NameOf(pszTo));
     return pReal(pszFrom, pszTo);
@@ -312,4 +412,183 @@ TEST(AtomicWrite, TheFileAndThenTheFolderAreSynced)
         EXPECT_EQ(g_aCalls[1], "rename " + strFolder + "/setting.ini");
         EXPECT_EQ(g_aCalls[2], "fsync " + strFolder);
     }
+}
+
+// A save replaced the file with one of the saver's own, so a colleague's group-writable file
+// (root:100, 0666) became nobody's and could lock the group out. Root gives the file back to
+// its owner; an ordinary user keeps at least its group when a member of it, and saves all
+// the same when not.
+TEST(AtomicWrite, TheOwnerAndGroupAreKeptWhereTheSystemAllows)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "staging another user's file takes root";
+    const CIdentity nobody = Nobody();
+    const struct
+    {
+        const char* pszCase;
+        uid_t nUid; // the file before the save
+        gid_t nGid;
+        unsigned nMode;
+        std::optional<gid_t> nFolderGroup; // a set-group-id folder of this group
+        bool bByRoot;                      // else saved by nobody
+        std::vector<gid_t> aGroups;        // nobody's groups
+        uid_t nUidAfter;
+        gid_t nGidAfter;
+    } aCases[] = {
+        {"a member of the group", 0, 100, 0666, {}, false, {100}, nobody.nUid, 100},
+        {"only the group may write", 0, 100, 0464, {}, false, {100}, nobody.nUid, 100},
+        {"not a member of the group", 0, 100, 0666, {}, false, {}, nobody.nUid, nobody.nGid},
+        {"root saves another's file", nobody.nUid, 100, 0640, {}, true, {}, nobody.nUid, 100},
+        {"root saves a set-group-id file", nobody.nUid, 100, 02775, {}, true, {}, nobody.nUid, 100},
+        {"a member, set-group-id folder", 0, 300, 0666, 100, false, {300}, nobody.nUid, 300},
+        {"not a member, set-group-id folder", 0, 300, 0666, 100, false, {}, nobody.nUid, 100},
+    };
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        const std::string strFolder = dir.File(c.pszCase);
+        ASSERT_EQ(::mkdir(strFolder.c_str(), 0777), 0);
+        ASSERT_EQ(::chown(strFolder.c_str(), 0, c.nFolderGroup.value_or(0)), 0);
+        ASSERT_EQ(::chmod(strFolder.c_str(), c.nFolderGroup ? 02777 : 0777), 0);
+        const std::string strPath = strFolder + "/shared.mprj3";
+        WriteTestFile(strPath, "old");
+        ASSERT_EQ(::chown(strPath.c_str(), c.nUid, c.nGid), 0);
+        ASSERT_EQ(::chmod(strPath.c_str(), c.nMode), 0);
+
+        const auto save = [&]
+        {
+            std::string strError;
+            EXPECT_TRUE(WriteFileAtomic(strPath, "new", &strError)) << strError;
+        };
+        if (c.bByRoot)
+            save();
+        else
+            RunAsOrdinaryUser(save, c.aGroups);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(strPath.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.nUidAfter);
+        EXPECT_EQ(st.st_gid, c.nGidAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.nMode);
+        EXPECT_EQ(ReadTestFile(strPath), "new");
+        EXPECT_EQ(FolderEntries(strFolder), std::set<std::string>{"shared.mprj3"});
+    }
+}
+
+// A save killed after giving its temporary a mode without the owner's read bit (0200) left
+// a temporary that its saver's next save could not open to try its lock, and so kept for
+// good. The same holds for a mode that gives the owner nothing, which the temporary of a
+// colleague's file only the group may write gets. A temporary still in use stays as it is.
+TEST(AtomicWrite, TheSaversNextSaveRemovesTheTemporaryOfAKilledSave)
+{
+    constexpr gid_t kGroup = 100;
+    const struct
+    {
+        const char* pszCase;
+        bool bColleagues; // root:kGroup, saved by a member of the group; else the saver's own
+        unsigned nMode;
+    } aCases[] = {
+        {"own file, the owner may only write", false, 0200},
+        {"own file, the group may write too", false, 0260},
+        {"own file", false, 0600},
+        {"a colleague's file, only the group may write", true, 0060},
+        {"a colleague's file, the group may only write", true, 0020},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        if (c.bColleagues && ::geteuid() != 0)
+            continue; // staging another user's file takes root
+        CTempDir dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+        const std::string strTarget = dir.File("job.mprj3");
+        const std::string strBusy = AtomicTempPrefix(strTarget) + "bUsY42";
+        if (c.bColleagues)
+        {
+            WriteTestFile(strTarget, "old");
+            ASSERT_EQ(::chown(strTarget.c_str(), 0, kGroup), 0);
+            ASSERT_EQ(::chmod(strTarget.c_str(), c.nMode), 0);
+        }
+        RunAsOrdinaryUser(
+            [&]
+            {
+                if (!c.bColleagues)
+                {
+                    WriteTestFile(strTarget, "old");
+                    ASSERT_EQ(::chmod(strTarget.c_str(), c.nMode), 0);
+                }
+                std::fflush(nullptr);
+                const pid_t pid = ::fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0)
+                {
+                    g_bKillAtRename = true;
+                    WriteFileAtomic(strTarget, "lost");
+                    ::_exit(0);
+                }
+                int nStatus = 0;
+                ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+                ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL) << nStatus;
+                const std::set<std::string> names = FolderEntries(dir.Path());
+                ASSERT_EQ(names.size(), 2u);
+                const std::string strLeftover =
+                    dir.File(*names.begin() == "job.mprj3" ? *names.rbegin() : *names.begin());
+                EXPECT_EQ(ModeOf(strLeftover), c.nMode);
+
+                // Another save of the same target, still writing, holds its temporary.
+                const int fdBusy =
+                    ::open(strBusy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                ASSERT_GE(fdBusy, 0);
+                ASSERT_EQ(::flock(fdBusy, LOCK_EX), 0);
+                ASSERT_EQ(::fchmod(fdBusy, c.nMode), 0);
+                EXPECT_TRUE(WriteFileAtomic(strTarget, "saved"));
+                EXPECT_EQ(FolderEntries(dir.Path()),
+                          (std::set<std::string>{"job.mprj3", NameOf(strBusy)}));
+                EXPECT_EQ(ModeOf(strBusy), c.nMode);
+                ::close(fdBusy);
+            },
+            {kGroup});
+        EXPECT_EQ(ModeOf(strTarget), c.nMode);
+        ::chmod(strTarget.c_str(), 0600);
+        EXPECT_EQ(ReadTestFile(strTarget), "saved");
+    }
+}
+
+// On a file system that refuses every change of mode and owner (FAT mounted for another
+// user) each save failed, though the new file had the right mode already. Only a mode that
+// would differ from the old file's fails the save, and leaves the old file as it was.
+TEST(AtomicWrite, AFileSystemThatRefusesModeChangesFailsOnlyADifferentMode)
+{
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    RunAsOrdinaryUser(
+        [&]
+        {
+            CUmaskScope mask(022);
+            const std::pair<unsigned, bool> aCases[] = {{0600u, true}, {0644u, false}};
+            for (const auto& [nMode, bSaved] : aCases)
+            {
+                const std::string strPath = dir.File("m" + std::to_string(nMode));
+                WriteTestFile(strPath, "old");
+                ASSERT_EQ(::chmod(strPath.c_str(), nMode), 0);
+            }
+            ASSERT_TRUE(RefuseModeAndOwnerChanges()) << std::strerror(errno);
+            for (const auto& [nMode, bSaved] : aCases)
+            {
+                SCOPED_TRACE(nMode);
+                const std::string strPath = dir.File("m" + std::to_string(nMode));
+                std::string strError;
+                EXPECT_EQ(WriteFileAtomic(strPath, "new", &strError), bSaved) << strError;
+                EXPECT_EQ(ReadTestFile(strPath), bSaved ? "new" : "old");
+                EXPECT_EQ(ModeOf(strPath), nMode);
+                if (!bSaved)
+                {
+                    EXPECT_EQ(strError.rfind("cannot write", 0), 0u) << strError;
+                }
+            }
+            EXPECT_EQ(FolderEntries(dir.Path()).size(), 2u);
+        });
 }
