@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -163,6 +164,12 @@ void CMyEth::SetPortForTest(std::uint16_t nPort)
     m_nPort = nPort;
 }
 
+std::size_t CMyEth::TakeMostStaleBytesForTest()
+{
+    std::lock_guard lock(m_cs);
+    return std::exchange(m_nMostStaleBytes, 0);
+}
+
 int CMyEth::SendBlock(const void* pBuf, int nLen)
 {
     std::lock_guard lock(m_cs);
@@ -205,18 +212,27 @@ CMyEth::StaleBytes CMyEth::DiscardStaleBytes()
     BYTE abyScratch[256];
     const Clock::time_point deadline = Clock::now() + kMaxStaleTime;
     int nDiscarded = 0;
+    StaleBytes eResult = STALE_CLEARED;
     for (;;)
     {
         const ssize_t n = ::recv(m_socket, abyScratch, sizeof(abyScratch), MSG_DONTWAIT);
         if (n > 0)
             nDiscarded += static_cast<int>(n);
         else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
-            return STALE_CLOSED;
+        {
+            eResult = STALE_CLOSED;
+            break;
+        }
         else if (errno != EINTR)
-            return STALE_CLEARED;
+            break;
         if (nDiscarded > kMaxStaleBytes || Clock::now() >= deadline)
-            return STALE_FLOOD;
+        {
+            eResult = STALE_FLOOD;
+            break;
+        }
     }
+    m_nMostStaleBytes = std::max(m_nMostStaleBytes, static_cast<std::size_t>(nDiscarded));
+    return eResult;
 }
 
 int CMyEth::OpenForTransfer()

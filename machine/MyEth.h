@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -38,6 +39,9 @@ public:
     bool IsConnected();
     // Test seam: drops the connection and talks to another port of the same address.
     void SetPortForTest(std::uint16_t nPort);
+    // Test seam: the most bytes one transfer dropped as left-overs before its packet, since
+    // the last call.
+    std::size_t TakeMostStaleBytesForTest();
 
 private:
     int Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant,
@@ -74,6 +78,7 @@ private:
     bool m_bInUpload = false;
     unsigned m_nUploadConnection = 0;
     bool m_bDropAfterUpload = false;
+    std::size_t m_nMostStaleBytes = 0;
     std::array<BYTE, kReplyBufferSize> m_abyAck{};
     std::array<BYTE, kEthChunkSize> m_abyChunk{};
 };

@@ -199,27 +199,45 @@ TEST_F(StatusPollTest, BracketKeepsPollsOutOfASequence)
 
 // Regression: with the poll thread caught in a controller's endless stream, a click on the
 // vacuum-pump switch froze the window for seconds. A command in the polling bracket waits
-// at most for the poll's transfer under way and then makes its own, each within the link's
-// time-outs for connecting, sending and receiving.
+// at most for the poll's transfer under way and then makes its own; a connection that
+// floods is given up after a few kilobytes, never read for as long as the stream lasts.
+// What is measured is the bytes read, so load on the machine cannot hide a loop that
+// reads on.
 TEST_F(StatusPollTest, AControllerThatKeepsSendingNeverHoldsACommandBeyondTheTimeouts)
 {
     StartConnected();
     m_sim.SetFault(Fault::Stream); // every reply, on every connection
     ASSERT_TRUE(WaitUntil([this] { return m_sim.StreamedBytes() >= 256 * 1024; }, 10000));
+    g_MyEth.TakeMostStaleBytesForTest();
+    constexpr std::size_t kWaiting = 128 * 1024;
     for (int nRound = 0; nRound < 3; ++nRound)
     {
         SCOPED_TRACE(nRound);
         const Clock::time_point start = Clock::now();
         const std::optional<int> result =
             CallWithin(std::chrono::milliseconds(2 * 3 * kLinkTimeoutMs + 2000),
-                       []
+                       [this]
                        {
                            CPollBracket bracket;
+                           // A command answered, over the connection found or, when that one
+                           // was flooding, over a fresh one; the stream follows on it.
+                           bool bAnswered = false;
+                           for (int nTry = 0; nTry < 5 && !bAnswered; ++nTry)
+                               bAnswered = g_MyCommu.SendCmd(CMD_PEN_UP) == 0;
+                           if (!bAnswered)
+                               return 1;
+                           if (!WaitForStream(m_sim, kWaiting))
+                               return 2;
                            return g_MyCommu.SendCmd(CMD_VACUUM_ON);
                        });
         ASSERT_TRUE(result.has_value())
             << "still waiting after " << (Clock::now() - start) / std::chrono::milliseconds(1)
             << " ms";
+        ASSERT_NE(*result, 1) << "no command was answered";
+        ASSERT_NE(*result, 2) << "the stream did not flow";
+        // Far more was waiting than the link reads before it gives the connection up.
+        EXPECT_EQ(*result, -1);
+        EXPECT_LE(g_MyEth.TakeMostStaleBytesForTest(), 8u * 1024);
         EXPECT_TRUE(g_Settings.m_bPollEnable);
     }
 }
