@@ -162,6 +162,26 @@ TEST_F(StatusPollTest, TwoFailedPollsDoNotLoseTheMachine)
     EXPECT_EQ(m_sim.Connections(), 3);
 }
 
+// Regression: against a controller that streams, each poll went out on a fresh connection
+// and was answered, and the status read after it met the stream and was dropped. The count
+// of failed polls never rose, and the panel showed ready with frozen positions for ever. A
+// cycle whose status read failed is a failed poll.
+TEST_F(StatusPollTest, PollsAnsweredButStatusReadsDroppedLoseTheMachine)
+{
+    PollTimings timings = FastTimings();
+    timings.nPollGapMs = 200;   // the stream has begun by the status read, as at the machine
+    timings.nLostWaitMs = 1000; // the loss shows until the next probe
+    m_poll.SetTimingsForTest(timings);
+    StartConnected();
+    m_sim.SetFault(Fault::Stream); // every reply, on every connection
+    const int nPolls = Polls();
+    ASSERT_TRUE(WaitUntil(
+        [] { return g_bMachineConnected == 0 && g_nMachineState == MS_DISCONNECTED; }, 10000));
+    EXPECT_GT(Polls(), nPolls); // the polls themselves were answered
+    EXPECT_EQ(g_nPollFails, 0);
+    EXPECT_FALSE(g_MyEth.IsConnected()); // dropped, as after three failed polls
+}
+
 TEST_F(StatusPollTest, PollingDisabledLeavesTheLinkAlone)
 {
     StartConnected();
@@ -289,7 +309,9 @@ TEST_F(StatusPollTest, LostOnUsbWithoutTheEthernetWait)
     fake->Plug(kUsbVendorId, kUsbProductId);
     const auto params = CControllerSim::DefaultParamBytes();
     fake->QueueRead(std::vector<unsigned char>(params.begin(), params.end()));
-    fake->QueueRead({MS_READY}); // one good poll; then every read times out
+    // One good poll, whose status read times out like every read after it: the loss comes
+    // with the third poll.
+    fake->QueueRead({MS_READY});
     auto pOld = g_MyUSB.ReplaceBackendForTest(std::move(pFake));
     g_Settings.m_nConnectVia = 5;
 
@@ -305,18 +327,19 @@ TEST_F(StatusPollTest, LostOnUsbWithoutTheEthernetWait)
     poll.Stop();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
 
-    // After the loss the thread probed again: parameter reads of 62 bytes followed.
+    // The loss came with the third poll, and the thread probed again: parameter reads of 62
+    // bytes followed.
+    int nPollsBeforeLoss = 0;
     int nProbesAfterLoss = 0;
-    bool bLostSeen = false;
-    int nPollReads = 0;
-    for (std::size_t i = 0; i < fake->m_aWrites.size(); ++i)
+    for (const auto& write : fake->m_aWrites)
     {
-        const auto& data = fake->m_aWrites[i].abyData;
-        if (data == std::vector<unsigned char>{2, CMD_POLL} && ++nPollReads == 4)
-            bLostSeen = true;
-        if (bLostSeen && data == std::vector<unsigned char>{3, CMD_READ_PARAMS, 62})
+        if (write.abyData == std::vector<unsigned char>{2, CMD_POLL} && nProbesAfterLoss == 0)
+            ++nPollsBeforeLoss;
+        else if (write.abyData == std::vector<unsigned char>{3, CMD_READ_PARAMS, 62} &&
+                 nPollsBeforeLoss > 0)
             ++nProbesAfterLoss;
     }
+    EXPECT_EQ(nPollsBeforeLoss, 3);
     EXPECT_GE(nProbesAfterLoss, 2);
     EXPECT_FALSE(g_MyEth.IsConnected());
     EXPECT_EQ(m_sim.Connections(), 0);
