@@ -91,6 +91,7 @@ int CMyEth::ConnectLocked()
 
     // A zero or broadcast address would reach this computer or nobody; treat it as a
     // machine that does not answer.
+    ++m_nConnectAttempts;
     const DWORD dwIP = g_Settings.m_dwMachineIP.load();
     if (!IsUsableMachineIP(dwIP))
         return -1;
@@ -323,6 +324,20 @@ int CMyEth::Exchange(const BYTE* pPacket, int nPacket, ReplyKind, int nWant, BYT
     if (nGot != nWant && m_bConnected)
         DropAfterBadReply();
     return nGot;
+}
+
+int CMyEth::ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply)
+{
+    const unsigned nAttempts = m_nConnectAttempts;
+    const int nGot = Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
+    // A stop must reach the machine. One that could not go out over the connection it found
+    // (flooded, or broken since) goes out again over a fresh connection, within the same
+    // time-outs; one that already tried a fresh connection is not tried again, and
+    // mid-upload only the upload's connection will do.
+    if (nGot >= 0 || m_nConnectAttempts != nAttempts || m_bInUpload)
+        return nGot;
+    CloseSocketLocked();
+    return Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
 }
 
 int CMyEth::SendBlockLocked(const BYTE* pBuf, int nLen)

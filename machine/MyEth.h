@@ -2,8 +2,9 @@
 // kept across transfers, over which every transfer runs whole under the link's lock. A
 // connection whose reply came late or with the wrong length is dropped, so that no late
 // byte is taken as part of a later answer; during an upload only when it ends. A peer that
-// keeps sending unasked is dropped at once and the transfer fails, so no transfer holds
-// the lock longer than the connect, send and receive time-outs.
+// keeps sending unasked is dropped at once and the transfer fails (a stop goes out again
+// over a fresh connection), so no transfer holds the lock much longer than the connect,
+// send and receive time-outs.
 #pragma once
 
 #include <array>
@@ -46,6 +47,7 @@ public:
 private:
     int Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant,
                  BYTE* pReply) override;
+    int ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply) override;
     int ConnectLocked();
     void CloseSocketLocked();
     int SendBlockLocked(const BYTE* pBuf, int nLen);
@@ -75,6 +77,8 @@ private:
     std::uint16_t m_nPort;
     // Counts connections, so an upload knows its own.
     unsigned m_nConnection = 0;
+    // Counts attempts to connect, so a stop knows whether it already tried a fresh one.
+    unsigned m_nConnectAttempts = 0;
     bool m_bInUpload = false;
     unsigned m_nUploadConnection = 0;
     bool m_bDropAfterUpload = false;
