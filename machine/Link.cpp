@@ -11,12 +11,28 @@ bool CLink::BeginUpload()
 
 void CLink::EndUpload() {}
 
+int CLink::ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply)
+{
+    return Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
+}
+
 int CLink::SendCmd(BYTE nCmd)
+{
+    return SendBare(nCmd, false);
+}
+
+int CLink::SendStop(BYTE nCmd)
+{
+    return SendBare(nCmd, true);
+}
+
+int CLink::SendBare(BYTE nCmd, bool bStop)
 {
     BYTE abyPacket[kMaxPacket];
     const int nPacket = BuildCmdPacket(nCmd, nullptr, 0, abyPacket);
     std::lock_guard lock(m_cs);
-    const int nGot = Exchange(abyPacket, nPacket, REPLY_STATE, 1, m_abyReply.data());
+    const int nGot = bStop ? ExchangeStop(abyPacket, nPacket, m_abyReply.data())
+                           : Exchange(abyPacket, nPacket, REPLY_STATE, 1, m_abyReply.data());
     if (nGot < 0)
         return -1;
     if (nGot != 1)

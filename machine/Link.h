@@ -17,6 +17,10 @@ public:
     // A packet without payload, answered by the state byte. 0 success, -1 the link cannot
     // be opened or the packet did not go out whole, -2 the reply was not one byte.
     int SendCmd(BYTE nCmd);
+    // A stop (jog stop, job stop, pause): as SendCmd, but one that could not go out over
+    // the connection it found goes out again over a fresh one, where the link keeps one.
+    // -1 then means that the stop did not go out and the machine may still be moving.
+    int SendStop(BYTE nCmd);
     // A packet with nLen payload bytes (0 to 62) answered by exactly nReplyLen bytes (1 to
     // 62), copied to pReply only on success; a one-byte reply is the state byte. 0 success,
     // -1 any failure.
@@ -42,11 +46,16 @@ protected:
     // late or long, or -1 when the packet did not go out whole. Runs under m_cs.
     virtual int Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant,
                          BYTE* pReply) = 0;
+    // The exchange of a stop; a link that keeps a connection tries a fresh one when the
+    // packet did not go out. Runs under m_cs.
+    virtual int ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply);
 
     static constexpr int kReplyBufferSize = 64;
 
     std::mutex m_cs;
 
 private:
+    int SendBare(BYTE nCmd, bool bStop);
+
     std::array<BYTE, kReplyBufferSize> m_abyReply{};
 };

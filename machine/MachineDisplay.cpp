@@ -23,6 +23,12 @@ std::string CommandFailedText(int nLanguage)
                       "carried out.");
 }
 
+std::string StopNotSentText(int nLanguage)
+{
+    return ChooseText(nLanguage, "停止命令未能发送，机器可能仍在运动！",
+                      "The stop command could not be sent; the machine may still be moving!");
+}
+
 std::string MachineStateText(BYTE bConnected, BYTE nState, const StatusReport& report,
                              int nLanguage)
 {

@@ -19,6 +19,8 @@ std::string MachineStateText(BYTE bConnected, BYTE nState, const StatusReport& r
 // What the user is told once when a command to the machine failed (it may not have been
 // carried out).
 std::string CommandFailedText(int nLanguage);
+// What the user is told once when a stop (jog stop, job stop, pause) could not be sent.
+std::string StopNotSentText(int nLanguage);
 
 // "X:12.50mm" from a position in steps; "X:--mm" while the scale cannot convert it.
 std::string AxisPositionText(char cAxis, std::int32_t nSteps, double dStepsPerMm);

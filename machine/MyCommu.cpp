@@ -20,6 +20,11 @@ int CMyCommu::SendCmd(BYTE nCmd)
     return ActiveLink().SendCmd(nCmd);
 }
 
+int CMyCommu::SendStop(BYTE nCmd)
+{
+    return ActiveLink().SendStop(nCmd);
+}
+
 int CMyCommu::Transact(BYTE nCmd, int nLen, const BYTE* pData, int nReplyLen, BYTE* pReply)
 {
     return ActiveLink().Transact(nCmd, nLen, pData, nReplyLen, pReply) == 0 ? 0 : -1;

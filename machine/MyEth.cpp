@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -90,6 +91,7 @@ int CMyEth::ConnectLocked()
 
     // A zero or broadcast address would reach this computer or nobody; treat it as a
     // machine that does not answer.
+    ++m_nConnectAttempts;
     const DWORD dwIP = g_Settings.m_dwMachineIP.load();
     if (!IsUsableMachineIP(dwIP))
         return -1;
@@ -163,6 +165,12 @@ void CMyEth::SetPortForTest(std::uint16_t nPort)
     m_nPort = nPort;
 }
 
+std::size_t CMyEth::TakeMostStaleBytesForTest()
+{
+    std::lock_guard lock(m_cs);
+    return std::exchange(m_nMostStaleBytes, 0);
+}
+
 int CMyEth::SendBlock(const void* pBuf, int nLen)
 {
     std::lock_guard lock(m_cs);
@@ -205,18 +213,27 @@ CMyEth::StaleBytes CMyEth::DiscardStaleBytes()
     BYTE abyScratch[256];
     const Clock::time_point deadline = Clock::now() + kMaxStaleTime;
     int nDiscarded = 0;
+    StaleBytes eResult = STALE_CLEARED;
     for (;;)
     {
         const ssize_t n = ::recv(m_socket, abyScratch, sizeof(abyScratch), MSG_DONTWAIT);
         if (n > 0)
             nDiscarded += static_cast<int>(n);
         else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
-            return STALE_CLOSED;
+        {
+            eResult = STALE_CLOSED;
+            break;
+        }
         else if (errno != EINTR)
-            return STALE_CLEARED;
+            break;
         if (nDiscarded > kMaxStaleBytes || Clock::now() >= deadline)
-            return STALE_FLOOD;
+        {
+            eResult = STALE_FLOOD;
+            break;
+        }
     }
+    m_nMostStaleBytes = std::max(m_nMostStaleBytes, static_cast<std::size_t>(nDiscarded));
+    return eResult;
 }
 
 int CMyEth::OpenForTransfer()
@@ -307,6 +324,20 @@ int CMyEth::Exchange(const BYTE* pPacket, int nPacket, ReplyKind, int nWant, BYT
     if (nGot != nWant && m_bConnected)
         DropAfterBadReply();
     return nGot;
+}
+
+int CMyEth::ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply)
+{
+    const unsigned nAttempts = m_nConnectAttempts;
+    const int nGot = Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
+    // A stop must reach the machine. One that could not go out over the connection it found
+    // (flooded, or broken since) goes out again over a fresh connection, within the same
+    // time-outs; one that already tried a fresh connection is not tried again, and
+    // mid-upload only the upload's connection will do.
+    if (nGot >= 0 || m_nConnectAttempts != nAttempts || m_bInUpload)
+        return nGot;
+    CloseSocketLocked();
+    return Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
 }
 
 int CMyEth::SendBlockLocked(const BYTE* pBuf, int nLen)

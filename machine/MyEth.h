@@ -2,11 +2,13 @@
 // kept across transfers, over which every transfer runs whole under the link's lock. A
 // connection whose reply came late or with the wrong length is dropped, so that no late
 // byte is taken as part of a later answer; during an upload only when it ends. A peer that
-// keeps sending unasked is dropped at once and the transfer fails, so no transfer holds
-// the lock longer than the connect, send and receive time-outs.
+// keeps sending unasked is dropped at once and the transfer fails (a stop goes out again
+// over a fresh connection), so no transfer holds the lock much longer than the connect,
+// send and receive time-outs.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -38,10 +40,14 @@ public:
     bool IsConnected();
     // Test seam: drops the connection and talks to another port of the same address.
     void SetPortForTest(std::uint16_t nPort);
+    // Test seam: the most bytes one transfer dropped as left-overs before its packet, since
+    // the last call.
+    std::size_t TakeMostStaleBytesForTest();
 
 private:
     int Exchange(const BYTE* pPacket, int nPacket, ReplyKind eKind, int nWant,
                  BYTE* pReply) override;
+    int ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply) override;
     int ConnectLocked();
     void CloseSocketLocked();
     int SendBlockLocked(const BYTE* pBuf, int nLen);
@@ -71,9 +77,12 @@ private:
     std::uint16_t m_nPort;
     // Counts connections, so an upload knows its own.
     unsigned m_nConnection = 0;
+    // Counts attempts to connect, so a stop knows whether it already tried a fresh one.
+    unsigned m_nConnectAttempts = 0;
     bool m_bInUpload = false;
     unsigned m_nUploadConnection = 0;
     bool m_bDropAfterUpload = false;
+    std::size_t m_nMostStaleBytes = 0;
     std::array<BYTE, kReplyBufferSize> m_abyAck{};
     std::array<BYTE, kEthChunkSize> m_abyChunk{};
 };

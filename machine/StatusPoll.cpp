@@ -27,6 +27,21 @@ void PublishStatusReport(const StatusReport& report)
     g_nJobDone = report.nDone;
     g_nJobTotal = report.nTotal;
 }
+
+// Runs under the session lock. On the third failed cycle in a row the machine is marked
+// lost; true when the Ethernet link was dropped and the thread is to wait before it goes on.
+bool CountFailedPoll()
+{
+    if (++g_nPollFails < 3)
+        return false;
+    g_nPollFails = 0;
+    g_bMachineConnected = 0;
+    g_nMachineState = MS_DISCONNECTED;
+    if (g_Settings.UsesUsb())
+        return false;
+    g_MyEth.Disconnect();
+    return true;
+}
 } // namespace
 
 StatusReport GetMachineStatusReport()
@@ -126,6 +141,11 @@ void CStatusPoll::PollCycle()
         return;
     }
 
+    // A cycle fails when its poll or its status read fails, and counts once. A machine that
+    // answers the poll but whose status read is then lost (a link that floods after every
+    // answer) delivers nothing, and is lost after the usual count too. A status read left
+    // out because a user command holds the link neither fails nor completes the cycle.
+    bool bFailed = false;
     bool bDropped = false;
     {
         const auto session = g_MyCommu.TryLockSession();
@@ -134,18 +154,10 @@ void CStatusPoll::PollCycle()
             Wait(m_timings.nDisabledWaitMs);
             return;
         }
-        if (g_MyCommu.SendCmd(CMD_POLL) == 0)
-            g_nPollFails = 0;
-        else if (++g_nPollFails >= 3)
+        if (g_MyCommu.SendCmd(CMD_POLL) != 0)
         {
-            g_nPollFails = 0;
-            g_bMachineConnected = 0;
-            g_nMachineState = MS_DISCONNECTED;
-            if (!g_Settings.UsesUsb())
-            {
-                g_MyEth.Disconnect();
-                bDropped = true;
-            }
+            bFailed = true;
+            bDropped = CountFailedPoll();
         }
     }
     if (bDropped && !Wait(m_timings.nLostWaitMs))
@@ -153,6 +165,7 @@ void CStatusPoll::PollCycle()
     if (!Wait(m_timings.nPollGapMs))
         return;
 
+    bDropped = false;
     {
         const auto session = g_MyCommu.TryLockSession();
         if (session.owns_lock() && g_Settings.m_bPollEnable)
@@ -160,8 +173,16 @@ void CStatusPoll::PollCycle()
             const BYTE abyLen[1] = {kStatusReportSize};
             BYTE abyReply[kStatusReportSize];
             if (g_MyCommu.Transact(CMD_READ_STATUS, 1, abyLen, kStatusReportSize, abyReply) == 0)
+            {
                 PublishStatusReport(DecodeStatusReport(abyReply));
+                if (!bFailed)
+                    g_nPollFails = 0;
+            }
+            else if (!bFailed)
+                bDropped = CountFailedPoll();
         }
     }
+    if (bDropped && !Wait(m_timings.nLostWaitMs))
+        return;
     Wait(m_timings.nCycleEndMs);
 }

@@ -100,16 +100,20 @@ CMachineCommands* CMachineCommands::Of(CMainFrame& frame)
     return frame.findChild<CMachineCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void CMachineCommands::SendInBracket(BYTE nCmd)
+void CMachineCommands::SendInBracket(BYTE nCmd, bool bStop)
 {
     int nResult = 0;
     {
         CPollBracket bracket;
-        nResult = g_MyCommu.SendCmd(nCmd);
+        nResult = bStop ? g_MyCommu.SendStop(nCmd) : g_MyCommu.SendCmd(nCmd);
     }
     // Told after the bracket, so the poll shows the machine while the message is open.
-    if (nResult != 0)
-        AfxMessageBox(CommandFailedText(g_Settings.m_nLanguage), MB_OK | MB_ICONWARNING);
+    if (nResult == 0)
+        return;
+    const int nLanguage = g_Settings.m_nLanguage;
+    AfxMessageBox(bStop && nResult == -1 ? StopNotSentText(nLanguage)
+                                         : CommandFailedText(nLanguage),
+                  MB_OK | MB_ICONWARNING);
 }
 
 void CMachineCommands::OnStart()
@@ -130,12 +134,12 @@ void CMachineCommands::OnStart()
 
 void CMachineCommands::OnPause()
 {
-    SendInBracket(CMD_PAUSE);
+    SendInBracket(CMD_PAUSE, true);
 }
 
 void CMachineCommands::OnStop()
 {
-    SendInBracket(CMD_STOP);
+    SendInBracket(CMD_STOP, true);
 }
 
 void CMachineCommands::OnGoHome()

@@ -78,7 +78,8 @@ public:
 
 private:
     // A single command inside the polling bracket; a failure is told after the bracket.
-    void SendInBracket(BYTE nCmd);
+    // bStop: a stop or a pause, which must reach the machine.
+    void SendInBracket(BYTE nCmd, bool bStop = false);
     void TellUploadFailed(int nResult);
 
     CMainFrame& m_frame;

@@ -457,22 +457,31 @@ void CMyDlgBar::StopJog(bool bTell)
     if (m_nJogButton == 0)
         return;
     m_nJogButton = 0;
-    if (g_MyCommu.SendCmd(CMD_JOG_STOP) != 0)
-        m_bJogFailed = true;
-    const bool bFailed = m_bJogFailed;
+    const int nStop = g_MyCommu.SendStop(CMD_JOG_STOP);
+    const bool bFailed = m_bJogFailed || nStop != 0;
     m_bJogFailed = false;
-    // Told after the press has ended, outside the button's own handling.
-    if (bFailed && bTell)
+    if (!bFailed || !bTell)
+        return;
+    // Told after the press has ended, outside the button's own handling. A stop that did
+    // not go out is what the user must hear of, rather than a failed press.
+    if (nStop == -1)
+        QTimer::singleShot(0, this, [this] { Tell(StopNotSentText(g_Settings.m_nLanguage)); });
+    else
         QTimer::singleShot(0, this, &CMyDlgBar::TellCommandFailed);
 }
 
 void CMyDlgBar::TellCommandFailed()
 {
+    Tell(CommandFailedText(g_Settings.m_nLanguage));
+}
+
+void CMyDlgBar::Tell(const std::string& strText)
+{
     // One notice at a time, and none while the window goes away.
     if (m_bTelling || !isVisible() || g_Settings.m_bExiting)
         return;
     m_bTelling = true;
-    AfxMessageBox(CommandFailedText(g_Settings.m_nLanguage), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(strText, MB_OK | MB_ICONWARNING);
     m_bTelling = false;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include <QTimer>
 #include <QWidget>
@@ -126,6 +127,7 @@ private:
     void ShowSwitches();
     void UpdateJogButtons();
     void TellCommandFailed();
+    void Tell(const std::string& strText);
 
     CMainFrame& m_frame;
     std::map<int, QWidget*> m_controls;

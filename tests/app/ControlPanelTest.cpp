@@ -33,6 +33,9 @@ namespace
 using namespace std::chrono_literals;
 
 const char* const kFailedText = "与机器通讯失败，命令可能未执行。";
+const char* const kStopNotSentText = "停止命令未能发送，机器可能仍在运动！";
+const char* const kStopNotSentEnglish =
+    "The stop command could not be sent; the machine may still be moving!";
 
 // Holds the link session on another thread, as a running command sequence would, until
 // it goes (at most three seconds). A command inside the polling bracket waits for it; a
@@ -431,6 +434,70 @@ TEST_F(ControlPanelTest, AFailedJogIsToldOnceAfterThePressAndThePanelGoesOn)
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(Codes(), (std::vector<int>{CMD_JOG_X_POS, CMD_JOG_STOP}));
     EXPECT_EQ(m_messages.Calls().size(), 1u);
+}
+
+// Regression: against a controller that began streaming while a jog was held, the release
+// found the connection flooded and sent nothing: one notice showed, and the axis went on
+// moving. The stop goes out on a fresh connection, which the controller answers before it
+// streams again.
+TEST_F(ControlPanelTest, AJogStopReachesAMachineThatBeganStreamingDuringThePress)
+{
+    for (const int nStreamAfter : {static_cast<int>(CMD_JOG_X_POS), CControllerSim::kAnyCommand})
+    {
+        SCOPED_TRACE(nStreamAfter);
+        g_MyEth.Disconnect();
+        m_sim.ClearLog();
+        m_sim.SetFault(CControllerSim::Fault::Stream, nStreamAfter);
+        Press(IDC_JOG_X_POS);
+        ASSERT_EQ(Codes(), std::vector<int>{CMD_JOG_X_POS});
+        ASSERT_TRUE(WaitForStream(m_sim)); // the jog is held
+        Release(IDC_JOG_X_POS);
+        EXPECT_EQ(Codes(), (std::vector<int>{CMD_JOG_X_POS, CMD_JOG_STOP}));
+        EXPECT_EQ(m_pPanel->JogButton(), 0);
+        QCoreApplication::processEvents(); // a notice would be on its way now
+        EXPECT_TRUE(m_messages.Calls().empty());
+        m_sim.ClearFault();
+    }
+}
+
+// A stop that cannot be sent at all says that the machine may still be moving: once, in
+// the user's language, in place of the notice of a failed press.
+TEST_F(ControlPanelTest, AJogStopThatCannotBeSentSaysTheMachineMayStillBeMoving)
+{
+    struct Case
+    {
+        int nLanguage;
+        bool bGoneBeforeThePress;
+        const char* pszText;
+    };
+    const Case aCases[] = {{LANG_CHINESE, false, kStopNotSentText},
+                           {LANG_ENGLISH, false, kStopNotSentEnglish},
+                           {LANG_CHINESE, true, kStopNotSentText}};
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.nLanguage);
+        SCOPED_TRACE(c.bGoneBeforeThePress);
+        m_sim.Stop();
+        ASSERT_TRUE(m_sim.Start());
+        g_MyEth.SetPortForTest(m_sim.Port());
+        g_Settings.m_nLanguage = c.nLanguage;
+        m_messages.Clear();
+        if (c.bGoneBeforeThePress)
+            m_sim.Stop();
+        else
+            m_sim.SetFault(CControllerSim::Fault::Stream, CMD_JOG_X_POS);
+        Press(IDC_JOG_X_POS);
+        if (!c.bGoneBeforeThePress)
+        {
+            ASSERT_TRUE(WaitForStream(m_sim));
+            m_sim.Stop(); // and then the machine is gone
+        }
+        Release(IDC_JOG_X_POS);
+        EXPECT_TRUE(PumpUntil([&] { return !m_messages.Calls().empty(); }, 3000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.pszText});
+        EXPECT_EQ(m_pPanel->JogButton(), 0);
+    }
 }
 
 TEST_F(ControlPanelTest, SwitchesSendOnAndOffInsideTheBracket)

@@ -12,6 +12,7 @@
 #include "app/commands/CommandIds.h"
 #include "machine/JobPrepare.h"
 #include "machine/JobUpload.h"
+#include "machine/MyCommu.h"
 #include "machine/PollBracket.h"
 #include "tests/app/JobTestUtil.h"
 
@@ -309,6 +310,54 @@ TEST_F(MachineCommandsTest, PauseStopAndGoHomeMoveTheMachine)
     ASSERT_TRUE(Run(ID_GO_HOME));
     EXPECT_EQ(Messages(), std::vector<std::string>{"与机器通讯失败，命令可能未执行。"});
     EXPECT_TRUE(g_Settings.m_bPollEnable);
+}
+
+// Regression: a pause or a stop that found the connection flooded by a controller that
+// streams was dropped without being sent. It goes out on a fresh connection; one that
+// cannot be sent at all says that the machine may still be moving.
+TEST_F(MachineCommandsTest, PauseAndStopReachAMachineThatStreams)
+{
+    struct Case
+    {
+        int nId;
+        int nCode;
+        BYTE nStateAfter;
+    };
+    const Case aCases[] = {{ID_PAUSE, CMD_PAUSE, MS_PAUSED}, {ID_STOP, CMD_STOP, MS_READY}};
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.nCode);
+        g_MyEth.Disconnect();
+        m_sim.ClearLog();
+        m_sim.SetState(MS_WORKING);
+        SetMachine(1, MS_WORKING);
+        m_sim.SetFault(Fault::Stream); // every reply, on every connection
+        ASSERT_EQ(g_MyCommu.SendCmd(CMD_POLL), 0);
+        ASSERT_TRUE(WaitForStream(m_sim));
+        ASSERT_TRUE(Run(c.nId));
+        EXPECT_EQ(m_sim.State(), c.nStateAfter);
+        EXPECT_EQ(Codes(), (std::vector<int>{CMD_POLL, c.nCode}));
+        EXPECT_TRUE(Messages().empty());
+        m_sim.ClearFault();
+    }
+
+    m_sim.Stop();
+    const std::pair<int, const char*> aNotices[] = {
+        {LANG_CHINESE, "停止命令未能发送，机器可能仍在运动！"},
+        {LANG_ENGLISH, "The stop command could not be sent; the machine may still be moving!"}};
+    for (const auto& [nLanguage, pszText] : aNotices)
+    {
+        for (const int nId : {ID_PAUSE, ID_STOP})
+        {
+            SCOPED_TRACE(nId);
+            g_Settings.m_nLanguage = nLanguage;
+            m_messages.Clear();
+            SetMachine(1, MS_WORKING);
+            ASSERT_TRUE(Run(nId));
+            EXPECT_EQ(Messages(), std::vector<std::string>{pszText});
+            EXPECT_TRUE(g_Settings.m_bPollEnable);
+        }
+    }
 }
 
 TEST_F(MachineCommandsTest, RepeatCuttingStartsTheJobAgainOnceTheMachineHasBeenReady)

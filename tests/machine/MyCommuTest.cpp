@@ -66,6 +66,22 @@ TEST_F(MyCommuTest, AnyOtherLinkSettingUsesUsb)
     EXPECT_EQ(m_sim.Connections(), 0);
 }
 
+// Over USB every write opens the device afresh, so there is no older connection to give
+// up: a stop is written once, like any command, and one whose write fails did not go out.
+TEST_F(MyCommuTest, AStopOverUsbIsWrittenOnce)
+{
+    UsbSwap usb;
+    g_Settings.m_nConnectVia = 5;
+    usb.fake->QueueRead({MS_PAUSED});
+    EXPECT_EQ(g_MyCommu.SendStop(CMD_PAUSE), 0);
+    EXPECT_EQ(g_nMachineState, MS_PAUSED);
+    usb.fake->m_aWriteResults.push_back(-110); // the write times out
+    EXPECT_EQ(g_MyCommu.SendStop(CMD_JOG_STOP), -1);
+    ASSERT_EQ(usb.fake->m_aWrites.size(), 2u);
+    EXPECT_EQ(usb.fake->m_aWrites[1].abyData, (std::vector<unsigned char>{2, CMD_JOG_STOP}));
+    EXPECT_EQ(m_sim.Connections(), 0);
+}
+
 TEST_F(MyCommuTest, BareCommandResultsPassThrough)
 {
     m_sim.SetFault(CControllerSim::Fault::LongReply, CMD_POLL, 0, 1);

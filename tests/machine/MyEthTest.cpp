@@ -217,6 +217,69 @@ TEST_F(MyEthTest, AControllerThatKeepsSendingFailsTheCommandInTime)
     EXPECT_EQ(m_sim.Connections(), 2);
 }
 
+// Regression: a jog stop that found the connection flooded was dropped without being sent,
+// and the axis went on moving. A stop goes out again on a fresh connection, which a
+// controller answers before it streams again; any other command is still dropped with the
+// connection. A stop that finds no machine at all fails within the time-outs.
+TEST_F(MyEthTest, AStopThatFindsTheConnectionFloodedGoesOutOnAFreshOne)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nStreamAfter; // the reply that starts the stream
+        bool bStop;
+    };
+    const Case aCases[] = {
+        {"stop, stream after the jog", CMD_JOG_X_POS, true},
+        {"stop, stream after every reply", CControllerSim::kAnyCommand, true},
+        {"any other command", CMD_JOG_X_POS, false},
+    };
+    m_sim.SetState(MS_READY);
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_MyEth.Disconnect();
+        m_sim.ClearLog();
+        m_sim.SetFault(Fault::Stream, c.nStreamAfter);
+        ASSERT_EQ(g_MyEth.SendCmd(CMD_JOG_X_POS), 0);
+        ASSERT_TRUE(WaitForStream(m_sim));
+
+        const int nConnections = m_sim.Connections();
+        const Clock::time_point start = Clock::now();
+        const std::optional<int> result = CallWithin(
+            std::chrono::milliseconds(3 * kLinkTimeoutMs + 2000), [&c]
+            { return c.bStop ? g_MyEth.SendStop(CMD_JOG_STOP) : g_MyEth.SendCmd(CMD_JOG_STOP); });
+        ASSERT_TRUE(result.has_value()) << "still waiting after " << ElapsedMs(start) << " ms";
+        const auto commands = m_sim.Commands();
+        if (c.bStop)
+        {
+            EXPECT_EQ(*result, 0);
+            EXPECT_EQ(g_nMachineState, MS_READY);
+            EXPECT_EQ(ReceivedCodes(), (std::vector<int>{CMD_JOG_X_POS, CMD_JOG_STOP}));
+            EXPECT_EQ(commands.back().nConnection, nConnections + 1);
+        }
+        else
+        {
+            EXPECT_EQ(*result, -1);
+            EXPECT_EQ(ReceivedCodes(), std::vector<int>{CMD_JOG_X_POS});
+        }
+    }
+
+    // The stream, then the machine is gone: nothing can take the stop.
+    g_MyEth.Disconnect();
+    m_sim.SetFault(Fault::Stream, CMD_JOG_X_POS);
+    ASSERT_EQ(g_MyEth.SendCmd(CMD_JOG_X_POS), 0);
+    ASSERT_TRUE(WaitForStream(m_sim));
+    m_sim.Stop();
+    const Clock::time_point start = Clock::now();
+    const std::optional<int> result =
+        CallWithin(std::chrono::milliseconds(3 * kLinkTimeoutMs + 2000),
+                   [] { return g_MyEth.SendStop(CMD_JOG_STOP); });
+    ASSERT_TRUE(result.has_value()) << "still waiting after " << ElapsedMs(start) << " ms";
+    EXPECT_EQ(*result, -1);
+    EXPECT_FALSE(g_MyEth.IsConnected());
+}
+
 TEST_F(MyEthTest, BlockGoesOutInZeroPaddedChunksEachAcknowledged)
 {
     // The simulator takes chunks only after a job header, as a machine does.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,17 @@ inline int CountOpenFds()
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
+}
+
+// Waits until the simulator's stream fault has sent nMore bytes beyond what it had sent
+// when called: far more than any late reply could leave is then waiting on the connection.
+inline bool WaitForStream(const CControllerSim& sim, std::size_t nMore = 64 * 1024)
+{
+    const std::size_t nFrom = sim.StreamedBytes();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sim.StreamedBytes() < nFrom + nMore && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return sim.StreamedBytes() >= nFrom + nMore;
 }
 
 class SimLinkTest : public ::testing::Test

@@ -162,6 +162,26 @@ TEST_F(StatusPollTest, TwoFailedPollsDoNotLoseTheMachine)
     EXPECT_EQ(m_sim.Connections(), 3);
 }
 
+// Regression: against a controller that streams, each poll went out on a fresh connection
+// and was answered, and the status read after it met the stream and was dropped. The count
+// of failed polls never rose, and the panel showed ready with frozen positions for ever. A
+// cycle whose status read failed is a failed poll.
+TEST_F(StatusPollTest, PollsAnsweredButStatusReadsDroppedLoseTheMachine)
+{
+    PollTimings timings = FastTimings();
+    timings.nPollGapMs = 200;   // the stream has begun by the status read, as at the machine
+    timings.nLostWaitMs = 1000; // the loss shows until the next probe
+    m_poll.SetTimingsForTest(timings);
+    StartConnected();
+    m_sim.SetFault(Fault::Stream); // every reply, on every connection
+    const int nPolls = Polls();
+    ASSERT_TRUE(WaitUntil(
+        [] { return g_bMachineConnected == 0 && g_nMachineState == MS_DISCONNECTED; }, 10000));
+    EXPECT_GT(Polls(), nPolls); // the polls themselves were answered
+    EXPECT_EQ(g_nPollFails, 0);
+    EXPECT_FALSE(g_MyEth.IsConnected()); // dropped, as after three failed polls
+}
+
 TEST_F(StatusPollTest, PollingDisabledLeavesTheLinkAlone)
 {
     StartConnected();
@@ -199,27 +219,45 @@ TEST_F(StatusPollTest, BracketKeepsPollsOutOfASequence)
 
 // Regression: with the poll thread caught in a controller's endless stream, a click on the
 // vacuum-pump switch froze the window for seconds. A command in the polling bracket waits
-// at most for the poll's transfer under way and then makes its own, each within the link's
-// time-outs for connecting, sending and receiving.
+// at most for the poll's transfer under way and then makes its own; a connection that
+// floods is given up after a few kilobytes, never read for as long as the stream lasts.
+// What is measured is the bytes read, so load on the machine cannot hide a loop that
+// reads on.
 TEST_F(StatusPollTest, AControllerThatKeepsSendingNeverHoldsACommandBeyondTheTimeouts)
 {
     StartConnected();
     m_sim.SetFault(Fault::Stream); // every reply, on every connection
     ASSERT_TRUE(WaitUntil([this] { return m_sim.StreamedBytes() >= 256 * 1024; }, 10000));
+    g_MyEth.TakeMostStaleBytesForTest();
+    constexpr std::size_t kWaiting = 128 * 1024;
     for (int nRound = 0; nRound < 3; ++nRound)
     {
         SCOPED_TRACE(nRound);
         const Clock::time_point start = Clock::now();
         const std::optional<int> result =
             CallWithin(std::chrono::milliseconds(2 * 3 * kLinkTimeoutMs + 2000),
-                       []
+                       [this]
                        {
                            CPollBracket bracket;
+                           // A command answered, over the connection found or, when that one
+                           // was flooding, over a fresh one; the stream follows on it.
+                           bool bAnswered = false;
+                           for (int nTry = 0; nTry < 5 && !bAnswered; ++nTry)
+                               bAnswered = g_MyCommu.SendCmd(CMD_PEN_UP) == 0;
+                           if (!bAnswered)
+                               return 1;
+                           if (!WaitForStream(m_sim, kWaiting))
+                               return 2;
                            return g_MyCommu.SendCmd(CMD_VACUUM_ON);
                        });
         ASSERT_TRUE(result.has_value())
             << "still waiting after " << (Clock::now() - start) / std::chrono::milliseconds(1)
             << " ms";
+        ASSERT_NE(*result, 1) << "no command was answered";
+        ASSERT_NE(*result, 2) << "the stream did not flow";
+        // Far more was waiting than the link reads before it gives the connection up.
+        EXPECT_EQ(*result, -1);
+        EXPECT_LE(g_MyEth.TakeMostStaleBytesForTest(), 8u * 1024);
         EXPECT_TRUE(g_Settings.m_bPollEnable);
     }
 }
@@ -271,7 +309,9 @@ TEST_F(StatusPollTest, LostOnUsbWithoutTheEthernetWait)
     fake->Plug(kUsbVendorId, kUsbProductId);
     const auto params = CControllerSim::DefaultParamBytes();
     fake->QueueRead(std::vector<unsigned char>(params.begin(), params.end()));
-    fake->QueueRead({MS_READY}); // one good poll; then every read times out
+    // One good poll, whose status read times out like every read after it: the loss comes
+    // with the third poll.
+    fake->QueueRead({MS_READY});
     auto pOld = g_MyUSB.ReplaceBackendForTest(std::move(pFake));
     g_Settings.m_nConnectVia = 5;
 
@@ -287,18 +327,19 @@ TEST_F(StatusPollTest, LostOnUsbWithoutTheEthernetWait)
     poll.Stop();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
 
-    // After the loss the thread probed again: parameter reads of 62 bytes followed.
+    // The loss came with the third poll, and the thread probed again: parameter reads of 62
+    // bytes followed.
+    int nPollsBeforeLoss = 0;
     int nProbesAfterLoss = 0;
-    bool bLostSeen = false;
-    int nPollReads = 0;
-    for (std::size_t i = 0; i < fake->m_aWrites.size(); ++i)
+    for (const auto& write : fake->m_aWrites)
     {
-        const auto& data = fake->m_aWrites[i].abyData;
-        if (data == std::vector<unsigned char>{2, CMD_POLL} && ++nPollReads == 4)
-            bLostSeen = true;
-        if (bLostSeen && data == std::vector<unsigned char>{3, CMD_READ_PARAMS, 62})
+        if (write.abyData == std::vector<unsigned char>{2, CMD_POLL} && nProbesAfterLoss == 0)
+            ++nPollsBeforeLoss;
+        else if (write.abyData == std::vector<unsigned char>{3, CMD_READ_PARAMS, 62} &&
+                 nPollsBeforeLoss > 0)
             ++nProbesAfterLoss;
     }
+    EXPECT_EQ(nPollsBeforeLoss, 3);
     EXPECT_GE(nProbesAfterLoss, 2);
     EXPECT_FALSE(g_MyEth.IsConnected());
     EXPECT_EQ(m_sim.Connections(), 0);
