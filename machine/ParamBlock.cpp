@@ -21,10 +21,15 @@ std::mutex g_mtxParamBlock;
 enum class Keep
 {
     Never,
-    UnlessUsableScale, // a scale divides job coordinates: only a positive finite one
+    UnlessUsableScale, // a scale divides job coordinates: only one that fits its field
     UnlessNonZero,     // a divisor of the job output
     UnlessUsableIP,    // an address the link could never connect to
 };
+
+bool ScaleFits(double d)
+{
+    return std::isfinite(d) && d >= kMinPulsePerMm && d <= kMaxPulsePerMm;
+}
 
 CParamRange Range(double dMin, double dMax)
 {
@@ -89,7 +94,7 @@ bool Kept(Keep keep, double dBlockValue)
     switch (keep)
     {
     case Keep::UnlessUsableScale:
-        return !(std::isfinite(dBlockValue) && dBlockValue > 0.0);
+        return !ScaleFits(dBlockValue);
     case Keep::UnlessNonZero:
         return dBlockValue == 0.0;
     case Keep::UnlessUsableIP:
@@ -100,19 +105,15 @@ bool Kept(Keep keep, double dBlockValue)
     return false;
 }
 
-// Whether a field of type T holds the value as it is.
-template <class T> bool FitsField(ParamField nField, double d)
+// Whether a field of type T holds the value as it is. Any address fits: one the link
+// cannot use is kept out of the working value by unpacking.
+template <class T> bool FitsField(double d)
 {
-    if (!std::isfinite(d))
-        return false;
     if constexpr (std::is_floating_point_v<T>)
-        return d > 0.0 && d <= kMaxPulsePerMm;
+        return ScaleFits(d);
     else
-    {
-        if (d < 0.0 || d > static_cast<double>(std::numeric_limits<T>::max()) || d != std::trunc(d))
-            return false;
-        return nField != PF_MACHINE_IP || IsUsableMachineIP(static_cast<DWORD>(d));
-    }
+        return std::isfinite(d) && d >= 0.0 &&
+               d <= static_cast<double>(std::numeric_limits<T>::max()) && d == std::trunc(d);
 }
 
 // An integer working value from a double: truncated, then its low bits, as a store into
@@ -187,7 +188,7 @@ bool ParamValueFitsField(ParamField nField, double dValue)
                 [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange, Keep)
                 {
                     if (nId == nField)
-                        bFits = FitsField<std::decay_t<decltype(field)>>(nField, dValue);
+                        bFits = FitsField<std::decay_t<decltype(field)>>(dValue);
                 });
     return bFits;
 }
@@ -199,7 +200,7 @@ int FirstParamNotFitting(const ParamBlock& block)
                 [&](ParamField nId, std::size_t, const auto& field, const auto&, CParamRange, Keep)
                 {
                     using T = std::decay_t<decltype(field)>;
-                    if (nFirst < 0 && !FitsField<T>(nId, static_cast<double>(field)))
+                    if (nFirst < 0 && !FitsField<T>(static_cast<double>(field)))
                         nFirst = nId;
                 });
     return nFirst;
@@ -279,7 +280,9 @@ int ReadMachineParams()
     BYTE abyReply[kParamBlockSize];
     if (g_MyCommu.Transact(CMD_READ_PARAMS, 1, abyLen, kParamBlockSize, abyReply) != 0)
         return -1;
-    // The reply is checked as a file is: garbage of the right length is no machine.
+    // The reply is checked as a file is: garbage of the right length is no machine. An
+    // address the link cannot use is no reason to refuse it: unpacking keeps the program's
+    // own, so that a machine holding such an address can still be reached and repaired.
     const ParamBlock block = DecodeParamBlock(abyReply);
     if (FirstParamNotFitting(block) >= 0)
         return -1;

@@ -85,13 +85,18 @@ struct CParamRange
 };
 CParamRange ParamFieldRange(ParamField nField);
 
+// The least steps per mm: no machine moves less than a step per mm (the dialog's least is
+// 50). A random double lies between the two about 15 times in 4096, so a random reply with
+// three scales passes about once in 20 million.
+constexpr double kMinPulsePerMm = 1.0;
 // The largest steps per mm: the longest travel a block can hold (65535 mm) must stay a
 // 32-bit step count, as the machine counts its positions.
 constexpr double kMaxPulsePerMm = 2147483647.0 / 65535.0;
-// Whether the field can hold the value as it is: a scale positive, finite and at most
-// kMaxPulsePerMm; a whole number from 0 to the largest its bytes hold; an address the link
-// can connect to. A block read from the machine or a .mv3 file must fit, and so must a
-// depth the control panel stores; the dialog's ranges are narrower.
+// Whether the field can hold the value as it is: a scale from kMinPulsePerMm to
+// kMaxPulsePerMm; a whole number from 0 to the largest its bytes hold, the address
+// included (one the link cannot use is kept out of the working value by unpacking). A
+// block read from the machine or a .mv3 file must fit, and so must a depth the control
+// panel stores; the dialog's ranges are narrower.
 bool ParamValueFitsField(ParamField nField, double dValue);
 // The first field of the block whose value does not fit it, or -1.
 int FirstParamNotFitting(const ParamBlock& block);
@@ -126,8 +131,8 @@ int ReadMachineParams();
 // Packs the working values and writes the block to the machine; 0 or -1.
 int SendMachineParams();
 
-// Block to working values. Kept as read, but scales that would break a job (zero,
-// negative or not finite) and an unusable address leave their working values as they were.
+// Block to working values. Kept as read, but scales that do not fit their fields, a zero
+// divisor and an address the link cannot use leave their working values as they were.
 void UnpackMachineParams();
 // Working values to block, keeping the low 16 or 8 bits of each.
 void PackMachineParams();

@@ -38,5 +38,5 @@ StartPoint DecodeStartPoint(const BYTE* p)
 bool IsUsableMachineIP(DWORD dwIP)
 {
     const DWORD dwFirst = dwIP & 0xFF;
-    return dwFirst != 0 && dwFirst < 224;
+    return dwFirst >= kMinMachineIPFirstOctet && dwFirst <= kMaxMachineIPFirstOctet;
 }

@@ -130,6 +130,9 @@ int BuildCmdPacket(BYTE nCmd, const BYTE* pData, int nLen, BYTE* pOut);
 StatusReport DecodeStatusReport(const BYTE* p);
 StartPoint DecodeStartPoint(const BYTE* p);
 
-// True for an address the link may connect to: not 0.x.x.x, multicast, reserved or
-// broadcast. The first octet is in the lowest byte.
+// The first octets of an address the link may connect to: not 0.x.x.x, multicast, reserved
+// or broadcast.
+constexpr DWORD kMinMachineIPFirstOctet = 1;
+constexpr DWORD kMaxMachineIPFirstOctet = 223;
+// True when the first octet, in the lowest byte, is one of those.
 bool IsUsableMachineIP(DWORD dwIP);

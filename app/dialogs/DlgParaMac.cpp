@@ -213,8 +213,16 @@ bool CDlgParaMac::OnOK()
     CParaMacData copy = Record();
     if (!m_binding.Read(copy))
         return false;
-    // An octet beyond 255 would go out as its low byte: the address of another machine.
+    // A first octet the link never connects to (0 or empty among them) would leave the
+    // machine unreachable once it restarts with that address.
     const int nOctet = m_pAddress->FirstFieldOutOfRange();
+    if (nOctet == 0 || !IsUsableMachineIP(m_pAddress->GetAddress()))
+    {
+        ReportFieldError(m_pAddress->Field(0),
+                         MsgIntegerRange(kMinMachineIPFirstOctet, kMaxMachineIPFirstOctet));
+        return false;
+    }
+    // An octet beyond 255 would go out as its low byte: the address of another machine.
     if (nOctet >= 0)
     {
         ReportFieldError(m_pAddress->Field(nOctet), MsgIntegerRange(0, 255));

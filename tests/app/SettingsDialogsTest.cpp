@@ -394,19 +394,28 @@ TEST_F(MachineSettingsTest, WithoutAConnectionOnlyOverCutAndAddressAreEditable)
 }
 
 // Regression: an octet of 300 or 999 was taken as its low byte (999 became 231), and that
-// address went to the machine and the settings file. OK refuses it now at that octet.
-TEST_F(MachineSettingsTest, AnAddressOctetAbove255IsRefusedAtOk)
+// address went to the machine and the settings file. Then a first octet of 0 (or empty)
+// was stored and sent as 0.0.0.44, an address the link never connects to. OK refuses both
+// now at that octet: the first octet must be one the link can use, the others 0 to 255.
+TEST_F(MachineSettingsTest, AnAddressTheLinkCannotUseIsRefusedAtOk)
 {
     m_sim.SetState(MS_READY);
+    const std::string strFirst = "请输入一个介于 1 和 223 之间的整数。";
+    const std::string strOther = "请输入一个介于 0 和 255 之间的整数。";
     const struct
     {
         int nOctet;
         const char* pszTyped;
-        bool bAccepted;
+        const std::string* pstrRefused; // null: accepted
         DWORD dwStored;
     } aCases[] = {
-        {0, "999", false, 0}, {1, "300", false, 0},          {2, "256", false, 0},
-        {3, "999", false, 0}, {0, "127", true, kLoopbackIP}, {1, "", true, kLoopbackIP},
+        {0, "999", &strFirst, 0},         {1, "300", &strOther, 0},
+        {2, "256", &strOther, 0},         {3, "999", &strOther, 0},
+        {0, "0", &strFirst, 0},           {0, "", &strFirst, 0},
+        {0, "224", &strFirst, 0},         {0, "255", &strFirst, 0},
+        {0, "127", nullptr, kLoopbackIP}, {0, "1", nullptr, 0x01000001u},
+        {0, "223", nullptr, 0x010000DFu}, {1, "", nullptr, kLoopbackIP},
+        {3, "0", nullptr, 0x0000007Fu},   {3, "255", nullptr, 0xFF00007Fu},
     };
     for (const auto& c : aCases)
     {
@@ -420,8 +429,8 @@ TEST_F(MachineSettingsTest, AnAddressOctetAbove255IsRefusedAtOk)
         const ParamValues before = GetMachineWorkingValues();
         m_sim.ClearLog();
         CMessageBoxRecorder messages;
-        EXPECT_EQ(PressOk(*pDlg), c.bAccepted);
-        if (c.bAccepted)
+        EXPECT_EQ(PressOk(*pDlg), c.pstrRefused == nullptr);
+        if (!c.pstrRefused)
         {
             EXPECT_TRUE(messages.Texts().empty());
             EXPECT_EQ(g_Settings.m_dwMachineIP, c.dwStored);
@@ -430,8 +439,7 @@ TEST_F(MachineSettingsTest, AnAddressOctetAbove255IsRefusedAtOk)
         else
         {
             EXPECT_TRUE(pDlg->isVisible());
-            EXPECT_EQ(messages.Texts(),
-                      std::vector<std::string>{"请输入一个介于 0 和 255 之间的整数。"});
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{*c.pstrRefused});
             EXPECT_EQ(pDlg->focusWidget(), pOctet);
             EXPECT_EQ(pOctet->selectedText(), pOctet->text());
             EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
@@ -441,6 +449,25 @@ TEST_F(MachineSettingsTest, AnAddressOctetAbove255IsRefusedAtOk)
         pDlg.reset();
         g_Settings.m_dwMachineIP = kLoopbackIP;
     }
+
+    // The same in English, and a first octet the settings file brought is refused as well.
+    g_Settings.m_nLanguage = LANG_ENGLISH;
+    g_Settings.m_dwMachineIP = 0x2C000000u; // 0.0.0.44
+    auto pDlg = Open(false);
+    auto* pAddress = pDlg->ControlAs<CIpAddressEdit>(1035);
+    EXPECT_EQ(pAddress->Field(0)->text(), "0");
+    CMessageBoxRecorder messages;
+    EXPECT_FALSE(PressOk(*pDlg));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Please enter an integer between 1 and 223."});
+    EXPECT_EQ(pDlg->focusWidget(), pAddress->Field(0));
+    EXPECT_EQ(g_Settings.m_dwMachineIP, 0x2C000000u);
+    pAddress->Field(0)->setText("10");
+    messages.Clear();
+    ASSERT_TRUE(PressOk(*pDlg));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(g_Settings.m_dwMachineIP, 0x2C00000Au); // 10.0.0.44
+    g_Settings.m_dwMachineIP = kLoopbackIP;
 }
 
 // An address control moves on to the next octet after three digits, and after a dot.

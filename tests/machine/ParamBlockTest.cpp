@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -151,7 +153,8 @@ TEST_F(ParamBlockTest, UnpackFillsEveryWorkingValue)
 }
 
 // Regression: a zero or non-finite scale from the machine or a file would divide job
-// coordinates by zero; an unusable address would send the link nowhere.
+// coordinates by zero; an unusable address would send the link nowhere. A scale that no
+// field holds is kept out as well.
 TEST_F(ParamBlockTest, ValuesThatWouldBreakAJobAreNotTaken)
 {
     const double dNaN = std::numeric_limits<double>::quiet_NaN();
@@ -166,6 +169,8 @@ TEST_F(ParamBlockTest, ValuesThatWouldBreakAJobAreNotTaken)
         {"X scale negative", [](ParamBlock& b, double d) { b.dXPulsePerMm = d; }, -160.0},
         {"Y scale NaN", [](ParamBlock& b, double d) { b.dYPulsePerMm = d; }, dNaN},
         {"Z scale infinite", [](ParamBlock& b, double d) { b.dZPulsePerMm = d; }, dInf},
+        {"X scale below one step per mm", [](ParamBlock& b, double d) { b.dXPulsePerMm = d; }, 0.5},
+        {"Y scale beyond 32-bit steps", [](ParamBlock& b, double d) { b.dYPulsePerMm = d; }, 1e300},
         {"X output zero", [](ParamBlock& b, double) { b.wXOutPerM = 0; }, 0},
         {"Y output zero", [](ParamBlock& b, double) { b.wYOutPerM = 0; }, 0},
         {"acceleration zero", [](ParamBlock& b, double) { b.byAccLen = 0; }, 0},
@@ -292,8 +297,17 @@ TEST_F(ParamBlockTest, EveryFieldFitsWhatItHolds)
         bool bFits;
     };
     const Case aCases[] = {
-        {"scale below the dialog's range", PF_X_PULSE_PER_MM, 0.5, true},
+        {"scale below the dialog's range", PF_X_PULSE_PER_MM, 1, true},
         {"scale above the dialog's range", PF_Z_PULSE_PER_MM, 20000, true},
+        {"scale at the dialog's limits", PF_X_PULSE_PER_MM, 50, true},
+        {"scale at the dialog's limits", PF_Y_PULSE_PER_MM, 500, true},
+        {"scale at the dialog's limits", PF_Z_PULSE_PER_MM, 5000, true},
+        // No machine moves less than a step per mm.
+        {"scale below one step per mm", PF_X_PULSE_PER_MM, 0.5, false},
+        {"scale just below one step per mm", PF_Y_PULSE_PER_MM, std::nextafter(1.0, 0.0), false},
+        {"scale of a random reply", PF_X_PULSE_PER_MM, 2.1e-42, false},
+        {"scale the least double", PF_Z_PULSE_PER_MM, std::numeric_limits<double>::denorm_min(),
+         false},
         {"scale zero", PF_X_PULSE_PER_MM, 0, false},
         {"scale negative", PF_Y_PULSE_PER_MM, -160, false},
         {"scale not finite", PF_Z_PULSE_PER_MM, dNaN, false},
@@ -313,10 +327,12 @@ TEST_F(ParamBlockTest, EveryFieldFitsWhatItHolds)
         {"byte at its end", PF_PEN_OFF_X, 255, true},
         {"byte beyond", PF_PEN_OFF_X, 256, false},
         {"air pump of 2", PF_AUTO_AIR_PUMP, 2, true},
+        // Any address fits: one the link cannot use is kept out of the working value when
+        // the block is unpacked, so that a machine holding one can still be reached.
         {"address usable", PF_MACHINE_IP, static_cast<double>(kLoopbackIP), true},
-        {"address zero", PF_MACHINE_IP, 0, false},
-        {"address broadcast", PF_MACHINE_IP, 4294967295.0, false},
-        {"address multicast", PF_MACHINE_IP, static_cast<double>(0x010000E0u), false},
+        {"address zero", PF_MACHINE_IP, 0, true},
+        {"address broadcast", PF_MACHINE_IP, 4294967295.0, true},
+        {"address multicast", PF_MACHINE_IP, static_cast<double>(0x010000E0u), true},
         {"address beyond 32 bits", PF_MACHINE_IP, 4294967296.0 + kLoopbackIP, false},
     };
     for (const Case& c : aCases)
@@ -360,8 +376,21 @@ std::vector<CUnfitCase> UnfitCases()
              b.dwMachineIP = 0x5D2C1F8Bu; // 139.31.44.93
          },
          PF_X_PULSE_PER_MM},
-        {"address zero", [](ParamBlock& b) { b.dwMachineIP = 0; }, PF_MACHINE_IP},
-        {"address multicast", [](ParamBlock& b) { b.dwMachineIP = 0x010000E0u; }, PF_MACHINE_IP},
+        {"random reply's scales",
+         [](ParamBlock& b)
+         {
+             b.dXPulsePerMm = 2.1e-42;
+             b.dYPulsePerMm = 2.3e-250;
+             b.dZPulsePerMm = 1.7e-254;
+             b.dwMachineIP = 0x22AF46DAu; // 218.70.175.34
+         },
+         PF_X_PULSE_PER_MM},
+        {"y scale below one step per mm", [](ParamBlock& b) { b.dYPulsePerMm = 0.5; },
+         PF_Y_PULSE_PER_MM},
+        {"z scale just below one step per mm",
+         [](ParamBlock& b) { b.dZPulsePerMm = std::nextafter(1.0, 0.0); }, PF_Z_PULSE_PER_MM},
+        {"z scale beyond 32-bit steps", [](ParamBlock& b) { b.dZPulsePerMm = 32769; },
+         PF_Z_PULSE_PER_MM},
     };
 }
 } // namespace
@@ -449,6 +478,139 @@ TEST_F(ParamBlockTest, AParameterReplyThatDoesNotFitIsAFailedRead)
     EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes);
     EXPECT_EQ(g_Settings.m_anMillDepth[0], 100);
     EXPECT_EQ(g_Settings.m_nXTravel, 63070);
+}
+
+// Blocks a machine can hold, inside the dialog's ranges or not: each reply is taken as it
+// came and its values become the working values.
+TEST_F(ParamBlockTest, RepliesAMachineCanHoldAreTaken)
+{
+    const ParamBlock good = DecodeParamBlock(SimDefaults().data());
+    const struct
+    {
+        const char* pszName;
+        std::function<void(ParamBlock&)> fnSet;
+    } aCases[] = {
+        {"a fresh machine", [](ParamBlock&) {}},
+        {"SP3 depth 100", [](ParamBlock& b) { b.wMillDepth[0] = 100; }},
+        {"travel of 63,070 mm", [](ParamBlock& b) { b.wXTravel = 63070; }},
+        {"one step per mm",
+         [](ParamBlock& b) { b.dXPulsePerMm = b.dYPulsePerMm = b.dZPulsePerMm = 1.0; }},
+        {"the dialog's least scales",
+         [](ParamBlock& b)
+         {
+             b.dXPulsePerMm = b.dYPulsePerMm = 50.0;
+             b.dZPulsePerMm = 500.0;
+         }},
+        {"the dialog's greatest scales",
+         [](ParamBlock& b)
+         {
+             b.dXPulsePerMm = b.dYPulsePerMm = 500.0;
+             b.dZPulsePerMm = 5000.0;
+         }},
+        {"the greatest scale",
+         [](ParamBlock& b) { b.dXPulsePerMm = b.dYPulsePerMm = b.dZPulsePerMm = kMaxPulsePerMm; }},
+        {"odd scales",
+         [](ParamBlock& b)
+         {
+             b.dXPulsePerMm = 1.5;
+             b.dYPulsePerMm = 159.987;
+             b.dZPulsePerMm = 20000.0;
+         }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ResetMachineWorkingValues();
+        g_bMachineConnected = 0;
+        ParamBlock block = good;
+        c.fnSet(block);
+        const ParamBytes bytes = EncodeParamBlock(block);
+        m_sim.SetParamBytes(bytes);
+        ASSERT_EQ(ReadMachineParams(), 0);
+        EXPECT_EQ(g_bMachineConnected, 1);
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes);
+        PackMachineParams();
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes); // every value taken
+    }
+}
+
+// Regression: a reply or a backup holding an address the link cannot use (0.0.0.44 after
+// the dialog stored it) was refused whole, so that machine stayed "not connected" and could
+// never be repaired from the program. It is taken now; the program keeps its own address,
+// and the next send gives the machine that address.
+TEST_F(ParamBlockTest, ABlockWhoseOnlyFaultIsItsAddressIsTakenKeepingTheProgramsAddress)
+{
+    CTempDir dir;
+    const ParamBlock good = DecodeParamBlock(SimDefaults().data());
+    for (const DWORD dwBad : {0x2C000000u, 0x00000000u, 0x010000E0u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << dwBad);
+        ParamBlock bad = good;
+        bad.dwMachineIP = dwBad;
+        bad.byPenPressure = 77;
+        bad.dYPulsePerMm = 123.5;
+        const ParamBytes bytes = EncodeParamBlock(bad);
+        EXPECT_EQ(FirstParamNotFitting(bad), -1);
+
+        // From the machine.
+        ResetMachineWorkingValues();
+        g_bMachineConnected = 0;
+        m_sim.SetParamBytes(bytes);
+        m_sim.ClearLog();
+        ASSERT_EQ(ReadMachineParams(), 0);
+        EXPECT_EQ(g_bMachineConnected, 1);
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes);
+        EXPECT_EQ(g_Settings.m_nPenPressure, 77);
+        EXPECT_EQ(g_Settings.m_dYPulsePerMm, 123.5);
+        EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
+        ASSERT_EQ(SendMachineParams(), 0);
+        EXPECT_EQ(DecodeParamBlock(m_sim.GetParamBytes().data()).dwMachineIP, kLoopbackIP);
+        EXPECT_EQ(DecodeParamBlock(m_sim.GetParamBytes().data()).byPenPressure, 77);
+
+        // From a backup of that machine.
+        ResetMachineWorkingValues();
+        WriteTestFile(dir.File("bad-address.mv3"), std::string(bytes.begin(), bytes.end()));
+        ASSERT_EQ(LoadMachineParamFile(dir.File("bad-address.mv3")), ParamFileResult::Loaded);
+        EXPECT_EQ(EncodeParamBlock(GetParamBlock()), bytes);
+        EXPECT_EQ(g_Settings.m_nPenPressure, 77);
+        EXPECT_EQ(g_Settings.m_dwMachineIP, kLoopbackIP);
+    }
+}
+
+// Regression: a scale was refused only outside (0, 32768], so about one random reply in 71
+// was taken as a machine's parameters, with steps per mm like 2.1e-42 and a random address
+// that reached the settings file. No more than one random reply in a million is taken now.
+TEST_F(ParamBlockTest, RandomRepliesAreAlmostNeverTaken)
+{
+    constexpr int kBlocks = 3'000'000;
+    // splitmix64: seeded, and cheap enough for millions of blocks under the sanitizers.
+    std::uint64_t nState = 4107;
+    const auto next = [&nState]
+    {
+        std::uint64_t z = (nState += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    };
+    std::array<std::uint64_t, 8> aWords{};
+    static_assert(sizeof(aWords) >= kParamBlockSize);
+    int nTaken = 0;
+    int nXScaleFits = 0;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+        for (std::uint64_t& w : aWords)
+            w = next();
+        const ParamBlock block = DecodeParamBlock(reinterpret_cast<const BYTE*>(aWords.data()));
+        const int nFirst = FirstParamNotFitting(block);
+        if (nFirst < 0)
+            ++nTaken;
+        if (nFirst != PF_X_PULSE_PER_MM)
+            ++nXScaleFits;
+    }
+    EXPECT_LE(nTaken, kBlocks / 1'000'000);
+    // The blocks are random: one scale alone fits about 15 times in 4096 (a positive double
+    // from 1 up to 32768), so three together about once in 20 million.
+    EXPECT_NEAR(nXScaleFits, kBlocks * 15.0 / 4096, kBlocks * 15.0 / 4096 / 10);
 }
 
 // The working values as one set by field, and the pack of such a set.

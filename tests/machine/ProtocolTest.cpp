@@ -48,10 +48,10 @@ TEST(Protocol, UsableMachineAddresses)
         BYTE a, b, c, d;
         bool bUsable;
     } aCases[] = {
-        {192, 168, 1, 100, true},    {10, 0, 0, 5, true},   {127, 0, 0, 1, true},
-        {169, 254, 3, 4, true},      {0, 0, 0, 0, false},   {0, 1, 2, 3, false},
-        {224, 0, 0, 1, false},       {239, 1, 1, 1, false}, {240, 0, 0, 1, false},
-        {255, 255, 255, 255, false},
+        {192, 168, 1, 100, true}, {10, 0, 0, 5, true},   {127, 0, 0, 1, true},
+        {169, 254, 3, 4, true},   {1, 2, 3, 4, true},    {223, 255, 255, 255, true},
+        {0, 0, 0, 0, false},      {0, 1, 2, 3, false},   {224, 0, 0, 1, false},
+        {239, 1, 1, 1, false},    {240, 0, 0, 1, false}, {255, 255, 255, 255, false},
     };
     for (const Case& c : aCases)
     {
