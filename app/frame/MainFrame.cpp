@@ -117,17 +117,18 @@ private:
     // The dock is as wide as the panel and the scroll bar while it shows.
     void FitWidth()
     {
-        const int nWidth = sizeHint().width();
         updateGeometry();
         // The docked area keeps the width it had until told: after this layout pass, tell it.
+        // The bar may have shown and hidden again by then, and the dock's width may still be
+        // an earlier request's, so the width is taken then and always told.
         QMetaObject::invokeMethod(
             this,
-            [this, nWidth]
+            [this]
             {
                 auto* pDock = qobject_cast<QDockWidget*>(parentWidget());
                 auto* pWindow = pDock ? qobject_cast<QMainWindow*>(pDock->parentWidget()) : nullptr;
-                if (pWindow && !pDock->isFloating() && pDock->width() != nWidth)
-                    pWindow->resizeDocks({pDock}, {nWidth}, Qt::Horizontal);
+                if (pWindow && !pDock->isFloating())
+                    pWindow->resizeDocks({pDock}, {sizeHint().width()}, Qt::Horizontal);
             },
             Qt::QueuedConnection);
     }

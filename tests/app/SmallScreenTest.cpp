@@ -169,6 +169,34 @@ TEST_P(SmallScreenTest, MainWindowWithItsPanelFitsTheScreen)
     doc.SetNotify(nullptr);
 }
 
+// The dock is as wide as the panel, and wider by the scroll bar while the bar shows, whatever
+// heights the window went through. A bar that showed and hid again while the window took its
+// first size once left the dock as wide as with the bar, and the view that much narrower.
+TEST_P(SmallScreenTest, PanelDockIsAsWideAsThePanelAndItsScrollBar)
+{
+    CLanguageScope language(GetParam());
+    g_nMachineState = MS_DISCONNECTED;
+    CTAVIDoc doc;
+    CMainFrame frame(&doc);
+    doc.SetNotify(&frame);
+    frame.resize(1024, 700);
+    frame.show();
+    frame.OnInitialUpdate();
+    const QWidget* pPanel = frame.ControlPanel();
+    const QScrollBar* pBar = PanelScrollArea(frame)->verticalScrollBar();
+    for (const QSize& size : {QSize(1024, 768), QSize(1024, 560), QSize(1024, 740),
+                              QSize(1024, 600), QSize(1280, 1024)})
+    {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ResizeAndSettle(frame, size);
+        const int nPanel = pPanel->sizeHint().expandedTo(pPanel->minimumSize()).width();
+        EXPECT_EQ(frame.ControlPanelDock()->width(),
+                  nPanel + (pBar->isVisible() ? pBar->sizeHint().width() : 0))
+            << "scroll bar " << (pBar->isVisible() ? "shown" : "hidden");
+    }
+    doc.SetNotify(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenTest, ::testing::Values(LANG_CHINESE, LANG_ENGLISH),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return info.param == LANG_CHINESE ? "Chinese" : "English"; });
