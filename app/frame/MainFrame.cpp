@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -158,7 +160,8 @@ CMainFrame::CMainFrame(CTAVIDoc* pDoc)
     CreateBars();
     CreateClient();
     m_pActions->BuildMenuBar(menuBar());
-    resize(1024, 700);
+    // A window nothing maximises (no window manager) keeps this size: it must fit the screen.
+    FitNormalGeometry(screen()->availableGeometry());
 
     g_Settings.m_bExiting = FALSE;
     g_pMainFrame = this;
@@ -238,6 +241,23 @@ CDrawing& CMainFrame::Drawing()
 void CMainFrame::SetDialogService(std::unique_ptr<IDialogService> pDialogs)
 {
     m_pDialogs = std::move(pDialogs);
+}
+
+void CMainFrame::FitNormalGeometry(const QRect& rcArea)
+{
+    // The frame around the window is the window system's; it is known once the window shows.
+    const QRect rcOuter = frameGeometry();
+    const QRect rcInner = geometry();
+    const QMargins frame(rcInner.left() - rcOuter.left(), rcInner.top() - rcOuter.top(),
+                         rcOuter.right() - rcInner.right(), rcOuter.bottom() - rcInner.bottom());
+    const QSize size = QSize(kNormalWidth, kNormalHeight)
+                           .boundedTo(rcArea.marginsRemoved(frame).size())
+                           .expandedTo(minimumSize());
+    resize(size);
+    // Centred in the area; a window larger than the area keeps its top left corner in it.
+    const QSize sizeOuter = size.grownBy(frame);
+    move(rcArea.left() + std::max(0, (rcArea.width() - sizeOuter.width()) / 2),
+         rcArea.top() + std::max(0, (rcArea.height() - sizeOuter.height()) / 2));
 }
 
 void CMainFrame::OnInitialUpdate()
