@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -117,17 +119,18 @@ private:
     // The dock is as wide as the panel and the scroll bar while it shows.
     void FitWidth()
     {
-        const int nWidth = sizeHint().width();
         updateGeometry();
         // The docked area keeps the width it had until told: after this layout pass, tell it.
+        // The bar may have shown and hidden again by then, and the dock's width may still be
+        // an earlier request's, so the width is taken then and always told.
         QMetaObject::invokeMethod(
             this,
-            [this, nWidth]
+            [this]
             {
                 auto* pDock = qobject_cast<QDockWidget*>(parentWidget());
                 auto* pWindow = pDock ? qobject_cast<QMainWindow*>(pDock->parentWidget()) : nullptr;
-                if (pWindow && !pDock->isFloating() && pDock->width() != nWidth)
-                    pWindow->resizeDocks({pDock}, {nWidth}, Qt::Horizontal);
+                if (pWindow && !pDock->isFloating())
+                    pWindow->resizeDocks({pDock}, {sizeHint().width()}, Qt::Horizontal);
             },
             Qt::QueuedConnection);
     }
@@ -157,7 +160,8 @@ CMainFrame::CMainFrame(CTAVIDoc* pDoc)
     CreateBars();
     CreateClient();
     m_pActions->BuildMenuBar(menuBar());
-    resize(1024, 700);
+    // A window nothing maximises (no window manager) keeps this size: it must fit the screen.
+    FitNormalGeometry(screen()->availableGeometry());
 
     g_Settings.m_bExiting = FALSE;
     g_pMainFrame = this;
@@ -237,6 +241,23 @@ CDrawing& CMainFrame::Drawing()
 void CMainFrame::SetDialogService(std::unique_ptr<IDialogService> pDialogs)
 {
     m_pDialogs = std::move(pDialogs);
+}
+
+void CMainFrame::FitNormalGeometry(const QRect& rcArea)
+{
+    // The frame around the window is the window system's; it is known once the window shows.
+    const QRect rcOuter = frameGeometry();
+    const QRect rcInner = geometry();
+    const QMargins frame(rcInner.left() - rcOuter.left(), rcInner.top() - rcOuter.top(),
+                         rcOuter.right() - rcInner.right(), rcOuter.bottom() - rcInner.bottom());
+    const QSize size = QSize(kNormalWidth, kNormalHeight)
+                           .boundedTo(rcArea.marginsRemoved(frame).size())
+                           .expandedTo(minimumSize());
+    resize(size);
+    // Centred in the area; a window larger than the area keeps its top left corner in it.
+    const QSize sizeOuter = size.grownBy(frame);
+    move(rcArea.left() + std::max(0, (rcArea.width() - sizeOuter.width()) / 2),
+         rcArea.top() + std::max(0, (rcArea.height() - sizeOuter.height()) / 2));
 }
 
 void CMainFrame::OnInitialUpdate()

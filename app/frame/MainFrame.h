@@ -35,6 +35,9 @@ class CMainFrame : public QMainWindow, public CDocNotify, public IFrameEvents
 public:
     // Height of the piece-list strip above the view.
     static constexpr int kListStripHeight = 96;
+    // The window's size when nothing maximises it, where the screen has room.
+    static constexpr int kNormalWidth = 1024;
+    static constexpr int kNormalHeight = 700;
 
     // Builds the window around the document, publishes it in g_pMainFrame and starts the
     // status-poll thread.
@@ -61,6 +64,11 @@ public:
 
     // The private messages; workers send through it.
     CFrameEventPort& EventPort() { return m_eventPort; }
+
+    // Gives the window its normal size and place inside rcArea, the free area of a screen:
+    // its design size where the area has room, never more than the area less the frame the
+    // window system draws around it (once known), and placed inside the area.
+    void FitNormalGeometry(const QRect& rcArea);
 
     // After the document is ready: the view fits the table and draws the page.
     void OnInitialUpdate();

@@ -38,6 +38,13 @@ namespace
 constexpr int kWheelStep = 120;
 // Overlay rectangles are worked out on coordinates kept this near the window.
 constexpr int kNear = 1 << 20;
+// Pixels of the view the fitted table leaves to what is drawn around it. Across: the left
+// ruler and the frame before the table, which starts 80 pixels in, and after it the frame
+// (20 pixels) and the last bottom-ruler label, which reaches past the table's far edge by
+// its width less 12. Down: the page label and the frame above, the frame and the bottom
+// ruler below.
+constexpr int kFitRoomX = 80 + 40;
+constexpr int kFitRoomY = 70 + 50;
 
 int ClampInt(long long v)
 {
@@ -242,9 +249,9 @@ void CTAVIView::FitTable()
     s.m_nClientH = H;
     s.m_nScrollX = 0;
     s.m_nScrollY = 0;
-    const double sx = static_cast<double>(W - 80) /
+    const double sx = static_cast<double>(W - kFitRoomX) /
                       static_cast<double>(static_cast<long long>(s.m_nDispSizeX) * 40);
-    const double sy = static_cast<double>(H - 120) /
+    const double sy = static_cast<double>(H - kFitRoomY) /
                       static_cast<double>(static_cast<long long>(s.m_nDispSizeY) * 40);
     const double dScale = sx < sy ? sx : sy;
     // A window smaller than the margins or a table without size has no scale of its own;

@@ -6,11 +6,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/Splash.h"
 #include "app/commands/CommandActions.h"
@@ -82,6 +86,36 @@ inline std::unique_ptr<CCurve> MakeCurve(const std::vector<CPoint>& pts, int nTo
 inline std::vector<CPoint> SquarePts(int x, int y, int s)
 {
     return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}};
+}
+
+// The scroll area that holds the control panel in its dock.
+inline QScrollArea* PanelScrollArea(const CMainFrame& frame)
+{
+    return qobject_cast<QScrollArea*>(frame.ControlPanelDock()->widget());
+}
+
+// Lets a shown window take a new size and its layout come to rest: the dock follows the
+// panel's scroll bar a pass after the bar shows or hides.
+inline void ResizeAndSettle(CMainFrame& frame, const QSize& size)
+{
+    frame.resize(size);
+    ASSERT_TRUE(PumpUntil([&] { return frame.size() == size; }));
+    const auto state = [&]
+    {
+        return std::make_tuple(frame.MainView()->geometry(), frame.ControlPanelDock()->geometry(),
+                               PanelScrollArea(frame)->verticalScrollBar()->isVisible());
+    };
+    auto before = state();
+    int nQuiet = 0;
+    for (int i = 0; i < 100 && nQuiet < 3; ++i)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const auto now = state();
+        nQuiet = now == before ? nQuiet + 1 : 0;
+        before = now;
+    }
+    ASSERT_EQ(nQuiet, 3) << "the layout does not come to rest";
 }
 
 class FrameTest : public ::testing::Test

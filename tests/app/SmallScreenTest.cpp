@@ -1,11 +1,14 @@
 // A 1024×768 screen in both languages: the main window with its control panel, tool bar and
 // status bar, and every dialog, fit the screen left by a desktop panel and the window
-// frame, every control lies inside it, and no text is cut.
+// frame, every control lies inside it, and no text is cut. On a 1024×600 screen the first
+// window fits the screen and the panel scrolls to each of its controls.
 #include <string>
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 
 #include "tests/app/DialogTable.h"
@@ -80,10 +83,19 @@ bool HasShownChild(const QWidget* pWidget)
     return false;
 }
 
+// How the controls inside a scroll area are looked at.
+enum class EScroll
+{
+    // As they lie: the content must fit the area's viewport whole.
+    None,
+    // Each scrolled into view first: the content may be taller than the viewport.
+    ToEach,
+};
+
 // Every shown control of pTop (windows of their own aside) lies inside its parent and
-// inside rcArea on the screen, and its text fits. In a scroll area's content each control
-// is scrolled into view first and must then be whole inside the area's viewport.
-void ExpectControlsInside(QWidget* pTop, const QRect& rcArea)
+// inside rcArea on the screen, and its text fits. A control in a scroll area's content must
+// also be whole inside the area's viewport, as it lies or once scrolled into view.
+void ExpectControlsInside(QWidget* pTop, const QRect& rcArea, EScroll scroll = EScroll::None)
 {
     for (QWidget* pWidget : pTop->findChildren<QWidget*>())
     {
@@ -92,13 +104,13 @@ void ExpectControlsInside(QWidget* pTop, const QRect& rcArea)
         SCOPED_TRACE(Describe(pWidget));
         ExpectTextFits(pWidget);
         QRect rcVisible = rcArea;
-        if (QScrollArea* pScroll = ScrollAreaOf(pWidget, pTop))
+        QScrollArea* pScroll = ScrollAreaOf(pWidget, pTop);
+        if (pScroll && scroll == EScroll::ToEach)
         {
             // A group taller than the viewport is seen a part at a time; its controls count.
             if (HasShownChild(pWidget))
                 continue;
             pScroll->ensureWidgetVisible(pWidget, 0, 0);
-            rcVisible &= GlobalRect(pScroll->viewport());
         }
         else
         {
@@ -108,6 +120,8 @@ void ExpectControlsInside(QWidget* pTop, const QRect& rcArea)
                 << "x" << pWidget->height() << " in " << pParent->width() << "x"
                 << pParent->height();
         }
+        if (pScroll)
+            rcVisible &= GlobalRect(pScroll->viewport());
         const QRect rc = GlobalRect(pWidget);
         EXPECT_TRUE(rcVisible.contains(rc))
             << "at " << rc.x() << "," << rc.y() << " size " << rc.width() << "x" << rc.height();
@@ -159,12 +173,84 @@ TEST_P(SmallScreenTest, MainWindowWithItsPanelFitsTheScreen)
     EXPECT_LE(frame.minimumSizeHint().height(), kClientArea.height());
     EXPECT_LE(frame.minimumSizeHint().width(), kClientArea.width());
     EXPECT_EQ(frame.size(), kClientArea.size());
+    // The whole panel fits: no scroll bar, and nothing of it is looked at scrolled.
+    EXPECT_FALSE(PanelScrollArea(frame)->verticalScrollBar()->isVisible());
     ExpectControlsInside(&frame, kClientArea);
     // The parts a user works with the whole time are on the screen without scrolling.
     const QWidget* const aParts[] = {frame.statusBar(), frame.MainView(), frame.ListView()};
     for (const QWidget* pPart : aParts)
     {
         EXPECT_TRUE(kClientArea.contains(GlobalRect(pPart))) << Describe(pPart);
+    }
+    doc.SetNotify(nullptr);
+}
+
+// The first window on a screen lower than the window's design size, with nothing to maximise
+// it (no window manager): the window lies inside the screen's free area, the panel shows its
+// scroll bar, and every control of the panel (SP6, SP7, GO at its bottom too) and the status
+// bar can be reached on the screen.
+TEST_P(SmallScreenTest, FirstWindowFitsTheScreenItOpensOn)
+{
+    CLanguageScope language(GetParam());
+    g_nMachineState = MS_DISCONNECTED;
+    CTAVIDoc doc;
+    CMainFrame frame(&doc);
+    doc.SetNotify(&frame);
+    // As made: the design size where the screen it opens on has room, and inside its free
+    // area.
+    const QRect rcScreen = frame.screen()->availableGeometry();
+    const QSize sizeWanted = QSize(1024, 700).boundedTo(rcScreen.size());
+    EXPECT_EQ(frame.width(), sizeWanted.width());
+    EXPECT_EQ(frame.height(), sizeWanted.height());
+    EXPECT_TRUE(rcScreen.contains(frame.geometry()))
+        << "at " << frame.x() << "," << frame.y() << " on a screen of " << rcScreen.width() << "x"
+        << rcScreen.height();
+
+    // The same for the free area of a 1024×600 screen (the test platform's screen is of
+    // another size). The window is shown first, so that the frame the platform draws around
+    // it is known.
+    const QRect rcSmall(0, 0, 1024, 600);
+    frame.show();
+    frame.OnInitialUpdate();
+    frame.FitNormalGeometry(rcSmall);
+    EXPECT_TRUE(PumpUntil([&] { return rcSmall.contains(frame.frameGeometry()); }));
+    ResizeAndSettle(frame, frame.size());
+    EXPECT_FALSE(frame.isMaximized());
+    EXPECT_TRUE(PanelScrollArea(frame)->verticalScrollBar()->isVisible());
+    ExpectControlsInside(frame.ControlPanelDock(), rcSmall, EScroll::ToEach);
+    const QWidget* const aParts[] = {frame.statusBar(), frame.MainView(), frame.ListView(),
+                                     &frame.TopBar()};
+    for (const QWidget* pPart : aParts)
+    {
+        EXPECT_TRUE(rcSmall.contains(GlobalRect(pPart))) << Describe(pPart);
+    }
+    doc.SetNotify(nullptr);
+}
+
+// The dock is as wide as the panel, and wider by the scroll bar while the bar shows, whatever
+// heights the window went through. A bar that showed and hid again while the window took its
+// first size once left the dock as wide as with the bar, and the view that much narrower.
+TEST_P(SmallScreenTest, PanelDockIsAsWideAsThePanelAndItsScrollBar)
+{
+    CLanguageScope language(GetParam());
+    g_nMachineState = MS_DISCONNECTED;
+    CTAVIDoc doc;
+    CMainFrame frame(&doc);
+    doc.SetNotify(&frame);
+    frame.resize(1024, 700);
+    frame.show();
+    frame.OnInitialUpdate();
+    const QWidget* pPanel = frame.ControlPanel();
+    const QScrollBar* pBar = PanelScrollArea(frame)->verticalScrollBar();
+    for (const QSize& size : {QSize(1024, 768), QSize(1024, 560), QSize(1024, 740),
+                              QSize(1024, 600), QSize(1280, 1024)})
+    {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ResizeAndSettle(frame, size);
+        const int nPanel = pPanel->sizeHint().expandedTo(pPanel->minimumSize()).width();
+        EXPECT_EQ(frame.ControlPanelDock()->width(),
+                  nPanel + (pBar->isVisible() ? pBar->sizeHint().width() : 0))
+            << "scroll bar " << (pBar->isVisible() ? "shown" : "hidden");
     }
     doc.SetNotify(nullptr);
 }

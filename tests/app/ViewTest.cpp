@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+#include <QFontMetrics>
+
+#include "app/commands/CommandIds.h"
 #include "app/tools/ViewTools.h"
+#include "app/view/QtDC.h"
 #include "app/view/Simulation.h"
 #include "app/view/TAVIView.h"
 #include "document/TAVIDoc.h"
@@ -15,6 +20,8 @@
 #include "geometry/MachineSegment.h"
 #include "platform/RecordingDC.h"
 #include "tests/app/AppTestUtil.h"
+#include "tests/app/DialogTable.h"
+#include "tests/app/FrameTestUtil.h"
 
 namespace
 {
@@ -65,14 +72,15 @@ protected:
 
 TEST_F(ViewTest, FitTakesTheSmallerScaleAndResetsThePan)
 {
-    // (1080 − 80) / 60000 against (720 − 120) / 40000.
+    // (1080 − 120) / 60000 against (720 − 120) / 40000.
     EXPECT_DOUBLE_EQ(g_Settings.m_dScale, 600.0 / 40000.0);
     EXPECT_EQ(g_Settings.m_nClientW, 1080);
     EXPECT_EQ(g_Settings.m_nClientH, 720);
     g_Settings.m_nScrollX = 33;
     g_Settings.m_nScrollY = -7;
     ShowAt(600, 720);
-    EXPECT_DOUBLE_EQ(g_Settings.m_dScale, 520.0 / 60000.0);
+    // The width leaves 40 pixels right of the table for its frame and the last ruler label.
+    EXPECT_DOUBLE_EQ(g_Settings.m_dScale, 480.0 / 60000.0);
     EXPECT_EQ(g_Settings.m_nScrollX, 0);
     EXPECT_EQ(g_Settings.m_nScrollY, 0);
 }
@@ -451,4 +459,90 @@ TEST_F(ViewTest, MarkerLineIsDrawnOverTheShownPage)
     m_view.Redraw();
     EXPECT_NE(Px(m_view.BackBuffer(), WorldToScreen(6000, 4000)), 0x00FFFFu);
 }
+
+// Zoom all in the main window: whatever room the panel (in either language, on either side),
+// the strip and the bars leave the view, the table with its frame, page label and rulers is
+// drawn whole inside the view, and the table takes the room there is.
+class ZoomAllTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        CSplashWnd::EnableSplash(FALSE);
+        g_Settings.m_nDispSizeX = 1500;
+        g_Settings.m_nDispSizeY = 1000;
+        g_nMachineState = MS_DISCONNECTED;
+    }
+    void TearDown() override { FlushDeletes(); }
+
+    CSettingsScope m_scope;
+    CMessageBoxRecorder m_messages;
+};
+
+TEST_P(ZoomAllTest, ShowsTheWholeTableWithItsMarginAtEveryWindowSize)
+{
+    CLanguageScope language(GetParam());
+    CTAVIDoc doc;
+    CMainFrame frame(&doc);
+    doc.SetNotify(&frame);
+    frame.show();
+    frame.OnInitialUpdate();
+    CTAVIView* pView = frame.MainView();
+    const QFontMetrics fm(CQtDC::DefaultFont());
+    for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+    {
+        if (frame.dockWidgetArea(frame.ControlPanelDock()) != area)
+            frame.addDockWidget(area, frame.ControlPanelDock());
+        for (const QSize& size : {QSize(1024, 768), QSize(1024, 600), QSize(1280, 1024),
+                                  QSize(1920, 1080), QSize(640, 1000)})
+        {
+            SCOPED_TRACE(testing::Message() << (area == Qt::LeftDockWidgetArea ? "left " : "right ")
+                                            << size.width() << "x" << size.height());
+            ResizeAndSettle(frame, size);
+            // Moved away first, so that zoom all has something to put back.
+            pView->ZoomIn(10, 10);
+            ASSERT_TRUE(frame.Router().Execute(ID_ZOOM_ALL));
+            const int W = pView->width();
+            const int H = pView->height();
+            EXPECT_EQ(g_Settings.m_nClientW, W);
+            EXPECT_EQ(g_Settings.m_nClientH, H);
+
+            // Inside the view's own one-pixel border.
+            const QRect rcInside(1, 1, W - 2, H - 2);
+            CRecordingDC dc;
+            pView->DrawBackground(&dc);
+            const auto aRects = dc.CallsOf(Op::Rectangle);
+            ASSERT_EQ(aRects.size(), 2u);
+            // The frame 20 pixels around the table; its far side is the 1500 mm edge.
+            const std::vector<CPoint>& frameBox = aRects[1].pts;
+            const QRect rcFrame(QPoint(frameBox[0].x, frameBox[1].y),
+                                QPoint(frameBox[1].x - 1, frameBox[0].y - 1));
+            EXPECT_TRUE(rcInside.contains(rcFrame))
+                << "frame " << rcFrame.left() << "," << rcFrame.top() << " to " << rcFrame.right()
+                << "," << rcFrame.bottom() << " in " << W << "x" << H;
+            const CPoint ptFar = WorldToScreen(60000, 40000);
+            EXPECT_LT(ptFar.x + 20, W - 1);
+            for (const auto& call : dc.CallsOf(Op::TextOut))
+            {
+                const QString str = QString::fromStdString(call.strText);
+                const QRect rcText(call.pts[0].x, call.pts[0].y, fm.horizontalAdvance(str),
+                                   fm.height());
+                EXPECT_TRUE(rcInside.contains(rcText))
+                    << "\"" << call.strText << "\" at " << rcText.left() << "," << rcText.top()
+                    << " to " << rcText.right() << "," << rcText.bottom() << " in " << W << "x"
+                    << H;
+            }
+            // The table fills the room left by the rulers in one direction.
+            const CPoint ptOrigin = WorldToScreen(0, 0);
+            EXPECT_TRUE(ptFar.x - ptOrigin.x >= W - 121 || ptOrigin.y - ptFar.y >= H - 121)
+                << ptFar.x - ptOrigin.x << " of " << W << ", " << ptOrigin.y - ptFar.y << " of "
+                << H;
+        }
+    }
+    doc.SetNotify(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ZoomAllTest, ::testing::Values(LANG_CHINESE, LANG_ENGLISH),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == LANG_CHINESE ? "Chinese" : "English"; });
 } // namespace
