@@ -131,6 +131,9 @@ void CTAVIDoc::Serialize(CArchive& ar)
         g_strTag = strOldTag;
         throw;
     }
+    // A save writes the mode word as 0 and the program-wide tag into every curve.
+    if (rec.nMode != 0 || !ar.StringsReadAre(g_strTag))
+        ar.NoteNotAsStored();
     m_nCurPage = rec.nCurPage;
     m_nMode = rec.nMode;
     // The old contents die with rec.
@@ -200,12 +203,14 @@ BOOL CTAVIDoc::OnOpenDocument(const std::string& strPath)
         return FALSE;
     }
     DeleteContents();
+    bool bAsStored = false;
     if (!strBytes.empty())
     {
         try
         {
             CArchive ar(strBytes);
             Serialize(ar);
+            bAsStored = ar.IsAsStored();
         }
         catch (const CArchiveException&)
         {
@@ -219,7 +224,18 @@ BOOL CTAVIDoc::OnOpenDocument(const std::string& strPath)
             return FALSE;
         }
     }
-    StartUndoList();
+    // The undo list starts at the project as opened. A file that is what a save writes
+    // is that snapshot already; any other goes before the project is written again, so
+    // that the two are never held at once.
+    std::string strSnapshot;
+    if (bAsStored)
+        strSnapshot = std::move(strBytes);
+    else
+    {
+        std::string().swap(strBytes);
+        strSnapshot = SaveToBytes();
+    }
+    StartUndoList(std::move(strSnapshot));
     SetModifiedFlag(FALSE);
     return TRUE;
 }
