@@ -10,7 +10,10 @@
 #include "DocTestUtil.h"
 #include "support/TempDir.h"
 
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace
 {
@@ -405,4 +408,55 @@ TEST_F(UndoTest, OpenHoldsTheFileOrItsSnapshotNeverBoth)
     }
 }
 
+// Running out of memory while the file is read or while its snapshot is taken fails the
+// open as a file that does not read does: the message, and a new project with only its
+// own snapshot and the program's tag as before.
+TEST_F(UndoTest, RunningOutOfMemoryWhileOpeningFailsTheOpen)
+{
+    const std::string strSaved = SavedDrillProject(20000, "ABCD");
+    std::string strMode = strSaved;
+    strMode[4] = static_cast<char>(MODE_SEL_PIECE);
+    struct Case
+    {
+        const char* pszName;
+        const std::string& strBytes;
+        int nFailAt; // the large block that fails
+        int nLanguage;
+        const char* pszMessage;
+    };
+    const Case cases[] = {
+        {"reading", strSaved, 1, LANG_CHINESE, "打开文档失败。"},
+        {"reading a file not as saved", strMode, 1, LANG_ENGLISH, "Failed to open document."},
+        {"taking the snapshot", strMode, 2, LANG_CHINESE, "打开文档失败。"},
+        {"taking the snapshot in English", strMode, 2, LANG_ENGLISH, "Failed to open document."},
+    };
+    CTempDir dir;
+    const std::string strPath = dir.File("large.mprj3");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        WriteTestFile(strPath, c.strBytes);
+        g_Settings.m_nLanguage = c.nLanguage;
+        m_messages.Clear();
+        CNotifyRecorder notify;
+        CTAVIDoc doc;
+        doc.SetNotify(&notify);
+        Edit(doc, 1);
+        BOOL bOpened = TRUE;
+        {
+            CAllocationProbe probe(c.strBytes.size() / 2, c.nFailAt);
+            EXPECT_NO_THROW(bOpened = doc.OpenDocumentFile(strPath));
+            EXPECT_EQ(probe.Requests(), c.nFailAt);
+        }
+        EXPECT_FALSE(bOpened);
+        EXPECT_THAT(m_messages.Texts(), ElementsAre(c.pszMessage));
+        EXPECT_EQ(CountObjects(doc), 0u);
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_EQ(g_strTag, "TKSN");
+        EXPECT_THAT(notify.m_aCalls, Each(Not(StartsWith("AddToRecentFileList"))));
+        // Compared whole: a failure would print the bytes of the project.
+        EXPECT_TRUE(g_arrUndo == std::vector<std::string>{doc.SaveToBytes()});
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
 } // namespace
