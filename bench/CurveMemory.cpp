@@ -8,9 +8,11 @@
 // BM_ProjectMemory: a project saved to a file and opened into a new document; "ratio" is
 // the heap the opened project holds (the document and the undo list) over the file's size,
 // "peak_ratio" the most the heap held while opening (the whole file read into memory
-// included) over the file's size.
+// included) over the file's size, and "open_ms" the time the open took (the document's
+// construction and destruction around it not counted).
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -173,7 +175,7 @@ void BM_ProjectMemory(benchmark::State& state)
     const double dFileBytes = static_cast<double>(strBytes.size());
     strBytes = std::string();
     CMessageBoxRecorder messages;
-    double dHeld = 0.0, dPeak = 0.0;
+    double dHeld = 0.0, dPeak = 0.0, dOpenMs = 0.0;
     for (auto _ : state)
     {
         CTAVIDoc doc;
@@ -183,11 +185,15 @@ void BM_ProjectMemory(benchmark::State& state)
         g_arrUndo.shrink_to_fit();
         const double dStart = HeapInUse();
         const double dNewStart = ResetNewPeak();
+        const auto tStart = std::chrono::steady_clock::now();
         if (!doc.OnOpenDocument(strPath))
         {
             state.SkipWithError("the project did not load");
             break;
         }
+        dOpenMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart)
+                .count();
         dHeld = HeapInUse() - dStart;
         // The peak above what the heap held before, as operator new's blocks saw it, and at
         // least what the document holds now.
@@ -199,6 +205,7 @@ void BM_ProjectMemory(benchmark::State& state)
     state.counters["ratio"] = dHeld / dFileBytes;
     state.counters["peak_MB"] = dPeak / 1e6;
     state.counters["peak_ratio"] = dPeak / dFileBytes;
+    state.counters["open_ms"] = dOpenMs;
 }
 BENCHMARK(BM_ProjectMemory)
     ->Args({1000000, 1}) // drill holes: the record is mostly fixed fields

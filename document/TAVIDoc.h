@@ -108,6 +108,8 @@ public:
     // The list starts again with the project as it is now as its only snapshot, so that
     // undo never goes past it; the modified flag is left alone. New and Open call it.
     void StartUndoList();
+    // The same with the snapshot given: the bytes a save of the project would write now.
+    void StartUndoList(std::string strSnapshot);
     void RestoreUndoSnapshot(BOOL bUndo);
     void OnEditUndo();
     void OnEditRedo();

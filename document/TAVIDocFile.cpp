@@ -131,6 +131,9 @@ void CTAVIDoc::Serialize(CArchive& ar)
         g_strTag = strOldTag;
         throw;
     }
+    // A save writes the mode word as 0 and the program-wide tag into every curve.
+    if (rec.nMode != 0 || !ar.StringsReadAre(g_strTag))
+        ar.NoteNotAsStored();
     m_nCurPage = rec.nCurPage;
     m_nMode = rec.nMode;
     // The old contents die with rec.
@@ -193,33 +196,53 @@ BOOL CTAVIDoc::OnOpenDocument(const std::string& strPath)
 {
     const std::string strOpenFailed =
         ChooseText(Language(), "打开文档失败。", "Failed to open document.");
-    std::string strBytes;
-    if (!ReadWholeFile(strPath, strBytes, kMaxProjectBytes))
+    const std::string strOldTag = g_strTag;
+    try
     {
-        AfxMessageBox(strOpenFailed, MB_OK | MB_ICONERROR);
-        return FALSE;
-    }
-    DeleteContents();
-    if (!strBytes.empty())
-    {
-        try
-        {
-            CArchive ar(strBytes);
-            Serialize(ar);
-        }
-        catch (const CArchiveException&)
-        {
-            AfxMessageBox(ChooseText(Language(), "意外的文件格式。", "Unexpected file format."),
-                          MB_OK | MB_ICONERROR);
-            return FALSE;
-        }
-        catch (const std::bad_alloc&)
+        std::string strBytes;
+        if (!ReadWholeFile(strPath, strBytes, kMaxProjectBytes))
         {
             AfxMessageBox(strOpenFailed, MB_OK | MB_ICONERROR);
             return FALSE;
         }
+        DeleteContents();
+        bool bAsStored = false;
+        if (!strBytes.empty())
+        {
+            try
+            {
+                CArchive ar(strBytes);
+                Serialize(ar);
+                bAsStored = ar.IsAsStored();
+            }
+            catch (const CArchiveException&)
+            {
+                AfxMessageBox(ChooseText(Language(), "意外的文件格式。", "Unexpected file format."),
+                              MB_OK | MB_ICONERROR);
+                return FALSE;
+            }
+        }
+        // The undo list starts at the project as opened. A file that is what a save writes
+        // is that snapshot already; any other goes before the project is written again, so
+        // that the two are never held at once.
+        std::string strSnapshot;
+        if (bAsStored)
+            strSnapshot = std::move(strBytes);
+        else
+        {
+            std::string().swap(strBytes);
+            strSnapshot = SaveToBytes();
+        }
+        StartUndoList(std::move(strSnapshot));
     }
-    StartUndoList();
+    catch (const std::bad_alloc&)
+    {
+        // As for a file that does not read: the project read so far goes with the new one
+        // the caller starts, and so does its tag.
+        g_strTag = strOldTag;
+        AfxMessageBox(strOpenFailed, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
     SetModifiedFlag(FALSE);
     return TRUE;
 }

@@ -30,10 +30,17 @@ void CTAVIDoc::SaveUndoSnapshot()
 
 void CTAVIDoc::StartUndoList()
 {
+    StartUndoList(SaveToBytes());
+}
+
+void CTAVIDoc::StartUndoList(std::string strSnapshot)
+{
     // The snapshots of the project before must not reach this one: an undo would load
     // another project under this one's name, and a save would write it over this file.
-    g_arrUndo.clear();
-    g_arrUndo.push_back(SaveToBytes());
+    // The new list is made first, so that running out of memory leaves the old one.
+    std::vector<std::string> arrUndo;
+    arrUndo.push_back(std::move(strSnapshot));
+    g_arrUndo.swap(arrUndo);
     g_nUndoPos = 0;
 }
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the project loader. A project that loads must save and load
-// again to the same bytes; a refused one must leave the document as it was.
+// again to the same bytes, and save to the bytes read when the reader says they are what a
+// save writes; a refused one must leave the document as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const std::string_view bytes(reinterpret_cast<const char*>(pData), nSize);
     const std::string strBefore = doc.SaveToBytes();
     const std::string strTagBefore = g_strTag;
+    bool bAsStored = false;
     try
     {
         CArchive ar(bytes);
         doc.Serialize(ar);
+        bAsStored = ar.IsAsStored();
     }
     catch (const CArchiveException&)
     {
@@ -31,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
 
     const std::string strSaved = doc.SaveToBytes();
+    // Bytes the reader takes for a save's are kept as the project's undo snapshot.
+    if (bAsStored && strSaved != bytes)
+        std::abort();
     CTAVIDoc& again = *s_pAgain;
     try
     {

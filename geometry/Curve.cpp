@@ -214,7 +214,8 @@ void CCurve::Serialize(CArchive& ar)
     m_nMinY = nMinY;
     m_aPts.swap(pts);
     // A loaded curve carries no compensation: its path is not stored.
-    (void)nComp;
+    if (nComp != COMP_NONE)
+        ar.NoteNotAsStored();
     m_nComp = COMP_NONE;
 }
 

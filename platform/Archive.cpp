@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -299,11 +300,17 @@ std::size_t CArchive::ReadStringLength(bool bInsideWide, bool& bWide)
         return ReadStringLength(true, bWide);
     }
     if (w < 0xFFFE)
+    {
+        if (w < 0xFF)
+            m_bAsStored = false;
         return w;
+    }
     DWORD dw = 0;
     *this >> dw;
     if (dw == 0xFFFFFFFFu)
         throw CArchiveException(CArchiveException::badCount, "string length beyond 4 GiB");
+    if (dw < 0xFFFE)
+        m_bAsStored = false;
     return dw;
 }
 
@@ -317,8 +324,18 @@ CArchive& CArchive::operator>>(CStoredString& str)
         throw CArchiveException(CArchiveException::badCount,
                                 "string of " + std::to_string(nLen) + " characters with only " +
                                     std::to_string(BytesLeft()) + " bytes left");
+    const std::string_view stored = m_data.substr(m_nPos, nLen * nUnit);
+    if (bWide)
+        m_bAsStored = false; // storing writes the code-page form
+    if (!m_bStringRead)
+    {
+        m_strFirstString = stored;
+        m_bStringRead = true;
+    }
+    else if (stored != m_strFirstString)
+        m_bStringsAlike = false;
     str.bWide = bWide;
-    str.strBytes.assign(m_data.substr(m_nPos, nLen * nUnit));
+    str.strBytes.assign(stored);
     m_nPos += nLen * nUnit;
     return *this;
 }
@@ -365,6 +382,8 @@ std::size_t CArchive::ReadCount(std::size_t nMinItemBytes)
         DWORD dw = 0;
         *this >> dw;
         nCount = dw;
+        if (nCount < 0xFFFF)
+            m_bAsStored = false;
     }
     if (nMinItemBytes == 0)
         nMinItemBytes = 1;
@@ -545,6 +564,14 @@ const CRuntimeClass* CArchive::ReadClassDescription(const CRuntimeClass* pClassR
                                 "class " + Printable(strName) + " stored with schema " +
                                     std::to_string(wSchema) + ", expected " +
                                     std::to_string(pClass->m_wSchema));
+    if (m_bAsStored)
+    {
+        // Storing describes a class once and tags its later objects with its index.
+        if (std::find(m_aDescribed.begin(), m_aDescribed.end(), pClass) != m_aDescribed.end())
+            m_bAsStored = false;
+        else
+            m_aDescribed.push_back(pClass);
+    }
     m_aLoadMap.push_back({pClass, true});
     return pClass;
 }
@@ -556,7 +583,11 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* pClassRefRequ
     *this >> wTag;
     DWORD dwTag = 0;
     if (wTag == wBigObjectTag)
+    {
         *this >> dwTag;
+        if ((dwTag & ~dwBigClassTag) < wBigObjectTag)
+            m_bAsStored = false;
+    }
     else
         dwTag = (static_cast<DWORD>(wTag & wClassTag) << 16) | (wTag & ~wClassTag & 0xFFFFu);
 

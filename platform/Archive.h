@@ -97,6 +97,17 @@ public:
     std::size_t GetPosition() const { return m_nPos; }
     std::size_t BytesLeft() const { return m_data.size() - m_nPos; }
     bool IsAtEnd() const { return m_nPos == m_data.size(); }
+    // Loading: whether storing what was read would write the bytes read so far. A count,
+    // string length or tag in a longer form than storing writes, a wide string, a class
+    // described again, or a field its record notes (NoteNotAsStored) makes it false.
+    bool IsAsStored() const { return m_bAsStored; }
+    // Loading: for a record that writes a field otherwise than it was read.
+    void NoteNotAsStored() { m_bAsStored = false; }
+    // Loading: whether every string read so far had the stored bytes str.
+    bool StringsReadAre(std::string_view str) const
+    {
+        return !m_bStringRead || (m_bStringsAlike && m_strFirstString == str);
+    }
 
     // Numbers, little-endian. BOOL is int and UINT is DWORD, so they use these overloads.
     CArchive& operator<<(BYTE by);
@@ -266,4 +277,10 @@ private:
     };
     std::vector<LoadEntry> m_aLoadMap; // entry 0 is the null tag
     int m_nDepth = 0;
+    bool m_bAsStored = true;
+    // The classes described so far, while each was described once.
+    std::vector<const CRuntimeClass*> m_aDescribed;
+    std::string_view m_strFirstString;
+    bool m_bStringRead = false;
+    bool m_bStringsAlike = true;
 };
