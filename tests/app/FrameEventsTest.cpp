@@ -80,8 +80,9 @@ TEST_F(FrameEventsTest, AWorkerWaitsUntilTheWindowHandledItsMessage)
     Doc().m_nMode = MODE_SEL_CURVE;
 
     CSender sender(Frame().EventPort(), WM_SELECT_MODE, 2);
-    // Nothing happens while the user-interface thread is busy elsewhere.
-    std::this_thread::sleep_for(50ms);
+    // Nothing happens while the user-interface thread is busy elsewhere: the worker is
+    // blocked on its message, however long its thread took to start.
+    ASSERT_TRUE(WaitWithoutEvents([&] { return Frame().EventPort().IsWaiting(sender.Id()); }));
     EXPECT_FALSE(sender.Returned());
     EXPECT_EQ(Doc().m_nMode, MODE_SEL_CURVE);
 
