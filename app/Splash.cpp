@@ -117,16 +117,17 @@ std::vector<CSplashWnd::PictureText> CSplashWnd::PictureTexts()
     std::vector<PictureText> texts = {
         {QStringLiteral("TAVI"), font(72, true), QColor(255, 255, 255),
          QRect(nLeft, 120, nWidth, 90)},
+        // Room for a second line: the English subtitle is wider than the column.
         {tr("模板切割工作站"), font(22, false), QColor(0, 255, 0),
-         QRect(nLeft + 2, 210, nWidth - 2, 40)},
+         QRect(nLeft + 2, 214, nWidth - 2, 64), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap},
         {tr("笔 · 刀 · 铣 · 钻"), font(14, false), QColor(200, 200, 200),
          QRect(nLeft + 2, ArtArea().bottom() + 10, kWidth - 2 * nLeft, 30)}};
     // A translation longer than its place gets a smaller font rather than being cut.
     for (PictureText& text : texts)
     {
         int nPixels = text.font.pixelSize();
-        while (nPixels > 8 &&
-               QFontMetrics(text.font).horizontalAdvance(text.strText) > text.rcPlace.width())
+        while (nPixels > 8 && !text.rcPlace.contains(QFontMetrics(text.font).boundingRect(
+                                  text.rcPlace, text.nFlags, text.strText)))
             text.font.setPixelSize(--nPixels);
     }
     return texts;
@@ -181,7 +182,7 @@ QImage CSplashWnd::MakePicture()
     {
         p.setFont(text.font);
         p.setPen(text.clr);
-        p.drawText(text.rcPlace, Qt::AlignLeft | Qt::AlignVCenter, text.strText);
+        p.drawText(text.rcPlace, text.nFlags, text.strText);
     }
     return image;
 }

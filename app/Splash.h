@@ -36,13 +36,15 @@ public:
     // Where the picture shows the template piece; no text goes there.
     static QRect ArtArea() { return QRect(326, 56, 276, 326); }
 
-    // A text of the picture with the place it is drawn in.
+    // A text of the picture with the place it is drawn in and how (Qt::AlignmentFlag and
+    // Qt::TextFlag).
     struct PictureText
     {
         QString strText;
         QFont font;
         QColor clr;
         QRect rcPlace;
+        int nFlags = Qt::AlignLeft | Qt::AlignVCenter;
     };
     // The texts of the picture in the current language, each in its place.
     static std::vector<PictureText> PictureTexts();

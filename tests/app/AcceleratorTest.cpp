@@ -1,15 +1,21 @@
 // Accelerators: each key reaches its command in every edit mode, a disabled command does not
 // run, and while a text field has the focus the keys go to the field instead.
+#include <functional>
 #include <map>
+#include <vector>
 
-#include <QDialog>
+#include <QComboBox>
 #include <QKeySequence>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
-#include <QVBoxLayout>
+#include <QTextEdit>
 
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandTable.h"
+#include "app/panel/MyDlgBar.h"
 #include "tests/app/FrameTestUtil.h"
 
 namespace
@@ -124,31 +130,53 @@ TEST_F(AcceleratorTest, DisabledCommandsDoNotRun)
     EXPECT_TRUE(PumpUntil([&] { return !pAccel->isEnabled(); }, 2000));
 }
 
+// The window's accelerators act in the window's own widgets only, so the text fields they
+// must be kept out of are those of the window: in the docked control panel and in the tool
+// bar. Each kind of field that takes typed text keeps every key of the table in every mode.
 TEST_F(AcceleratorTest, TextFieldsKeepTheirKeysInEveryMode)
 {
-    // A field of the control panel, and one of a dialog over the window.
-    auto* pPanelField = new QLineEdit(Frame().ControlPanel());
-    Frame().ControlPanel()->layout()->addWidget(pPanelField);
-    pPanelField->show();
-    QDialog dialog(&Frame());
-    auto* pDialogField = new QLineEdit(&dialog);
-    CountAcceleratedCommands();
-    for (QLineEdit* pField : {pPanelField, pDialogField})
+    struct Field
     {
-        SCOPED_TRACE(pField == pPanelField ? "panel" : "dialog");
-        if (pField == pDialogField)
-        {
-            dialog.show();
-            dialog.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        }
-        pField->setFocus();
-        ASSERT_TRUE(PumpUntil([&] { return pField->hasFocus(); }));
+        const char* pszName;
+        QWidget* pWidget;
+        std::function<void()> clear;
+        std::function<QString()> text; // what was typed; null when the field takes no letters
+    };
+    std::vector<Field> fields;
+    QWidget* pPanel = Frame().ControlPanel();
+    auto* pLine = new QLineEdit(pPanel);
+    fields.push_back({"panel line", pLine, [=] { pLine->clear(); }, [=] { return pLine->text(); }});
+    auto* pText = new QTextEdit(pPanel);
+    fields.push_back(
+        {"panel text", pText, [=] { pText->clear(); }, [=] { return pText->toPlainText(); }});
+    auto* pPlain = new QPlainTextEdit(pPanel);
+    fields.push_back({"panel plain text", pPlain, [=] { pPlain->clear(); },
+                      [=] { return pPlain->toPlainText(); }});
+    auto* pSpin = new QSpinBox(pPanel);
+    fields.push_back({"panel spin box", pSpin, [=] { pSpin->clear(); }, nullptr});
+    auto* pCombo = new QComboBox(pPanel);
+    pCombo->setEditable(true);
+    fields.push_back({"panel editable list", pCombo, [=] { pCombo->clearEditText(); },
+                      [=] { return pCombo->currentText(); }});
+    for (const Field& field : fields)
+        pPanel->layout()->addWidget(field.pWidget);
+    auto* pBarLine = new QLineEdit(&Frame().TopBar());
+    Frame().TopBar().addWidget(pBarLine);
+    fields.push_back(
+        {"tool bar line", pBarLine, [=] { pBarLine->clear(); }, [=] { return pBarLine->text(); }});
+    CountAcceleratedCommands();
+
+    for (const Field& field : fields)
+    {
+        SCOPED_TRACE(field.pszName);
+        field.pWidget->show();
+        field.pWidget->setFocus();
+        ASSERT_TRUE(PumpUntil([&] { return field.pWidget->hasFocus(); }));
         for (int nMode = MODE_NONE; nMode <= MODE_MEASURE; ++nMode)
         {
             SCOPED_TRACE(nMode);
             Doc().m_nMode = nMode;
-            pField->clear();
+            field.clear();
             // The plain keys are typed into the field, then the others do what the field does
             // with them; no command runs.
             QString strTyped;
@@ -160,20 +188,34 @@ TEST_F(AcceleratorTest, TextFieldsKeepTheirKeysInEveryMode)
                     const bool bTypes = strKey.size() == 1 || strKey == "Space";
                     if (strKey.isEmpty() || bTypes != bPlain)
                         continue;
+                    SCOPED_TRACE(info.pszShortcut);
                     const QKeyCombination key = KeyOf(info);
-                    Press(pField, key.key(), key.keyboardModifiers());
+                    Press(field.pWidget, key.key(), key.keyboardModifiers());
+                    EXPECT_EQ(m_runs, (std::map<int, int>{}));
+                    m_runs.clear();
                     if (bTypes)
                         strTyped += strKey == "Space" ? QStringLiteral(" ") : strKey.toLower();
                 }
-                if (bPlain)
+                if (bPlain && field.text)
                 {
-                    EXPECT_EQ(pField->text(), strTyped);
+                    EXPECT_EQ(field.text(), strTyped);
                 }
             }
-            EXPECT_TRUE(m_runs.empty());
             EXPECT_EQ(Doc().m_nMode, nMode);
         }
     }
+
+    // A control of the panel that takes no text leaves the keys to the accelerators.
+    auto* pList =
+        static_cast<CMyDlgBar*>(Frame().ControlPanel())->ControlAs<QComboBox>(IDC_FROM_TOOL);
+    ASSERT_NE(pList, nullptr);
+    ASSERT_FALSE(pList->isEditable());
+    pList->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return pList->hasFocus(); }));
+    m_runs.clear();
+    Press(pList, Qt::Key_F2);
+    Press(pList, Qt::Key_D);
+    EXPECT_EQ(m_runs, (std::map<int, int>{{ID_SEL_PIECE, 1}, {ID_BREAK_AT_ANGLE, 1}}));
 }
 
 TEST_F(AcceleratorTest, TextFieldsKeepTheirKeys)

@@ -47,6 +47,7 @@ public:
     }
     bool Returned() const { return m_bReturned; }
     bool Result() const { return m_bResult; }
+    std::thread::id Id() const { return m_thread.get_id(); }
 
 private:
     std::atomic<bool> m_bReturned{false};
@@ -79,8 +80,9 @@ TEST_F(FrameEventsTest, AWorkerWaitsUntilTheWindowHandledItsMessage)
     Doc().m_nMode = MODE_SEL_CURVE;
 
     CSender sender(Frame().EventPort(), WM_SELECT_MODE, 2);
-    // Nothing happens while the user-interface thread is busy elsewhere.
-    std::this_thread::sleep_for(50ms);
+    // Nothing happens while the user-interface thread is busy elsewhere: the worker is
+    // blocked on its message, however long its thread took to start.
+    ASSERT_TRUE(WaitWithoutEvents([&] { return Frame().EventPort().IsWaiting(sender.Id()); }));
     EXPECT_FALSE(sender.Returned());
     EXPECT_EQ(Doc().m_nMode, MODE_SEL_CURVE);
 
@@ -119,12 +121,18 @@ TEST_F(FrameEventsTest, ExitLetsAWaitingWorkerGoWithoutHandlingItsMessage)
     CEventLog log;
     log.Attach(Frame(), WM_REPEAT_CUT);
     CSender sender(Frame().EventPort(), WM_REPEAT_CUT, 0);
-    std::this_thread::sleep_for(20ms);
-    ASSERT_FALSE(sender.Returned());
+    // Blocked on its message, however long the thread took to start; the event loop does not
+    // run, so nothing but the exit can let it go.
+    ASSERT_TRUE(WaitWithoutEvents([&] { return Frame().EventPort().IsWaiting(sender.Id()); }));
+    EXPECT_FALSE(sender.Returned());
 
     // Exit without giving the event loop a chance: the worker must not block the join.
     Frame().StopWorkers();
+    const bool bLetGo = WaitWithoutEvents([&] { return sender.Returned(); }, 5000);
+    if (!bLetGo)
+        QCoreApplication::processEvents(); // still held: free it so that the join ends
     sender.Join();
+    EXPECT_TRUE(bLetGo) << "the exit did not let the waiting worker go";
     EXPECT_FALSE(sender.Result());
     EXPECT_TRUE(g_Settings.m_bExiting);
     // The message queued before exit is not handled later either.

@@ -1,6 +1,7 @@
 // The splash: shown when enabled, gone after its time or at the first key or mouse press,
 // which does nothing else.
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@
 
 namespace
 {
+std::string Describe(const QRect& rc)
+{
+    return std::to_string(rc.width()) + "x" + std::to_string(rc.height()) + " at " +
+           std::to_string(rc.x()) + "," + std::to_string(rc.y());
+}
+
 // Counts the presses that reach it.
 class CPressCounter : public QWidget
 {
@@ -153,10 +160,13 @@ TEST_F(SplashTest, PictureTextsAreEnglishInLanguageOne)
     EXPECT_EQ(own.size(), QSize(CSplashWnd::kWidth, CSplashWnd::kHeight));
 }
 
-// Each text of the picture lies whole in its place, clear of the drawing and of the other
-// texts, in both languages: a text too long for its place would be cut.
+// Each text of the picture lies whole in its place at the size the picture was designed for,
+// clear of the drawing and of the other texts, in both languages: a text too long for its
+// place would be cut, or drawn smaller than its design.
 TEST_F(SplashTest, PictureTextsFitTheirPlacesInBothLanguages)
 {
+    // The name, the subtitle and the tools line, in pixels.
+    const int aDesignPixels[] = {72, 22, 14};
     CSettingsScope scope;
     CTempDir dir;
     std::filesystem::copy_file(TAVI_TRANSLATION, dir.File(CTAVIApp::kTranslationFile));
@@ -176,9 +186,12 @@ TEST_F(SplashTest, PictureTextsFitTheirPlacesInBothLanguages)
         {
             const CSplashWnd::PictureText& text = texts[i];
             SCOPED_TRACE(text.strText.toStdString());
-            const QFontMetrics metrics(text.font);
-            EXPECT_LE(metrics.horizontalAdvance(text.strText), text.rcPlace.width());
-            EXPECT_LE(metrics.height(), text.rcPlace.height());
+            EXPECT_GE(text.font.pixelSize(), aDesignPixels[i]);
+            // As drawn, wrapped where the place allows it.
+            const QRect rcInk =
+                QFontMetrics(text.font).boundingRect(text.rcPlace, text.nFlags, text.strText);
+            EXPECT_TRUE(text.rcPlace.contains(rcInk))
+                << "place " << Describe(text.rcPlace) << ", text " << Describe(rcInk);
             EXPECT_TRUE(rcPicture.contains(text.rcPlace));
             EXPECT_FALSE(text.rcPlace.intersects(CSplashWnd::ArtArea()));
             for (std::size_t j = i + 1; j < texts.size(); ++j)

@@ -11,6 +11,7 @@
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QTest>
 
 #include "tests/app/DialogTable.h"
 #include "tests/app/FrameTestUtil.h"
@@ -208,5 +209,50 @@ TEST_F(TabOrderTest, SoftwareSettingsVisitTheGroupsAsTheyStand)
                                        1240, 1012, 1129, 1241, 1242, 1,    2};
     EXPECT_EQ(ChainIds(&dlg), expected);
     dlg.reject();
+}
+
+// The other dialogs whose fields stand in columns, each order read off the dialog as it
+// looks: down one column to its end before the next, and a row of check boxes or a choice
+// with its fields left to right.
+TEST_F(TabOrderTest, MultiColumnDialogsFinishOneColumnBeforeTheNext)
+{
+    struct Case
+    {
+        const char* pszName;
+        DialogFactory make;
+        std::vector<int> expected;
+    };
+    const Case aCases[] = {
+        // The frame column, the notch column with the locating boxes below it, the buttons.
+        {"DlgOLPV1",
+         MakeDialogWithService<CDlgOLPV1>(),
+         {1000, 1002, 1001, 1003, 1116, 1120, 1118, 1119, 1121, 1004, 1030, 1103, 1102, 1104,
+          1194, 1017, 1192, 1033, 1163, 1164, 1161, 1162, 1016, 1071, 1072, 1,    2}},
+        // Beside the picture the frame column; below both the slot's shape, then its places
+        // from top to bottom.
+        {"DlgOLPV2",
+         MakeDialogWithService<CDlgOLPV2>(),
+         {1195, 1197, 1196, 1198, 1199, 1200, 1201, 1202, 1203, 1204, 1019, 1020, 1205,
+          1206, 1207, 1208, 1209, 1210, 1211, 1212, 1213, 1071, 1072, 1,    2}},
+        // The frame group and the slot group at the left, then the slot table beside them.
+        {"DlgOLPV3",
+         MakeDialog<CDlgOLPV3>(),
+         {1002, 1003, 1116, 1120, 1118, 1119, 1121, 1245, 1131, 1246, 1247, 1248, 1243, 1244, 1242,
+          1071, 1072, 1, 2}},
+        // The checked choice, then its fields, then the fields of the other choices.
+        {"DlgPropLineAdd", MakeDialog<CDlgPropLineAdd>(), {1122, 1177, 1178, 1179, 1180, 1, 2}},
+        {"DlgRefPos", MakeDialog<CDlgRefPos>(), {1122, 1125, 1126, 1127, 1128, 1, 2}},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::unique_ptr<QDialog> pDlg = c.make(m_dialogs);
+        ShowAllEnabled(*pDlg);
+        // Active, as the user finds it: the first control has the focus, and of a group of
+        // radio buttons only the checked one is a Tab stop.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pDlg.get()));
+        EXPECT_EQ(ChainIds(pDlg.get()), c.expected);
+        pDlg->reject();
+    }
 }
 } // namespace

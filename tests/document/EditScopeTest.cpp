@@ -184,8 +184,8 @@ TEST_F(EditScopeTest, AnEditThatFoundNothingToDoLeavesTheDocumentAsItIs)
 TEST_F(EditScopeTest, LeavingWithoutCommitRestoresEverything)
 {
     const std::vector<std::string> before = DescribeAll(m_doc);
+    const std::string bytesBefore = m_doc.SaveToBytes();
     const std::vector<std::string> undoBefore = g_arrUndo;
-    const CCurve* pFirst = m_doc.PageCurves()[0].get();
 
     enum class Leave
     {
@@ -207,13 +207,14 @@ TEST_F(EditScopeTest, LeavingWithoutCommitRestoresEverything)
         catch (const std::runtime_error&)
         {
         }
+        // What the page shows and what a save would write are as before. The curves are
+        // copies; their addresses tell nothing, as the allocator may hand back a freed one.
         EXPECT_EQ(DescribeAll(m_doc), before);
+        EXPECT_EQ(m_doc.SaveToBytes(), bytesBefore);
         EXPECT_EQ(g_arrUndo, undoBefore);
         EXPECT_EQ(g_nUndoPos, 1);
         EXPECT_EQ(m_notify.m_aCalls, std::vector<std::string>{"UpdateAllViews"});
     }
-    // The document holds copies now, equal to what it held.
-    EXPECT_NE(m_doc.PageCurves()[0].get(), pFirst);
 }
 
 TEST_F(EditScopeTest, ASnapshotTakenInsideAFailedEditIsDropped)
