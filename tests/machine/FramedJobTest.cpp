@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/DocTestUtil.h"
 #include "document/PageHits.h"
 #include "document/TAVIDoc.h"
 #include "document/Undo.h"
@@ -27,16 +28,6 @@
 namespace
 {
 constexpr int kMm = 40; // units per millimetre
-
-std::unique_ptr<CCurve> MakeCurve(int nTool, const std::vector<CPoint>& pts)
-{
-    auto pCurve = std::make_unique<CCurve>();
-    pCurve->Pts() = pts;
-    pCurve->m_nTool = nTool;
-    pCurve->CheckClosed();
-    pCurve->CalcBoundingBox();
-    return pCurve;
-}
 
 // A closed rectangle from (x, y), w × h units, starting at its lower left corner.
 std::vector<CPoint> Rect(int x, int y, int w, int h)
@@ -197,9 +188,9 @@ protected:
 // A 200 × 150 mm SP3 piece with a 10 × 10 mm SP3 hole in its middle, at (x, y).
 void AddPieceWithHole(CTAVIDoc& doc, int x, int y)
 {
-    doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, y, 200 * kMm, 150 * kMm)));
+    doc.PageCurves().push_back(NewCurve(Rect(x, y, 200 * kMm, 150 * kMm), TOOL_MILL3));
     doc.PageCurves().push_back(
-        MakeCurve(TOOL_MILL3, Rect(x + 95 * kMm, y + 70 * kMm, 10 * kMm, 10 * kMm)));
+        NewCurve(Rect(x + 95 * kMm, y + 70 * kMm, 10 * kMm, 10 * kMm), TOOL_MILL3));
 }
 
 // The start of a curve of the only piece, taken before the job dissolves it.
@@ -289,9 +280,9 @@ TEST_F(FramedJobTest, APieceInsideTheFrameOfAnotherIsCutBeforeThatFrame)
 {
     CTAVIDoc doc;
     const int x = 120 * kMm, y = 200 * kMm;
-    doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, y, 200 * kMm, 150 * kMm)));
+    doc.PageCurves().push_back(NewCurve(Rect(x, y, 200 * kMm, 150 * kMm), TOOL_MILL3));
     const CPoint b(x + 200 * kMm + 300, y + 65 * kMm);
-    doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(b.x, b.y, 20 * kMm, 20 * kMm)));
+    doc.PageCurves().push_back(NewCurve(Rect(b.x, b.y, 20 * kMm, 20 * kMm), TOOL_MILL3));
     EnterPieceSelection(doc);
     ASSERT_EQ(doc.PagePieces().size(), 2u);
     doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
@@ -322,9 +313,9 @@ TEST_F(FramedJobTest, CurvesWaitingForTheirOrderJoinTheirPiecesInTheFirstJob)
     const int nSize = 60 * kMm;
     for (int x : {100 * kMm, 200 * kMm})
     {
-        doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, 100 * kMm, nSize, nSize)));
+        doc.PageCurves().push_back(NewCurve(Rect(x, 100 * kMm, nSize, nSize), TOOL_MILL3));
         doc.PageCurves().push_back(
-            MakeCurve(TOOL_MILL3, Rect(x + 20 * kMm, 120 * kMm, 10 * kMm, 10 * kMm)));
+            NewCurve(Rect(x + 20 * kMm, 120 * kMm, 10 * kMm, 10 * kMm), TOOL_MILL3));
     }
     const CPoint hole1 = doc.PageCurves()[1]->Pts().front();
     const CPoint hole2 = doc.PageCurves()[3]->Pts().front();
@@ -357,9 +348,9 @@ TEST_F(FramedJobTest, EveryJobKeepsThePiecesOrder)
     std::vector<CPoint> outlines, holes;
     for (int x : {100 * kMm, 250 * kMm, 400 * kMm})
     {
-        doc.PageCurves().push_back(MakeCurve(TOOL_MILL3, Rect(x, 100 * kMm, nSize, nSize)));
+        doc.PageCurves().push_back(NewCurve(Rect(x, 100 * kMm, nSize, nSize), TOOL_MILL3));
         doc.PageCurves().push_back(
-            MakeCurve(TOOL_MILL3, Rect(x + 20 * kMm, 120 * kMm, 10 * kMm, 10 * kMm)));
+            NewCurve(Rect(x + 20 * kMm, 120 * kMm, 10 * kMm, 10 * kMm), TOOL_MILL3));
         outlines.push_back(doc.PageCurves()[doc.PageCurves().size() - 2]->Pts().front());
         holes.push_back(doc.PageCurves().back()->Pts().front());
     }
@@ -505,7 +496,7 @@ private:
             const int w = Between(40, 180) * kMm;
             const int h = Between(40, 160) * kMm;
             const int y = (300 + Between(0, 60)) * kMm;
-            curves.push_back(MakeCurve(TOOL_MILL3, Rect(x, y, w, h)));
+            curves.push_back(NewCurve(Rect(x, y, w, h), TOOL_MILL3));
             const int nInner = Between(0, 3);
             for (int i = 0; i < nInner; ++i)
             {
@@ -517,18 +508,17 @@ private:
                 {
                     // 10 mm holes are too small to be outer contours, 25 mm ones are not.
                     const int s = (Chance(2) ? 10 : 25) * kMm;
-                    curves.push_back(
-                        MakeCurve(Between(TOOL_MILL3, TOOL_MILL5), Rect(ix, iy, s, s)));
+                    curves.push_back(NewCurve(Rect(ix, iy, s, s), Between(TOOL_MILL3, TOOL_MILL5)));
                     break;
                 }
                 case 1:
-                    curves.push_back(MakeCurve(TOOL_MILL4, {{ix, iy}, {ix + 20 * kMm, iy}}));
+                    curves.push_back(NewCurve({{ix, iy}, {ix + 20 * kMm, iy}}, TOOL_MILL4));
                     break;
                 case 2:
-                    curves.push_back(MakeCurve(TOOL_DRILL, {{ix, iy}}));
+                    curves.push_back(NewCurve({{ix, iy}}, TOOL_DRILL));
                     break;
                 default:
-                    curves.push_back(MakeCurve(TOOL_PEN, {{ix, iy}, {ix, iy + 20 * kMm}}));
+                    curves.push_back(NewCurve({{ix, iy}, {ix, iy + 20 * kMm}}, TOOL_PEN));
                     break;
                 }
             }
@@ -537,7 +527,7 @@ private:
             x += w + aGaps[Pick(std::size(aGaps))];
         }
         if (Chance(4))
-            curves.push_back(MakeCurve(TOOL_MILL3, Rect(x, 300 * kMm, 10 * kMm, 10 * kMm)));
+            curves.push_back(NewCurve(Rect(x, 300 * kMm, 10 * kMm, 10 * kMm), TOOL_MILL3));
         if (Chance(2))
             std::shuffle(curves.begin(), curves.end(), m_rng);
     }
