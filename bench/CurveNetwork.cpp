@@ -135,9 +135,10 @@ template <bool bPlain> void BM_BreakAtIntersections(benchmark::State& state)
     // Every crossing adds one part to each of the two curves.
     const double dCrossings = (static_cast<double>(doc.PageCurves().size()) - nCurves) / 2.0;
     state.counters["crossings"] = dCrossings;
-    state.counters["ns_per_crossing"] =
-        benchmark::Counter(dCrossings * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                  benchmark::Counter::kInvert);
+    // Seconds per crossing: an inverted rate is shown in seconds with its SI prefix (us, ns).
+    state.counters["time_per_crossing"] =
+        benchmark::Counter(dCrossings, benchmark::Counter::kIsIterationInvariantRate |
+                                           benchmark::Counter::kInvert);
     state.SetComplexityN(static_cast<benchmark::IterationCount>(dCrossings));
 }
 
