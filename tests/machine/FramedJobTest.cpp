@@ -199,6 +199,44 @@ CPoint StartOf(const CTAVIDoc& doc, std::size_t nCurve)
     return doc.PagePieces().at(0)->m_arrCurves.at(nCurve)->Pts().front();
 }
 
+// The starts of the frame and the two locating boxes of a framed piece.
+struct SFramedStarts
+{
+    CPoint frame, box1, box2;
+};
+
+// A piece with a hole at (x, y), framed in piece selection by addFrame; false when it did not
+// become one piece of frame, outline, hole and two boxes.
+template <class AddFrame>
+bool FramePieceWithHole(CTAVIDoc& doc, int x, int y, AddFrame addFrame, SFramedStarts& starts)
+{
+    AddPieceWithHole(doc, x, y);
+    EnterPieceSelection(doc);
+    if (doc.PagePieces().size() != 1u)
+        return false;
+    doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
+    addFrame(doc);
+    if (doc.PagePieces()[0]->m_arrCurves.size() != 5u)
+        return false;
+    starts = {StartOf(doc, 0), StartOf(doc, 3), StartOf(doc, 4)};
+    return true;
+}
+
+// Prepares the page three times, runs check on each job and expects the three the same.
+template <class Check> void ExpectTheSameJobThreeTimes(CTAVIDoc& doc, Check check)
+{
+    std::vector<SJob> jobs;
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs.push_back(Prepare(doc));
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(jobs.back().nResult, JOB_READY);
+        check(jobs.back());
+    }
+    EXPECT_TRUE(jobs[0] == jobs[1]);
+    EXPECT_TRUE(jobs[1] == jobs[2]);
+}
+
 // V2 with its defaults and a 6 mm cutter: the two boxes lie outside the frame and are too
 // small to be outer contours, so they are inner cuts, milled before the frame. The first job
 // after framing milled them after it.
@@ -206,30 +244,21 @@ TEST_F(FramedJobTest, BoxesOutsideAV2FrameAreMilledBeforeItFromTheFirstJob)
 {
     g_Settings.m_nDirllerDimension = 600;
     CTAVIDoc doc;
-    AddPieceWithHole(doc, 120 * kMm, 200 * kMm);
-    EnterPieceSelection(doc);
-    ASSERT_EQ(doc.PagePieces().size(), 1u);
-    doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
-    doc.AddFrameV2ToPieces();
-    ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 5u) << "frame, outline, hole, 2 boxes";
-    const CPoint frame = StartOf(doc, 0);
-    const CPoint box1 = StartOf(doc, 3);
-    const CPoint box2 = StartOf(doc, 4);
+    SFramedStarts at;
+    ASSERT_TRUE(FramePieceWithHole(
+        doc, 120 * kMm, 200 * kMm, [](CTAVIDoc& d) { d.AddFrameV2ToPieces(); }, at))
+        << "frame, outline, hole, 2 boxes";
 
-    std::vector<SJob> jobs;
-    for (int i = 0; i < 3; ++i)
-    {
-        jobs.push_back(Prepare(doc));
-        SCOPED_TRACE(i + 1);
-        ASSERT_EQ(jobs.back().nResult, JOB_READY);
-        const long nFrame = FirstMoveTo(jobs.back().records, frame, TOOL_MILL3);
-        ASSERT_GE(nFrame, 0);
-        EXPECT_LT(FirstMoveTo(jobs.back().records, box1, TOOL_MILL3), nFrame);
-        EXPECT_LT(FirstMoveTo(jobs.back().records, box2, TOOL_MILL3), nFrame);
-        EXPECT_EQ(OuterContoursCutTooEarly(doc, jobs.back().records), std::vector<std::string>{});
-    }
-    EXPECT_TRUE(jobs[0] == jobs[1]);
-    EXPECT_TRUE(jobs[1] == jobs[2]);
+    ExpectTheSameJobThreeTimes(
+        doc,
+        [&](const SJob& job)
+        {
+            const long nFrame = FirstMoveTo(job.records, at.frame, TOOL_MILL3);
+            ASSERT_GE(nFrame, 0);
+            EXPECT_LT(FirstMoveTo(job.records, at.box1, TOOL_MILL3), nFrame);
+            EXPECT_LT(FirstMoveTo(job.records, at.box2, TOOL_MILL3), nFrame);
+            EXPECT_EQ(OuterContoursCutTooEarly(doc, job.records), std::vector<std::string>{});
+        });
 }
 
 // V1 with its defaults and the boxes on the left: the boxes lie outside the frame and are
@@ -243,33 +272,24 @@ TEST_F(FramedJobTest, AClickOnAV1FramedPieceDoesNotChangeItsJob)
     {
         SCOPED_TRACE(bClick ? "with a click" : "without a click");
         CTAVIDoc doc;
-        AddPieceWithHole(doc, 120 * kMm, 400 * kMm);
-        EnterPieceSelection(doc);
-        ASSERT_EQ(doc.PagePieces().size(), 1u);
-        doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
-        doc.AddFrameV1ToPieces();
-        ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 5u) << "frame, outline, hole, 2 boxes";
-        const CPoint frame = StartOf(doc, 0);
-        const CPoint box1 = StartOf(doc, 3);
-        const CPoint box2 = StartOf(doc, 4);
+        SFramedStarts at;
+        ASSERT_TRUE(FramePieceWithHole(
+            doc, 120 * kMm, 400 * kMm, [](CTAVIDoc& d) { d.AddFrameV1ToPieces(); }, at))
+            << "frame, outline, hole, 2 boxes";
         if (bClick)
         {
             ASSERT_TRUE(ClickPiece(doc, *doc.PagePieces()[0]));
         }
 
-        std::vector<SJob> jobs;
-        for (int i = 0; i < 3; ++i)
-        {
-            jobs.push_back(Prepare(doc));
-            SCOPED_TRACE(i + 1);
-            ASSERT_EQ(jobs.back().nResult, JOB_READY);
-            const long nFrame = FirstMoveTo(jobs.back().records, frame, TOOL_MILL3);
-            ASSERT_GE(nFrame, 0);
-            EXPECT_GT(FirstMoveTo(jobs.back().records, box1, TOOL_MILL3), nFrame);
-            EXPECT_GT(FirstMoveTo(jobs.back().records, box2, TOOL_MILL3), nFrame);
-        }
-        EXPECT_TRUE(jobs[0] == jobs[1]);
-        EXPECT_TRUE(jobs[1] == jobs[2]);
+        ExpectTheSameJobThreeTimes(
+            doc,
+            [&](const SJob& job)
+            {
+                const long nFrame = FirstMoveTo(job.records, at.frame, TOOL_MILL3);
+                ASSERT_GE(nFrame, 0);
+                EXPECT_GT(FirstMoveTo(job.records, at.box1, TOOL_MILL3), nFrame);
+                EXPECT_GT(FirstMoveTo(job.records, at.box2, TOOL_MILL3), nFrame);
+            });
     }
 }
 
@@ -290,19 +310,15 @@ TEST_F(FramedJobTest, APieceInsideTheFrameOfAnotherIsCutBeforeThatFrame)
     const CPoint frame = StartOf(doc, 0);
     ASSERT_GT(doc.PagePieces()[0]->m_arrCurves[0]->m_nMaxX, b.x + 20 * kMm) << "B is inside";
 
-    std::vector<SJob> jobs;
-    for (int i = 0; i < 3; ++i)
-    {
-        jobs.push_back(Prepare(doc));
-        SCOPED_TRACE(i + 1);
-        ASSERT_EQ(jobs.back().nResult, JOB_READY);
-        const long nFrame = FirstMoveTo(jobs.back().records, frame, TOOL_MILL3);
-        ASSERT_GE(nFrame, 0);
-        EXPECT_LT(FirstMoveTo(jobs.back().records, b, TOOL_MILL3), nFrame);
-        EXPECT_EQ(OuterContoursCutTooEarly(doc, jobs.back().records), std::vector<std::string>{});
-    }
-    EXPECT_TRUE(jobs[0] == jobs[1]);
-    EXPECT_TRUE(jobs[1] == jobs[2]);
+    ExpectTheSameJobThreeTimes(doc,
+                               [&](const SJob& job)
+                               {
+                                   const long nFrame = FirstMoveTo(job.records, frame, TOOL_MILL3);
+                                   ASSERT_GE(nFrame, 0);
+                                   EXPECT_LT(FirstMoveTo(job.records, b, TOOL_MILL3), nFrame);
+                                   EXPECT_EQ(OuterContoursCutTooEarly(doc, job.records),
+                                             std::vector<std::string>{});
+                               });
 }
 
 // Curves still waiting in curve-order mode go back to the page before it is regrouped, so
@@ -324,19 +340,14 @@ TEST_F(FramedJobTest, CurvesWaitingForTheirOrderJoinTheirPiecesInTheFirstJob)
     ASSERT_TRUE(doc.StartCurveOrder());
     ASSERT_EQ(doc.m_arrSeqCurves.size(), 1u);
 
-    std::vector<SJob> jobs;
-    for (int i = 0; i < 3; ++i)
-    {
-        jobs.push_back(Prepare(doc));
-        SCOPED_TRACE(i + 1);
-        ASSERT_EQ(jobs.back().nResult, JOB_READY);
-        EXPECT_TRUE(doc.m_arrSeqCurves.empty());
-        // The pieces' inner cuts in the pieces' order.
-        EXPECT_LT(FirstMoveTo(jobs.back().records, hole1, TOOL_MILL3),
-                  FirstMoveTo(jobs.back().records, hole2, TOOL_MILL3));
-    }
-    EXPECT_TRUE(jobs[0] == jobs[1]);
-    EXPECT_TRUE(jobs[1] == jobs[2]);
+    ExpectTheSameJobThreeTimes(doc,
+                               [&](const SJob& job)
+                               {
+                                   EXPECT_TRUE(doc.m_arrSeqCurves.empty());
+                                   // The pieces' inner cuts in the pieces' order.
+                                   EXPECT_LT(FirstMoveTo(job.records, hole1, TOOL_MILL3),
+                                             FirstMoveTo(job.records, hole2, TOOL_MILL3));
+                               });
 }
 
 // The pieces give their curves back in their order before the page is grouped again, so
@@ -366,25 +377,21 @@ TEST_F(FramedJobTest, EveryJobKeepsThePiecesOrder)
     doc.NumberPieces();
     ASSERT_TRUE(doc.MovePieceToOrder(doc.PagePieces()[2].get(), 0));
 
-    std::vector<SJob> jobs;
-    for (int i = 0; i < 3; ++i)
-    {
-        jobs.push_back(Prepare(doc));
-        SCOPED_TRACE(i + 1);
-        ASSERT_EQ(jobs.back().nResult, JOB_READY);
-        for (const std::vector<CPoint>* pStarts : {&holes, &outlines})
+    ExpectTheSameJobThreeTimes(
+        doc,
+        [&](const SJob& job)
         {
-            const std::vector<CPoint>& starts = *pStarts;
-            const long n0 = FirstMoveTo(jobs.back().records, starts[2], TOOL_MILL3);
-            const long n1 = FirstMoveTo(jobs.back().records, starts[0], TOOL_MILL3);
-            const long n2 = FirstMoveTo(jobs.back().records, starts[1], TOOL_MILL3);
-            EXPECT_GE(n0, 0);
-            EXPECT_LT(n0, n1);
-            EXPECT_LT(n1, n2);
-        }
-    }
-    EXPECT_TRUE(jobs[0] == jobs[1]);
-    EXPECT_TRUE(jobs[1] == jobs[2]);
+            for (const std::vector<CPoint>* pStarts : {&holes, &outlines})
+            {
+                const std::vector<CPoint>& starts = *pStarts;
+                const long n0 = FirstMoveTo(job.records, starts[2], TOOL_MILL3);
+                const long n1 = FirstMoveTo(job.records, starts[0], TOOL_MILL3);
+                const long n2 = FirstMoveTo(job.records, starts[1], TOOL_MILL3);
+                EXPECT_GE(n0, 0);
+                EXPECT_LT(n0, n1);
+                EXPECT_LT(n1, n2);
+            }
+        });
 }
 
 // ---- Random framed pages ---------------------------------------------------------------
