@@ -16,6 +16,7 @@
 #include "document/Undo.h"
 #include "geometry/Settings.h"
 #include "platform/MessageBox.h"
+#include "support/ViewSettingsScope.h"
 
 inline std::ostream& operator<<(std::ostream& os, const CPoint& pt)
 {
@@ -107,17 +108,8 @@ protected:
     {
         m_strTag = g_strTag;
         m_nLanguage = g_Settings.m_nLanguage;
-        m_dScale = g_Settings.m_dScale;
-        m_nScrollX = g_Settings.m_nScrollX;
-        m_nScrollY = g_Settings.m_nScrollY;
-        m_nClientH = g_Settings.m_nClientH;
         g_strTag = "TKSN";
         g_Settings.m_nLanguage = LANG_CHINESE;
-        // A 1:1 view: world (x, y) is pixel (x + 80, 550 - y).
-        g_Settings.m_dScale = 1.0;
-        g_Settings.m_nScrollX = 0;
-        g_Settings.m_nScrollY = 0;
-        g_Settings.m_nClientH = 600;
         g_arrUndo.clear();
         g_nUndoPos = 0;
     }
@@ -127,21 +119,15 @@ protected:
         g_nUndoPos = 0;
         g_strTag = m_strTag;
         g_Settings.m_nLanguage = m_nLanguage;
-        g_Settings.m_dScale = m_dScale;
-        g_Settings.m_nScrollX = m_nScrollX;
-        g_Settings.m_nScrollY = m_nScrollY;
-        g_Settings.m_nClientH = m_nClientH;
     }
 
     CMessageBoxRecorder m_messages;
 
 private:
+    // A 1:1 view: world (x, y) is pixel (x + 80, 550 - y).
+    CViewSettingsScope m_view;
     std::string m_strTag;
     int m_nLanguage = 0;
-    double m_dScale = 0.0;
-    int m_nScrollX = 0;
-    int m_nScrollY = 0;
-    int m_nClientH = 0;
 };
 
 // Total number of curves and pieces a document holds in all its lists.

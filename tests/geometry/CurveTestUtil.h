@@ -11,6 +11,7 @@
 
 #include "geometry/Curve.h"
 #include "geometry/Settings.h"
+#include "support/ViewSettingsScope.h"
 
 inline std::ostream& operator<<(std::ostream& os, const CPoint& pt)
 {
@@ -43,32 +44,17 @@ protected:
     {
         m_nDiameter = g_Settings.m_nDirllerDimension;
         m_bRoundEnds = g_Settings.m_bSlotRoundEnds;
-        m_dScale = g_Settings.m_dScale;
-        m_nScrollX = g_Settings.m_nScrollX;
-        m_nScrollY = g_Settings.m_nScrollY;
-        m_nClientH = g_Settings.m_nClientH;
         g_Settings.m_nDirllerDimension = 300;
         g_Settings.m_bSlotRoundEnds = TRUE;
-        g_Settings.m_dScale = 1.0;
-        g_Settings.m_nScrollX = 0;
-        g_Settings.m_nScrollY = 0;
-        g_Settings.m_nClientH = 600;
     }
     void TearDown() override
     {
         g_Settings.m_nDirllerDimension = m_nDiameter;
         g_Settings.m_bSlotRoundEnds = m_bRoundEnds;
-        g_Settings.m_dScale = m_dScale;
-        g_Settings.m_nScrollX = m_nScrollX;
-        g_Settings.m_nScrollY = m_nScrollY;
-        g_Settings.m_nClientH = m_nClientH;
     }
 
 private:
+    CViewSettingsScope m_view;
     int m_nDiameter = 0;
     BOOL m_bRoundEnds = FALSE;
-    double m_dScale = 0.0;
-    int m_nScrollX = 0;
-    int m_nScrollY = 0;
-    int m_nClientH = 0;
 };
