@@ -181,6 +181,13 @@ bool IsTempOf(std::string_view name, std::string_view prefix)
     return name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
 }
 
+// A leftover is a regular file with no other name. A hard link under a temporary's name
+// belongs to the file it names, as a symbolic link's target does.
+bool MayBeLeftover(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink <= 1;
+}
+
 // Opens a leftover temporary so that its lock can be tried. A save gives its temporary the
 // target's mode before the rename, so one that was killed may leave it without the owner's
 // read bit, or without any owner bit when only the group may write the target. One of our
@@ -204,7 +211,7 @@ int OpenLeftover(int fdDir, const char* pszName, std::optional<mode_t>& nModeBac
     {
     };
     const std::string strSelf = "/proc/self/fd/" + std::to_string(fdPath);
-    if (::fstat(fdPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+    if (::fstat(fdPath, &st) == 0 && MayBeLeftover(st) && st.st_uid == ::geteuid() &&
         ::chmod(strSelf.c_str(), (st.st_mode & 07777) | S_IRUSR) == 0)
     {
         fd = ::open(strSelf.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -240,10 +247,10 @@ void RemoveStaleTemps(const std::string& strFolder, std::string_view prefixName)
         struct stat st
         {
         };
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::fstat(fd, &st) == 0 && MayBeLeftover(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(fdDir, strName.c_str(), 0);
         else if (nModeBack)
-            ::fchmod(fd, *nModeBack); // another save still writes it
+            ::fchmod(fd, *nModeBack); // still in use, or not a leftover after all
         ::close(fd);
     }
     ::closedir(pDir);

@@ -11,6 +11,7 @@
 #include <linux/seccomp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -554,6 +555,62 @@ TEST(AtomicWrite, TheSaversNextSaveRemovesTheTemporaryOfAKilledSave)
         EXPECT_EQ(ModeOf(strTarget), c.nMode);
         ::chmod(strTarget.c_str(), 0600);
         EXPECT_EQ(ReadTestFile(strTarget), "saved");
+    }
+}
+
+// A name shaped like a temporary that is a hard link to another of the saver's files was
+// taken for a leftover: the sweep made that file readable (0000 became 0400) and removed
+// the link. A name with more than one link is left alone, as a symbolic link is.
+TEST(AtomicWrite, AHardLinkNamedLikeATemporaryIsLeftAlone)
+{
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    for (const unsigned nMode : {0000u, 0200u, 0600u})
+    {
+        SCOPED_TRACE(nMode);
+        const auto fnCase = [&](const std::string& strName)
+        {
+            const std::string strFolder = dir.File(strName) + "/";
+            ASSERT_EQ(::mkdir(strFolder.c_str(), 0700), 0);
+            const std::string strTarget = strFolder + "job.mprj3";
+            const std::string strOther = strFolder + "notes.txt";
+            const std::string strLink = AtomicTempPrefix(strTarget) + "Ab12Z9";
+            WriteTestFile(strTarget, "old");
+            WriteTestFile(strOther, "notes");
+            ASSERT_EQ(::link(strOther.c_str(), strLink.c_str()), 0);
+            // Watched while its owner may still read it, the file reports every later
+            // change of its mode or of its links, even one that was put back.
+            const int fdWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            ASSERT_GE(fdWatch, 0);
+            ASSERT_GE(::inotify_add_watch(fdWatch, strOther.c_str(), IN_ATTRIB), 0);
+            ASSERT_EQ(::chmod(strOther.c_str(), nMode), 0);
+            char buf[4096];
+            while (::read(fdWatch, buf, sizeof buf) > 0)
+            {
+            }
+
+            EXPECT_TRUE(WriteFileAtomic(strTarget, "saved"));
+            EXPECT_LT(::read(fdWatch, buf, sizeof buf), 0) << "the sweep changed " << strOther;
+            ::close(fdWatch);
+            EXPECT_EQ(ModeOf(strOther), nMode);
+            EXPECT_EQ(FolderEntries(strFolder),
+                      (std::set<std::string>{"job.mprj3", "notes.txt", NameOf(strLink)}));
+            struct stat stOther
+            {
+            };
+            struct stat stLink
+            {
+            };
+            ASSERT_EQ(::stat(strOther.c_str(), &stOther), 0);
+            ASSERT_EQ(::stat(strLink.c_str(), &stLink), 0);
+            EXPECT_EQ(stLink.st_ino, stOther.st_ino);
+            ASSERT_EQ(::chmod(strOther.c_str(), 0600), 0);
+            EXPECT_EQ(ReadTestFile(strOther), "notes");
+            EXPECT_EQ(ReadTestFile(strTarget), "saved");
+        };
+        RunAsOrdinaryUser([&] { fnCase("user" + std::to_string(nMode)); });
+        if (::geteuid() == 0)
+            fnCase("root" + std::to_string(nMode)); // root opens the link whatever its mode
     }
 }
 
