@@ -182,10 +182,11 @@ bool IsTempOf(std::string_view name, std::string_view prefix)
 }
 
 // A leftover is a regular file with no other name. A hard link under a temporary's name
-// belongs to the file it names, as a symbolic link's target does.
+// belongs to the file it names, as a symbolic link's target does; a file with no name left
+// was removed meanwhile, and the name may already be a new save's.
 bool MayBeLeftover(const struct stat& st)
 {
-    return S_ISREG(st.st_mode) && st.st_nlink <= 1;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 // Opens a leftover temporary so that its lock can be tried. A save gives its temporary the
