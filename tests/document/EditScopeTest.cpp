@@ -1,5 +1,6 @@
 // The edit scope: a committed edit is one undo step with fresh screen copies and a redraw;
 // an edit left without Commit, by a refusal or an exception, leaves no trace at all.
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -123,6 +124,45 @@ protected:
         m_doc.SetModifiedFlag(TRUE);
     }
 
+    // Runs fnEdit in a scope left without Commit, once by returning and once by an exception:
+    // the document, its bytes and the undo list must be as before each time.
+    void ExpectLeavingWithoutCommitRestores(const std::function<void()>& fnEdit)
+    {
+        const std::vector<std::string> before = DescribeAll(m_doc);
+        const std::string bytesBefore = m_doc.SaveToBytes();
+        const std::vector<std::string> undoBefore = g_arrUndo;
+        const int nUndoPosBefore = g_nUndoPos;
+
+        enum class Leave
+        {
+            Return,
+            Throw,
+        };
+        for (Leave leave : {Leave::Return, Leave::Throw})
+        {
+            SCOPED_TRACE(leave == Leave::Return ? "return" : "throw");
+            m_notify.m_aCalls.clear();
+            try
+            {
+                CEditScope edit(m_doc);
+                fnEdit();
+                ASSERT_NE(DescribeAll(m_doc), before);
+                if (leave == Leave::Throw)
+                    throw std::runtime_error("refused");
+            }
+            catch (const std::runtime_error&)
+            {
+            }
+            // What the page shows and what a save would write are as before. The curves are
+            // copies; their addresses tell nothing, as the allocator may hand back a freed one.
+            EXPECT_EQ(DescribeAll(m_doc), before);
+            EXPECT_EQ(m_doc.SaveToBytes(), bytesBefore);
+            EXPECT_EQ(g_arrUndo, undoBefore);
+            EXPECT_EQ(g_nUndoPos, nUndoPosBefore);
+            EXPECT_EQ(m_notify.m_aCalls, std::vector<std::string>{"UpdateAllViews"});
+        }
+    }
+
     CNotifyRecorder m_notify;
     CTAVIDoc m_doc;
 };
@@ -183,38 +223,37 @@ TEST_F(EditScopeTest, AnEditThatFoundNothingToDoLeavesTheDocumentAsItIs)
 
 TEST_F(EditScopeTest, LeavingWithoutCommitRestoresEverything)
 {
-    const std::vector<std::string> before = DescribeAll(m_doc);
-    const std::string bytesBefore = m_doc.SaveToBytes();
-    const std::vector<std::string> undoBefore = g_arrUndo;
+    ExpectLeavingWithoutCommitRestores([this] { EditEverything(); });
+}
 
-    enum class Leave
+// Curves waiting for their order belong to the page they were taken from: a failed edit
+// puts them back into the waiting list, in their order, with their page.
+TEST_F(EditScopeTest, LeavingWithoutCommitKeepsTheCurvesWaitingForTheirOrder)
+{
+    // Page 1: three squares, the first and the last waiting in curve order.
+    m_doc.m_nCurPage = 1;
+    for (int i = 0; i < 3; ++i)
     {
-        Return,
-        Throw,
-    };
-    for (Leave leave : {Leave::Return, Leave::Throw})
-    {
-        SCOPED_TRACE(leave == Leave::Return ? "return" : "throw");
-        m_notify.m_aCalls.clear();
-        try
-        {
-            CEditScope edit(m_doc);
-            EditEverything();
-            ASSERT_NE(DescribeAll(m_doc), before);
-            if (leave == Leave::Throw)
-                throw std::runtime_error("refused");
-        }
-        catch (const std::runtime_error&)
-        {
-        }
-        // What the page shows and what a save would write are as before. The curves are
-        // copies; their addresses tell nothing, as the allocator may hand back a freed one.
-        EXPECT_EQ(DescribeAll(m_doc), before);
-        EXPECT_EQ(m_doc.SaveToBytes(), bytesBefore);
-        EXPECT_EQ(g_arrUndo, undoBefore);
-        EXPECT_EQ(g_nUndoPos, 1);
-        EXPECT_EQ(m_notify.m_aCalls, std::vector<std::string>{"UpdateAllViews"});
+        m_doc.PageCurves().push_back(NewCurve(Square(1000 + 200 * i, 1000, 100), TOOL_MILL3 + i));
+        m_doc.PageCurves().back()->m_bSelected = i != 1;
     }
+    m_doc.UpdateScreenPts();
+    ASSERT_TRUE(m_doc.StartCurveOrder());
+    m_doc.m_nMode = MODE_CURVE_ORDER;
+    ASSERT_EQ(m_doc.m_arrSeqCurves.size(), 2u);
+
+    ExpectLeavingWithoutCommitRestores(
+        [this]
+        {
+            // A click orders the first, the mode refresh returns the other, and curve order
+            // starts again with page 0's selected line.
+            const CPoint hit = WorldToScreen(1000, 1000);
+            ASSERT_TRUE(m_doc.PickSeqCurveAt(hit.x, hit.y));
+            m_doc.ReturnSeqCurves();
+            m_doc.m_nCurPage = 0;
+            ASSERT_TRUE(m_doc.StartCurveOrder());
+        });
+    EXPECT_EQ(m_doc.m_arrSeqCurves.size(), 2u);
 }
 
 TEST_F(EditScopeTest, ASnapshotTakenInsideAFailedEditIsDropped)

@@ -307,6 +307,7 @@ TEST_F(UndoTest, OpenStartsTheListWithTheBytesASaveWouldWrite)
         return f.Bytes();
     };
     const std::string strLongTag(300, 'T');
+    const std::string strEmptyWideTag = "\xFF" + Le16(0xFFFE) + std::string(1, '\0');
     CTAVIDoc saved;
     saved.PageCurves().push_back(NewCurve(std::vector<CPoint>(70000, CPoint(3, 4))));
     struct Case
@@ -332,6 +333,9 @@ TEST_F(UndoTest, OpenStartsTheListWithTheBytesASaveWouldWrite)
          form([](CProjectForm& f) { f.strPieceCount = Le16(0xFFFF) + Le32(1); }), "TKSN", false},
         {"a tag length in its long form",
          form([](CProjectForm& f) { f.strTag2 = "\xFF" + Le16(4) + "TKSN"; }), "TKSN", false},
+        {"a tag length in its four-byte form",
+         form([](CProjectForm& f) { f.strTag2 = "\xFF" + Le16(0xFFFF) + Le32(4) + "TKSN"; }),
+         "TKSN", false},
         {"a tag in its long form, the long form needed",
          form([&](CProjectForm& f) { f.strTag1 = f.strTag2 = f.strTag3 = TagField(strLongTag); }),
          "TKSN", false},
@@ -339,7 +343,14 @@ TEST_F(UndoTest, OpenStartsTheListWithTheBytesASaveWouldWrite)
          form([](CProjectForm& f)
               { f.strTag3 = "\xFF" + Le16(0xFFFE) + "\x04" + std::string("T\0K\0S\0N\0", 8); }),
          "TKSN", false},
+        // Read as an empty tag, which a save then writes too: only the wide form tells.
+        {"empty wide tags",
+         form([&](CProjectForm& f) { f.strTag1 = f.strTag2 = f.strTag3 = strEmptyWideTag; }),
+         "TKSN", false},
         {"curves with different tags", form([](CProjectForm& f) { f.strTag1 = TagField("ABCD"); }),
+         "TKSN", false},
+        // The first and the last tag are the one a save writes; only the middle one differs.
+        {"one curve with another tag", form([](CProjectForm& f) { f.strTag2 = TagField("ABCD"); }),
          "TKSN", false},
         {"a class described twice",
          form([](CProjectForm& f) { f.strSecondClass = NewClass("CCurve"); }), "TKSN", false},
