@@ -3,6 +3,7 @@
 // every-pair versions run beside them at the smaller sizes for comparison.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -65,18 +66,21 @@ void BuildPiecesPlain(CTAVIDoc& doc)
                 return false;
         return true;
     };
-    for (std::size_t i = 0; n >= 2 && i + 1 < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
+    std::vector<char> abCleared(n, 0);
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i < n; ++i)
         {
             CCurve* pI = curves[i].get();
             CCurve* pJ = curves[j].get();
-            if (!pI->m_bOutline || !pJ->m_bOutline)
+            if (i == j || !pI->m_bOutline || !pJ->m_bOutline || !inside(pI, pJ))
                 continue;
-            if (inside(pI, pJ))
-                pJ->m_bOutline = FALSE;
-            if (inside(pJ, pI))
-                pI->m_bOutline = FALSE;
+            if (j < i && inside(pJ, pI))
+                continue;
+            abCleared[j] = 1;
         }
+    for (std::size_t j = 0; j < n; ++j)
+        if (abCleared[j])
+            curves[j]->m_bOutline = FALSE;
     doc.MakePiecesFromContours();
     for (auto& pPiece : doc.PagePieces())
     {

@@ -71,29 +71,30 @@ void CTAVIDoc::ResolveNestedContours()
     if (curves.size() < 2)
         return;
 
-    // Only the candidates of the moment can take part; flags are only ever cleared.
-    std::vector<int> anCand;
-    for (std::size_t i = 0; i < curves.size(); ++i)
+    // Only the outermost candidates keep the flag: one that another candidate contains loses
+    // it, whether or not that one keeps its own. Containment is not transitive where edges run
+    // along each other (a frame with no margin), so clearing pair by pair in list order would
+    // make the result depend on the order, and regrouping a page would change its pieces.
+    // Every decision is therefore taken on the candidates as they stand, before any flag is
+    // cleared. Of two contours that contain each other the one first in the list keeps it.
+    std::vector<CCurve*> cand;
+    for (const auto& pCurve : curves)
     {
-        if (curves[i]->m_bOutline)
-            anCand.push_back(static_cast<int>(i));
+        if (pCurve->m_bOutline)
+            cand.push_back(pCurve.get());
     }
-    const int m = static_cast<int>(anCand.size());
+    const int m = static_cast<int>(cand.size());
     if (m < 2)
         return;
 
     std::vector<SGridBox> boxes(static_cast<std::size_t>(m));
-    std::vector<char> abBoxed(static_cast<std::size_t>(m), 0);
-    std::vector<int> anUnboxed; // candidate positions that are tested against every other
+    std::vector<int> anUnboxed; // candidates that may contain points outside their box
     for (int c = 0; c < m; ++c)
     {
-        const CPointArray& pts = curves[static_cast<std::size_t>(anCand[c])]->Pts();
+        const CPointArray& pts = cand[static_cast<std::size_t>(c)]->Pts();
         const std::size_t k = static_cast<std::size_t>(c);
         if (!pts.empty() && IsBoxedPolygon(pts))
-        {
-            abBoxed[k] = 1;
             boxes[k] = BoxOfPoints(pts);
-        }
         else
         {
             // Left out of the grid: an empty box overlaps nothing.
@@ -103,39 +104,37 @@ void CTAVIDoc::ResolveNestedContours()
     }
     const CBoxGrid grid(boxes);
 
-    std::vector<int> anLater;
-    for (int ci = 0; ci < m; ++ci)
+    std::vector<char> abCleared(static_cast<std::size_t>(m), 0);
+    std::vector<int> anNear;
+    for (int cj = 0; cj < m; ++cj)
     {
-        CCurve* pI = curves[static_cast<std::size_t>(anCand[ci])].get();
-        if (!pI->m_bOutline)
+        const CCurve* pJ = cand[static_cast<std::size_t>(cj)];
+        const CPointArray& pts = pJ->Pts();
+        if (pts.size() < 3)
             continue;
-        anLater.clear();
-        if (!abBoxed[static_cast<std::size_t>(ci)])
+        // A boxed contour can hold the three points only when its box holds them.
+        const CPointArray first(pts.begin(), pts.begin() + 3);
+        grid.Query(BoxOfPoints(first), anNear);
+        anNear.insert(anNear.end(), anUnboxed.begin(), anUnboxed.end());
+        std::sort(anNear.begin(), anNear.end());
+        anNear.erase(std::unique(anNear.begin(), anNear.end()), anNear.end());
+        for (int ci : anNear)
         {
-            for (int cj = ci + 1; cj < m; ++cj)
-                anLater.push_back(cj);
-        }
-        else
-        {
-            // Two boxed contours can only hold each other's points where their boxes meet.
-            grid.Query(boxes[static_cast<std::size_t>(ci)], anLater);
-            anLater.insert(anLater.end(), anUnboxed.begin(), anUnboxed.end());
-            std::sort(anLater.begin(), anLater.end());
-            anLater.erase(std::unique(anLater.begin(), anLater.end()), anLater.end());
-            anLater.erase(anLater.begin(), std::upper_bound(anLater.begin(), anLater.end(), ci));
-        }
-        for (int cj : anLater)
-        {
-            if (!pI->m_bOutline)
-                break;
-            CCurve* pJ = curves[static_cast<std::size_t>(anCand[cj])].get();
-            if (!pJ->m_bOutline)
+            if (ci == cj)
                 continue;
-            if (FirstThreeInside(pI, pJ))
-                pJ->m_bOutline = FALSE;
-            if (FirstThreeInside(pJ, pI))
-                pI->m_bOutline = FALSE;
+            const CCurve* pI = cand[static_cast<std::size_t>(ci)];
+            if (!FirstThreeInside(pI, pJ))
+                continue;
+            if (cj < ci && FirstThreeInside(pJ, pI))
+                continue;
+            abCleared[static_cast<std::size_t>(cj)] = 1;
+            break;
         }
+    }
+    for (int c = 0; c < m; ++c)
+    {
+        if (abCleared[static_cast<std::size_t>(c)])
+            cand[static_cast<std::size_t>(c)]->m_bOutline = FALSE;
     }
 }
 

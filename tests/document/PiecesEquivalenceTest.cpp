@@ -48,19 +48,24 @@ void RefBuildPieces(CTAVIDoc& doc)
         pCurve->AutoClose();
         pCurve->SetOutlineFlag();
     }
+    // Every pair, decided on the candidates as they stand: a candidate that another one
+    // contains is not outermost, unless they contain each other and it comes first.
     const std::size_t n = curves.size();
-    for (std::size_t i = 0; n >= 2 && i + 1 < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
+    std::vector<char> abCleared(n, 0);
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i < n; ++i)
         {
             CCurve* pI = curves[i].get();
             CCurve* pJ = curves[j].get();
-            if (!pI->m_bOutline || !pJ->m_bOutline)
+            if (i == j || !pI->m_bOutline || !pJ->m_bOutline || !RefFirstThreeInside(pI, pJ))
                 continue;
-            if (RefFirstThreeInside(pI, pJ))
-                pJ->m_bOutline = FALSE;
-            if (RefFirstThreeInside(pJ, pI))
-                pI->m_bOutline = FALSE;
+            if (j < i && RefFirstThreeInside(pJ, pI))
+                continue;
+            abCleared[j] = 1;
         }
+    for (std::size_t j = 0; j < n; ++j)
+        if (abCleared[j])
+            curves[j]->m_bOutline = FALSE;
     for (std::size_t i = 0; i < curves.size();)
     {
         curves[i]->CalcBoundingBox();

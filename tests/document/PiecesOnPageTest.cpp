@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,86 @@ TEST_F(PiecesOnPageTest, ANestedContourLosesItsFlagOnlyToACandidate)
     m_doc.FillPieces();
     ASSERT_EQ(m_doc.PagePieces().size(), 1u);
     EXPECT_THAT(Labels(m_doc.PagePieces()[0]->m_arrCurves), ElementsAre(3, 1, 2));
+}
+
+// Where edges run along each other, containment of first points is no chain: a contour can
+// lie in one that does not hold what lies in it, and two can hold each other's first points.
+// Whatever the list order, only the contours that no other one contains keep the flag; of two
+// that contain each other the first in the list keeps it, and a page built, dissolved and
+// built again keeps its pieces.
+TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherContainsStayOuterInEveryOrder)
+{
+    // B's first three points lie in A, B reaches beyond A, and C lies in that part of B.
+    const std::vector<CPoint> a = Rect(0, 0, 6000, 6000);
+    const std::vector<CPoint> b = {{1000, 1000}, {5000, 1000}, {5000, 5000}, {9000, 5000},
+                                   {9000, 9000}, {1000, 9000}, {1000, 1000}};
+    const std::vector<CPoint> c = Rect(7000, 6000, 8500, 8500);
+    // D and E share their left edge, each starting on it inside the other's span; F lies in
+    // both. A point on a left edge counts as inside.
+    const std::vector<CPoint> d = {{0, 1000},    {0, 500},  {0, 0},   {6000, 0},
+                                   {6000, 6000}, {0, 6000}, {0, 1000}};
+    const std::vector<CPoint> e = {{0, 2000},    {0, 2500},     {0, 3000},  {0, 7000},
+                                   {4000, 7000}, {4000, -1000}, {0, -1000}, {0, 2000}};
+    const std::vector<CPoint> f = Rect(1000, 1000, 3000, 3000);
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<std::vector<CPoint>> contours; // labelled 1, 2, 3 in this order
+        // The labels that keep the flag, given the labels in list order.
+        std::vector<int> (*keepers)(const std::vector<int>& order);
+    };
+    const SCase cases[] = {
+        {"a contour inside one that does not hold its own inner contour",
+         {a, b, c},
+         [](const std::vector<int>&) { return std::vector<int>{1}; }},
+        {"two contours holding each other's first points, a third inside both",
+         {d, e, f},
+         [](const std::vector<int>& order)
+         {
+             for (int n : order)
+             {
+                 if (n != 3)
+                     return std::vector<int>{n};
+             }
+             return std::vector<int>{};
+         }},
+    };
+    for (const SCase& tc : cases)
+    {
+        std::vector<int> order = {1, 2, 3};
+        do
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << tc.pszName << ", order " << order[0] << order[1] << order[2]);
+            m_doc.PageCurves().clear();
+            m_doc.PagePieces().clear();
+            for (int n : order)
+                Add(tc.contours[static_cast<std::size_t>(n - 1)], TOOL_MILL3, n);
+            m_doc.PrepareCurves();
+            ASSERT_TRUE(std::all_of(m_doc.PageCurves().begin(), m_doc.PageCurves().end(),
+                                    [](const auto& p) { return p->m_bOutline; }));
+            m_doc.ResolveNestedContours();
+            std::vector<int> kept;
+            for (const auto& pCurve : m_doc.PageCurves())
+            {
+                if (pCurve->m_bOutline)
+                    kept.push_back(pCurve->m_nSrcIndex);
+            }
+            EXPECT_EQ(kept, tc.keepers(order));
+
+            m_doc.MakePiecesFromContours();
+            m_doc.FillPieces();
+            const std::vector<int> pieces = Labels(m_doc.PagePieces());
+            std::vector<std::vector<int>> contents;
+            for (const auto& pPiece : m_doc.PagePieces())
+                contents.push_back(Labels(pPiece->m_arrCurves));
+            m_doc.DissolvePieces();
+            m_doc.BuildPieces();
+            EXPECT_EQ(Labels(m_doc.PagePieces()), pieces);
+            for (std::size_t k = 0; k < contents.size() && k < m_doc.PagePieces().size(); ++k)
+                EXPECT_EQ(Labels(m_doc.PagePieces()[k]->m_arrCurves), contents[k]);
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
 }
 
 TEST_F(PiecesOnPageTest, AssigningTakesTheCurvesInsideInListOrder)
