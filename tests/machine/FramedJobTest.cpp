@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "document/DocTestUtil.h"
+#include "document/NestedContour.h"
 #include "document/PageHits.h"
 #include "document/TAVIDoc.h"
 #include "document/Undo.h"
@@ -394,6 +395,45 @@ TEST_F(FramedJobTest, EveryJobKeepsThePiecesOrder)
         });
 }
 
+// A V1 frame whose left edge runs along the piece's outline (margin 0): the outline does not
+// hold the frame's points and the frame may or may not hold the outline's, so which contour
+// contains which is no longer a chain. A strip inside the piece is an inner cut of it in
+// every job; the first job milled it as an island of its own.
+TEST_F(FramedJobTest, AFrameAlongTheOutlineKeepsAStripInsideThePieceAnInnerCut)
+{
+    g_Settings.m_nDirllerDimension = 600;
+    g_FrameV1.dMarginLeft = 0;
+    g_FrameV1.dMarginTop = 1.5;
+    g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    g_FrameV1.bRoundLT = 1;
+    g_FrameV1.bClockwise = 1;
+    g_FrameV1.dBoxFromCentre = 61.86;
+    CTAVIDoc doc;
+    const int x = 120 * kMm, y = 300 * kMm;
+    doc.PageCurves().push_back(NewCurve(Rect(x, y, 265 * kMm, 131 * kMm), TOOL_MILL3));
+    const CPoint strip(x + 100 * kMm, y + 61 * kMm);
+    doc.PageCurves().push_back(NewCurve(Rect(strip.x, strip.y, 65 * kMm, 9 * kMm), TOOL_MILL3));
+    EnterPieceSelection(doc);
+    ASSERT_EQ(doc.PagePieces().size(), 1u);
+    doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
+    doc.AddFrameV1ToPieces();
+    ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 5u) << "frame, outline, strip, 2 boxes";
+
+    ExpectTheSameJobThreeTimes(doc,
+                               [&](const SJob& job)
+                               {
+                                   for (const auto& pCurve : doc.m_arrOutCurves)
+                                   {
+                                       if (!pCurve->Pts().empty() && pCurve->Pts().front() == strip)
+                                       {
+                                           EXPECT_FALSE(pCurve->m_bOutline) << "the strip";
+                                       }
+                                   }
+                                   EXPECT_EQ(OuterContoursCutTooEarly(doc, job.records),
+                                             std::vector<std::string>{});
+                               });
+}
+
 // ---- Random framed pages ---------------------------------------------------------------
 
 enum class Variant
@@ -426,7 +466,7 @@ void FrameCurves(CTAVIDoc& doc, Variant v)
 class CRandomPage
 {
 public:
-    explicit CRandomPage(unsigned nSeed) : m_rng(nSeed) {}
+    CRandomPage(unsigned nSeed, bool bNarrow) : m_rng(nSeed), m_bNarrow(bNarrow) {}
 
     // Builds a page, frames it and perhaps merges, frames again and clicks; the steps taken
     // are described in m_strSteps.
@@ -487,6 +527,33 @@ private:
         g_FrameV2 = FrameParamsV2();
         g_FrameV2.dBoxDy = Chance(2) ? 160.0 : 30.0;
         g_FrameV3 = FrameParamsV3();
+        if (m_bNarrow)
+            NarrowMargins();
+    }
+
+    // Margins of 0 to 3 mm put the frame's edges on or near the outline, and a gap as wide as
+    // the right margin puts them on the next piece's outline. A V1 frame with a rounded top
+    // left corner, drawn clockwise from its left edge, then starts on the outline.
+    void NarrowMargins()
+    {
+        const double aMargins[] = {0.0, 0.5, 1.5, 3.0};
+        auto margin = [&] { return aMargins[Pick(std::size(aMargins))]; };
+        g_FrameV1.dMarginLeft = Chance(2) ? 0.0 : margin();
+        g_FrameV1.dMarginRight = margin();
+        g_FrameV1.dMarginTop = margin();
+        g_FrameV1.dMarginBottom = margin();
+        g_FrameV1.bRoundLT = !Chance(4);
+        g_FrameV1.bRoundLB = Between(0, 1);
+        g_FrameV1.bClockwise = !Chance(4);
+        g_FrameV2.dMarginLeft = margin();
+        g_FrameV2.dMarginRight = margin();
+        g_FrameV2.dMarginTop = margin();
+        g_FrameV2.dMarginBottom = margin();
+        g_FrameV3.dMarginLeft = margin();
+        g_FrameV3.dMarginRight = margin();
+        g_FrameV3.dMarginTop = margin();
+        g_FrameV3.dMarginBottom = margin();
+        m_nTouchGap = static_cast<int>(g_FrameV1.dMarginRight * kMm);
     }
 
     // One to four pieces in a row, with holes, slots, drill holes and pen lines inside, gaps
@@ -513,9 +580,13 @@ private:
                 {
                 case 0:
                 {
-                    // 10 mm holes are too small to be outer contours, 25 mm ones are not.
-                    const int s = (Chance(2) ? 10 : 25) * kMm;
-                    curves.push_back(NewCurve(Rect(ix, iy, s, s), Between(TOOL_MILL3, TOOL_MILL5)));
+                    // 10 mm holes are too small to be outer contours, 25 mm ones and
+                    // 65 × 9 mm strips are not.
+                    const int nKind = Between(0, m_bNarrow ? 2 : 1);
+                    const int sw = (nKind == 0 ? 10 : (nKind == 1 ? 25 : 65)) * kMm;
+                    const int sh = (nKind == 0 ? 10 : (nKind == 1 ? 25 : 9)) * kMm;
+                    curves.push_back(
+                        NewCurve(Rect(ix, iy, sw, sh), Between(TOOL_MILL3, TOOL_MILL5)));
                     break;
                 }
                 case 1:
@@ -530,8 +601,8 @@ private:
                 }
             }
             m_aSpans.push_back({x, x + w});
-            const int aGaps[] = {5 * kMm, 300, 15 * kMm, 40 * kMm, 80 * kMm};
-            x += w + aGaps[Pick(std::size(aGaps))];
+            const int aGaps[] = {5 * kMm, 300, 15 * kMm, 40 * kMm, 80 * kMm, m_nTouchGap};
+            x += w + aGaps[Pick(std::size(aGaps) - (m_nTouchGap >= 0 ? 0 : 1))];
         }
         if (Chance(4))
             curves.push_back(NewCurve(Rect(x, 300 * kMm, 10 * kMm, 10 * kMm), TOOL_MILL3));
@@ -613,50 +684,104 @@ private:
     }
 
     std::mt19937 m_rng;
+    bool m_bNarrow;                            // frames with margins of 0 to 3 mm
     std::vector<std::pair<int, int>> m_aSpans; // each piece's x range
+    int m_nTouchGap = -1;                      // a gap as wide as a frame's margin, or −1
     CPiece* m_pFramed = nullptr;
 };
+
+// Whether two outer-contour candidates of the job contain each other's first points, as a
+// frame that starts on the outline does: the case where nesting is no longer a chain.
+bool HasCandidatesHoldingEachOther(const CTAVIDoc& doc)
+{
+    std::vector<std::unique_ptr<CCurve>> cand;
+    for (const auto& pOut : doc.m_arrOutCurves)
+    {
+        auto pCurve = std::make_unique<CCurve>();
+        pCurve->Copy(pOut.get());
+        pCurve->CalcBoundingBox();
+        pCurve->AutoClose();
+        pCurve->SetOutlineFlag();
+        if (pCurve->m_bOutline)
+            cand.push_back(std::move(pCurve));
+    }
+    for (std::size_t i = 0; i < cand.size(); ++i)
+        for (std::size_t j = i + 1; j < cand.size(); ++j)
+            if (FirstThreeInside(cand[i].get(), cand[j].get()) &&
+                FirstThreeInside(cand[j].get(), cand[i].get()))
+                return true;
+    return false;
+}
+
+struct SRandomRun
+{
+    int nFirstDiffers = 0;
+    int nLaterDiffer = 0;
+    int nWrongOrder = 0;
+    int nClicked = 0;
+    int nHoldingEachOther = 0;
+    std::vector<std::string> failures;
+};
+
+// Prepares each of nPages random framed pages three times.
+SRandomRun RunRandomPages(int nPages, unsigned nSeedBase, bool bNarrow)
+{
+    SRandomRun run;
+    for (int nPage = 0; nPage < nPages; ++nPage)
+    {
+        CTAVIDoc doc;
+        CRandomPage page(static_cast<unsigned>(nPage) * 7919u + nSeedBase, bNarrow);
+        page.Make(doc);
+        run.nClicked += page.m_bClicked;
+        const SJob first = Prepare(doc);
+        const std::vector<std::string> wrong = OuterContoursCutTooEarly(doc, first.records);
+        run.nHoldingEachOther += HasCandidatesHoldingEachOther(doc);
+        const SJob second = Prepare(doc);
+        const SJob third = Prepare(doc);
+        if (!(first == second))
+            ++run.nFirstDiffers;
+        if (!(second == third))
+            ++run.nLaterDiffer;
+        if (!wrong.empty())
+            ++run.nWrongOrder;
+        if (!(first == second) || !(second == third) || !wrong.empty())
+        {
+            std::string s = "page " + std::to_string(nPage) + ": " + page.m_strSteps;
+            for (const std::string& w : wrong)
+                s += "; " + w;
+            run.failures.push_back(s);
+        }
+    }
+    return run;
+}
+
+void ExpectEveryJobTheSame(const SRandomRun& run, int nPages)
+{
+    EXPECT_EQ(run.nFirstDiffers, 0) << "of " << nPages << " pages";
+    EXPECT_EQ(run.nLaterDiffer, 0) << "of " << nPages << " pages";
+    EXPECT_EQ(run.nWrongOrder, 0) << "of " << nPages << " pages";
+    for (std::size_t i = 0; i < std::min<std::size_t>(run.failures.size(), 10); ++i)
+        ADD_FAILURE() << run.failures[i];
+}
 
 // Random framed pages, each prepared three times: the three jobs are the same, and the
 // inner contours of each job are cut before their outer contours.
 TEST_F(FramedJobTest, RandomFramedPagesGiveTheSameJobAtEveryPreparation)
 {
     constexpr int kPages = 300;
-    int nFirstDiffers = 0;
-    int nLaterDiffer = 0;
-    int nWrongOrder = 0;
-    int nClicked = 0;
-    std::vector<std::string> failures;
-    for (int nPage = 0; nPage < kPages; ++nPage)
-    {
-        CTAVIDoc doc;
-        CRandomPage page(static_cast<unsigned>(nPage) * 7919u + 17u);
-        page.Make(doc);
-        nClicked += page.m_bClicked;
-        const SJob first = Prepare(doc);
-        const std::vector<std::string> wrong = OuterContoursCutTooEarly(doc, first.records);
-        const SJob second = Prepare(doc);
-        const SJob third = Prepare(doc);
-        if (!(first == second))
-            ++nFirstDiffers;
-        if (!(second == third))
-            ++nLaterDiffer;
-        if (!wrong.empty())
-            ++nWrongOrder;
-        if (!(first == second) || !(second == third) || !wrong.empty())
-        {
-            std::string s = "page " + std::to_string(nPage) + ": " + page.m_strSteps;
-            for (const std::string& w : wrong)
-                s += "; " + w;
-            failures.push_back(s);
-        }
-    }
-    EXPECT_EQ(nFirstDiffers, 0) << "of " << kPages << " pages";
-    EXPECT_EQ(nLaterDiffer, 0) << "of " << kPages << " pages";
-    EXPECT_EQ(nWrongOrder, 0) << "of " << kPages << " pages";
-    for (std::size_t i = 0; i < std::min<std::size_t>(failures.size(), 10); ++i)
-        ADD_FAILURE() << failures[i];
+    const SRandomRun run = RunRandomPages(kPages, 17u, false);
+    ExpectEveryJobTheSame(run, kPages);
     // The pages did take the paths the test is about.
-    EXPECT_GT(nClicked, kPages / 5);
+    EXPECT_GT(run.nClicked, kPages / 5);
+}
+
+// The same with margins of 0 to 3 mm, and gaps between the pieces as wide as a margin:
+// frames whose edges run along their own outline or a neighbour's.
+TEST_F(FramedJobTest, RandomPagesFramedWithNarrowMarginsGiveTheSameJobAtEveryPreparation)
+{
+    constexpr int kPages = 300;
+    const SRandomRun run = RunRandomPages(kPages, 29u, true);
+    ExpectEveryJobTheSame(run, kPages);
+    EXPECT_GT(run.nHoldingEachOther, 0) << "no page had contours holding each other";
 }
 } // namespace
