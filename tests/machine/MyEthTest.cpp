@@ -280,6 +280,60 @@ TEST_F(MyEthTest, AStopThatFindsTheConnectionFloodedGoesOutOnAFreshOne)
     EXPECT_FALSE(g_MyEth.IsConnected());
 }
 
+// Regression: against a controller that closes the connection after every answer, a stop
+// sent at once after a poll's answer went into the closing connection, met it closed with
+// no reply byte and was not sent again: the machine went on working and the user was told
+// of a failed command, not of a stop that did not go out. Whether the link sees the close
+// before it sends depends on timing; either way the stop must reach the machine, once.
+TEST_F(MyEthTest, AStopRightAfterAnAnswerReachesAControllerThatClosesAfterEachAnswer)
+{
+    m_sim.SetFault(Fault::CloseAfterReply);
+    for (int nRound = 0; nRound < 20; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        g_MyEth.Disconnect(); // the poll opens a connection of its own
+        m_sim.ClearLog();
+        m_sim.SetState(MS_WORKING);
+        ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+        EXPECT_EQ(g_MyEth.SendStop(CMD_STOP), 0);
+        EXPECT_EQ(m_sim.State(), MS_READY);
+        EXPECT_EQ(g_nMachineState, MS_READY);
+        const auto commands = m_sim.Commands();
+        ASSERT_EQ(ReceivedCodes(), (std::vector<int>{CMD_POLL, CMD_STOP}));
+        EXPECT_EQ(commands[1].nConnection, commands[0].nConnection + 1);
+    }
+
+    // The same without the race: the controller closes instead of answering the stop. The
+    // stop goes out once more, and one that meets the same again did not go out (the user
+    // is told the machine may still be moving); any other command is not sent twice.
+    struct Case
+    {
+        const char* pszName;
+        bool bStop;
+        int nDrops;
+        int nExpected;
+        std::size_t nStops; // received by the controller
+    };
+    const Case aCases[] = {
+        {"stop, closed unanswered once", true, 1, 0, 2},
+        {"stop, closed unanswered twice", true, 2, -1, 2},
+        {"any other command", false, 1, -2, 1},
+    };
+    m_sim.ClearFault();
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_MyEth.Disconnect();
+        m_sim.ClearLog();
+        ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+        m_sim.SetFault(Fault::Drop, CMD_STOP, 0, c.nDrops);
+        EXPECT_EQ(c.bStop ? g_MyEth.SendStop(CMD_STOP) : g_MyEth.SendCmd(CMD_STOP), c.nExpected);
+        std::vector<int> expected(c.nStops + 1, CMD_STOP);
+        expected[0] = CMD_POLL;
+        EXPECT_EQ(ReceivedCodes(), expected);
+    }
+}
+
 TEST_F(MyEthTest, BlockGoesOutInZeroPaddedChunksEachAcknowledged)
 {
     // The simulator takes chunks only after a job header, as a machine does.
