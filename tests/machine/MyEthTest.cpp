@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SimLinkFixture.h"
+#include "machine/MyCommu.h"
 #include "machine/MyEth.h"
 #include "platform/MessageBox.h"
 
@@ -331,6 +332,57 @@ TEST_F(MyEthTest, AStopRightAfterAnAnswerReachesAControllerThatClosesAfterEachAn
         std::vector<int> expected(c.nStops + 1, CMD_STOP);
         expected[0] = CMD_POLL;
         EXPECT_EQ(ReceivedCodes(), expected);
+    }
+}
+
+// A stop goes out a second time only when the first did not reach the machine over the
+// connection it found: not after any reply byte, not when the first try already had a fresh
+// connection, and never mid-upload, where a new connection would cut the upload's. A stop
+// that met the connection closed unanswered and was not tried again did not go out (-1).
+TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
+{
+    enum class Before
+    {
+        Poll,       // the stop finds the poll's connection
+        Disconnect, // the stop has to connect
+        Upload,     // the stop goes out in an upload
+    };
+    struct Case
+    {
+        const char* pszName;
+        Before eBefore;
+        Fault eFault;
+        int nExpected;
+        int nNewConnections; // opened by the stop
+    };
+    const Case aCases[] = {
+        {"two reply bytes", Before::Poll, Fault::LongReply, -2, 0},
+        {"closed unanswered on the connection it opened", Before::Disconnect, Fault::Drop, -1, 1},
+        {"closed unanswered mid-upload", Before::Upload, Fault::Drop, -1, 0},
+    };
+    m_sim.SetState(MS_WORKING);
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_MyEth.Disconnect();
+        m_sim.ClearFault();
+        std::optional<CMyCommu::CUpload> upload;
+        if (c.eBefore == Before::Upload)
+            upload.emplace(g_MyCommu.BeginUpload());
+        // The answer shows that the simulator has taken the connection.
+        if (c.eBefore != Before::Disconnect)
+        {
+            ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+        }
+        m_sim.ClearLog();
+        const int nConnections = m_sim.Connections();
+        m_sim.SetFault(c.eFault, CMD_STOP, 0, 1);
+        EXPECT_EQ(g_MyEth.SendStop(CMD_STOP), c.nExpected);
+        EXPECT_EQ(ReceivedCodes(), std::vector<int>{CMD_STOP});
+        EXPECT_EQ(m_sim.Connections(), nConnections + c.nNewConnections);
+        // Seen at once, unlike the simulator's count: a connection opened for a second try
+        // would still be open.
+        EXPECT_FALSE(g_MyEth.IsConnected());
     }
 }
 
