@@ -18,8 +18,9 @@ public:
     // be opened or the packet did not go out whole, -2 the reply was not one byte.
     int SendCmd(BYTE nCmd);
     // A stop (jog stop, job stop, pause): as SendCmd, but one that could not go out over
-    // the connection it found goes out again over a fresh one, where the link keeps one.
-    // -1 then means that the stop did not go out and the machine may still be moving.
+    // the connection it found, or met it closed with no reply byte, goes out again over a
+    // fresh one, where the link keeps one. -1 then means that the stop did not go out and
+    // the machine may still be moving.
     int SendStop(BYTE nCmd);
     // A packet with nLen payload bytes (0 to 62) answered by exactly nReplyLen bytes (1 to
     // 62), copied to pReply only on success; a one-byte reply is the state byte. 0 success,

@@ -16,8 +16,8 @@ public:
     // 0 success, -1 link or send failure, -2 the reply was not one state byte.
     int SendCmd(BYTE nCmd);
     // A jog stop, job stop or pause: a packet that could not go out over the Ethernet
-    // connection it found goes out again over a fresh one. Results as SendCmd; -1 means the
-    // stop did not go out.
+    // connection it found, or met it closed with no reply byte, goes out again over a fresh
+    // one. Results as SendCmd; -1 means the stop did not go out.
     int SendStop(BYTE nCmd);
     // Sends nLen payload bytes (0 to 62) and expects exactly nReplyLen bytes (1 to 62);
     // 0 success, -1 any failure.

@@ -316,11 +316,14 @@ int CMyEth::ReceiveReply(int nWant, BYTE* pReply)
 
 int CMyEth::Exchange(const BYTE* pPacket, int nPacket, ReplyKind, int nWant, BYTE* pReply)
 {
+    m_bClosedUnanswered = false;
     if (OpenForTransfer() != 0)
         return -1;
     if (!SendAll(pPacket, nPacket))
         return -1;
     const int nGot = ReceiveReply(nWant, pReply);
+    // The reply read closes the connection only when the machine has closed it.
+    m_bClosedUnanswered = nGot == 0 && !m_bConnected;
     if (nGot != nWant && m_bConnected)
         DropAfterBadReply();
     return nGot;
@@ -331,13 +334,21 @@ int CMyEth::ExchangeStop(const BYTE* pPacket, int nPacket, BYTE* pReply)
     const unsigned nAttempts = m_nConnectAttempts;
     const int nGot = Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
     // A stop must reach the machine. One that could not go out over the connection it found
-    // (flooded, or broken since) goes out again over a fresh connection, within the same
-    // time-outs; one that already tried a fresh connection is not tried again, and
-    // mid-upload only the upload's connection will do.
-    if (nGot >= 0 || m_nConnectAttempts != nAttempts || m_bInUpload)
+    // (flooded, or broken since) did not go out; nor did one that met the connection closed
+    // with no reply byte: it went into a connection the machine was closing after its last
+    // answer. Such a stop goes out again over a fresh connection, within the same
+    // time-outs. One that got a reply byte reached the machine, and one that met the
+    // time-out may have: neither is sent twice. One that already tried a fresh connection
+    // is not tried again, and mid-upload only the upload's connection will do.
+    if (nGot >= 0 && !m_bClosedUnanswered)
         return nGot;
+    if (m_nConnectAttempts != nAttempts || m_bInUpload)
+        return -1;
     CloseSocketLocked();
-    return Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
+    if (ConnectLocked() != 0)
+        return -1;
+    const int nRetry = Exchange(pPacket, nPacket, REPLY_STATE, 1, pReply);
+    return m_bClosedUnanswered ? -1 : nRetry;
 }
 
 int CMyEth::SendBlockLocked(const BYTE* pBuf, int nLen)

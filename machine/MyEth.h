@@ -3,8 +3,8 @@
 // connection whose reply came late or with the wrong length is dropped, so that no late
 // byte is taken as part of a later answer; during an upload only when it ends. A peer that
 // keeps sending unasked is dropped at once and the transfer fails (a stop goes out again
-// over a fresh connection), so no transfer holds the lock much longer than the connect,
-// send and receive time-outs.
+// over a fresh connection, as does one that meets the connection closed unanswered), so no
+// transfer holds the lock much longer than the connect, send and receive time-outs.
 #pragma once
 
 #include <array>
@@ -79,6 +79,8 @@ private:
     unsigned m_nConnection = 0;
     // Counts attempts to connect, so a stop knows whether it already tried a fresh one.
     unsigned m_nConnectAttempts = 0;
+    // The last exchange found the connection closed before any reply byte came.
+    bool m_bClosedUnanswered = false;
     bool m_bInUpload = false;
     unsigned m_nUploadConnection = 0;
     bool m_bDropAfterUpload = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SimLinkFixture.h"
+#include "machine/MyCommu.h"
 #include "machine/MyEth.h"
 #include "platform/MessageBox.h"
 
@@ -278,6 +279,111 @@ TEST_F(MyEthTest, AStopThatFindsTheConnectionFloodedGoesOutOnAFreshOne)
     ASSERT_TRUE(result.has_value()) << "still waiting after " << ElapsedMs(start) << " ms";
     EXPECT_EQ(*result, -1);
     EXPECT_FALSE(g_MyEth.IsConnected());
+}
+
+// Regression: against a controller that closes the connection after every answer, a stop
+// sent at once after a poll's answer went into the closing connection, met it closed with
+// no reply byte and was not sent again: the machine went on working and the user was told
+// of a failed command, not of a stop that did not go out. Whether the link sees the close
+// before it sends depends on timing; either way the stop must reach the machine, once.
+TEST_F(MyEthTest, AStopRightAfterAnAnswerReachesAControllerThatClosesAfterEachAnswer)
+{
+    m_sim.SetFault(Fault::CloseAfterReply);
+    for (int nRound = 0; nRound < 20; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        g_MyEth.Disconnect(); // the poll opens a connection of its own
+        m_sim.ClearLog();
+        m_sim.SetState(MS_WORKING);
+        ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+        EXPECT_EQ(g_MyEth.SendStop(CMD_STOP), 0);
+        EXPECT_EQ(m_sim.State(), MS_READY);
+        EXPECT_EQ(g_nMachineState, MS_READY);
+        const auto commands = m_sim.Commands();
+        ASSERT_EQ(ReceivedCodes(), (std::vector<int>{CMD_POLL, CMD_STOP}));
+        EXPECT_EQ(commands[1].nConnection, commands[0].nConnection + 1);
+    }
+
+    // The same without the race: the controller closes instead of answering the stop. The
+    // stop goes out once more, and one that meets the same again did not go out (the user
+    // is told the machine may still be moving); any other command is not sent twice.
+    struct Case
+    {
+        const char* pszName;
+        bool bStop;
+        int nDrops;
+        int nExpected;
+        std::size_t nStops; // received by the controller
+    };
+    const Case aCases[] = {
+        {"stop, closed unanswered once", true, 1, 0, 2},
+        {"stop, closed unanswered twice", true, 2, -1, 2},
+        {"any other command", false, 1, -2, 1},
+    };
+    m_sim.ClearFault();
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_MyEth.Disconnect();
+        m_sim.ClearLog();
+        ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+        m_sim.SetFault(Fault::Drop, CMD_STOP, 0, c.nDrops);
+        EXPECT_EQ(c.bStop ? g_MyEth.SendStop(CMD_STOP) : g_MyEth.SendCmd(CMD_STOP), c.nExpected);
+        std::vector<int> expected(c.nStops + 1, CMD_STOP);
+        expected[0] = CMD_POLL;
+        EXPECT_EQ(ReceivedCodes(), expected);
+    }
+}
+
+// A stop goes out a second time only when the first did not reach the machine over the
+// connection it found: not after any reply byte, not when the first try already had a fresh
+// connection, and never mid-upload, where a new connection would cut the upload's. A stop
+// that met the connection closed unanswered and was not tried again did not go out (-1).
+TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
+{
+    enum class Before
+    {
+        Poll,       // the stop finds the poll's connection
+        Disconnect, // the stop has to connect
+        Upload,     // the stop goes out in an upload
+    };
+    struct Case
+    {
+        const char* pszName;
+        Before eBefore;
+        Fault eFault;
+        int nExpected;
+        int nNewConnections; // opened by the stop
+    };
+    const Case aCases[] = {
+        {"two reply bytes", Before::Poll, Fault::LongReply, -2, 0},
+        {"closed unanswered on the connection it opened", Before::Disconnect, Fault::Drop, -1, 1},
+        {"closed unanswered mid-upload", Before::Upload, Fault::Drop, -1, 0},
+    };
+    m_sim.SetState(MS_WORKING);
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_MyEth.Disconnect();
+        m_sim.ClearFault();
+        std::optional<CMyCommu::CUpload> upload;
+        if (c.eBefore == Before::Upload)
+            upload.emplace(g_MyCommu.BeginUpload());
+        // The answer shows that the simulator has taken the connection.
+        if (c.eBefore != Before::Disconnect)
+        {
+            ASSERT_EQ(g_MyEth.SendCmd(CMD_POLL), 0);
+        }
+        m_sim.ClearLog();
+        const int nConnections = m_sim.Connections();
+        m_sim.SetFault(c.eFault, CMD_STOP, 0, 1);
+        EXPECT_EQ(g_MyEth.SendStop(CMD_STOP), c.nExpected);
+        EXPECT_EQ(ReceivedCodes(), std::vector<int>{CMD_STOP});
+        EXPECT_EQ(m_sim.Connections(), nConnections + c.nNewConnections);
+        // Seen at once, unlike the simulator's count: a connection opened for a second try
+        // would still be open.
+        EXPECT_FALSE(g_MyEth.IsConnected());
+    }
 }
 
 TEST_F(MyEthTest, BlockGoesOutInZeroPaddedChunksEachAcknowledged)
