@@ -74,13 +74,22 @@ protected:
 class CPanelScrollArea : public QScrollArea
 {
 public:
-    explicit CPanelScrollArea(QWidget* pParent) : QScrollArea(pParent)
+    explicit CPanelScrollArea(QDockWidget* pDock) : QScrollArea(pDock)
     {
         setObjectName(QStringLiteral("ControlPanelScroll"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         verticalScrollBar()->installEventFilter(this);
+        // A drag floats the dock on its way, lower by its frame, so the bar may show and hide
+        // while no docked area hears of it: the area it lands in keeps the width it had
+        // floating until told again.
+        connect(pDock, &QDockWidget::topLevelChanged, this,
+                [this](bool bFloating)
+                {
+                    if (!bFloating)
+                        FitWidth();
+                });
     }
 
     // Takes the panel; the dock follows the panel's own size needs from then on.

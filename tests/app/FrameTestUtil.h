@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/Splash.h"
 #include "app/commands/CommandActions.h"
@@ -116,6 +117,28 @@ inline void ResizeAndSettle(CMainFrame& frame, const QSize& size)
         before = now;
     }
     ASSERT_EQ(nQuiet, 3) << "the layout does not come to rest";
+}
+
+// Drags the control panel by its grip and lets it go at pt (the window's coordinates). The
+// panel follows the mouse from the press on, so it gets the moves and the release; between
+// two moves the windows lay themselves out, as they have time to while a hand drags.
+inline void DragPanel(CMainFrame& frame, const QPoint& pt)
+{
+    QDockWidget* pDock = frame.ControlPanelDock();
+    QWidget* pGrip = pDock->titleBarWidget();
+    ASSERT_NE(pGrip, nullptr);
+    ASSERT_GT(pGrip->height(), 0);
+    const QPoint ptStart = pGrip->mapToGlobal(pGrip->rect().center());
+    const QPoint ptEnd = frame.mapToGlobal(pt);
+    QTest::mousePress(pGrip, Qt::LeftButton, {}, pGrip->rect().center());
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+    {
+        QTest::mouseMove(pDock, pDock->mapFromGlobal(ptStart + (ptEnd - ptStart) * i / kSteps));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(pDock, Qt::LeftButton, {}, pDock->mapFromGlobal(ptEnd));
+    FlushDeletes();
 }
 
 class FrameTest : public ::testing::Test

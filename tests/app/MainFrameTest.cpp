@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QTest>
 
 #include "app/commands/CommandIds.h"
 #include "app/frame/MainStatusBar.h"
@@ -105,24 +104,6 @@ TEST_F(MainFrameTest, LayoutHasBarsPanelStatusPanesAndTheStripAboveTheView)
     EXPECT_EQ(ActionTexts(pFile), (QStringList{"-", "导入plt(切纸模式)", "导入plt", "-", "导入dxf",
                                                "-", "模版工程另存为", "-", "添加特殊图形", "-",
                                                "输出当前页为PLT文件", "退出(&X)"}));
-}
-
-// Drags the control panel by its grip and lets it go at pt (the window's coordinates). The
-// panel follows the mouse from the press on, so it gets the moves and the release.
-void DragPanel(CMainFrame& frame, const QPoint& pt)
-{
-    QDockWidget* pDock = frame.ControlPanelDock();
-    QWidget* pGrip = pDock->titleBarWidget();
-    ASSERT_NE(pGrip, nullptr);
-    ASSERT_GT(pGrip->height(), 0);
-    const QPoint ptStart = pGrip->mapToGlobal(pGrip->rect().center());
-    const QPoint ptEnd = frame.mapToGlobal(pt);
-    QTest::mousePress(pGrip, Qt::LeftButton, {}, pGrip->rect().center());
-    constexpr int kSteps = 12;
-    for (int i = 1; i <= kSteps; ++i)
-        QTest::mouseMove(pDock, pDock->mapFromGlobal(ptStart + (ptEnd - ptStart) * i / kSteps));
-    QTest::mouseRelease(pDock, Qt::LeftButton, {}, pDock->mapFromGlobal(ptEnd));
-    FlushDeletes();
 }
 
 // The control panel docks at the left or the right edge of the window and nowhere else; it

@@ -228,8 +228,10 @@ TEST_P(SmallScreenTest, FirstWindowFitsTheScreenItOpensOn)
 }
 
 // The dock is as wide as the panel, and wider by the scroll bar while the bar shows, whatever
-// heights the window went through. A bar that showed and hid again while the window took its
-// first size once left the dock as wide as with the bar, and the view that much narrower.
+// heights the window went through and wherever the dock was dragged. A bar that showed and hid
+// again while the window took its first size once left the dock as wide as with the bar, and
+// the view that much narrower. So did a drag to the other side where the docked panel fits:
+// the dock floats on its way, lower by its frame, and shows the bar until it docks again.
 TEST_P(SmallScreenTest, PanelDockIsAsWideAsThePanelAndItsScrollBar)
 {
     CLanguageScope language(GetParam());
@@ -240,17 +242,58 @@ TEST_P(SmallScreenTest, PanelDockIsAsWideAsThePanelAndItsScrollBar)
     frame.resize(1024, 700);
     frame.show();
     frame.OnInitialUpdate();
+    QDockWidget* pDock = frame.ControlPanelDock();
     const QWidget* pPanel = frame.ControlPanel();
-    const QScrollBar* pBar = PanelScrollArea(frame)->verticalScrollBar();
+    const QScrollArea* pScroll = PanelScrollArea(frame);
+    const QScrollBar* pBar = pScroll->verticalScrollBar();
+    const auto expectDockWidth = [&]
+    {
+        const int nPanel = pPanel->sizeHint().expandedTo(pPanel->minimumSize()).width();
+        EXPECT_EQ(pDock->width(), nPanel + (pBar->isVisible() ? pBar->sizeHint().width() : 0))
+            << "scroll bar " << (pBar->isVisible() ? "shown" : "hidden");
+    };
     for (const QSize& size : {QSize(1024, 768), QSize(1024, 560), QSize(1024, 740),
                               QSize(1024, 600), QSize(1280, 1024)})
     {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ResizeAndSettle(frame, size);
-        const int nPanel = pPanel->sizeHint().expandedTo(pPanel->minimumSize()).width();
-        EXPECT_EQ(frame.ControlPanelDock()->width(),
-                  nPanel + (pBar->isVisible() ? pBar->sizeHint().width() : 0))
-            << "scroll bar " << (pBar->isVisible() ? "shown" : "hidden");
+        expectDockWidth();
+    }
+
+    // Over to the right and back by the grip, at the design size and where the docked panel
+    // only just fits (whatever the fonts make of the design size).
+    ResizeAndSettle(frame, QSize(1024, 700));
+    const int nPanelHeight = pPanel->minimumSizeHint().expandedTo(pPanel->minimumSize()).height();
+    const int nJustFits = frame.height() + nPanelHeight - pScroll->viewport()->height();
+    for (const int nHeight : {700, nJustFits})
+    {
+        ResizeAndSettle(frame, QSize(1024, nHeight));
+        SCOPED_TRACE(testing::Message() << "1024x" << nHeight);
+        if (nHeight == nJustFits)
+        {
+            ASSERT_FALSE(pBar->isVisible());
+        }
+        expectDockWidth();
+        const int nView = frame.MainView()->width();
+        const int y = frame.MainView()->mapTo(&frame, frame.MainView()->rect().center()).y();
+        const struct
+        {
+            const char* pszWhere;
+            QPoint pt;
+            Qt::DockWidgetArea area;
+        } aMoves[] = {{"right edge", {frame.width() - 5, y}, Qt::RightDockWidgetArea},
+                      {"left edge", {4, y}, Qt::LeftDockWidgetArea}};
+        for (const auto& move : aMoves)
+        {
+            SCOPED_TRACE(move.pszWhere);
+            DragPanel(frame, move.pt);
+            ASSERT_TRUE(PumpUntil([&] { return !pDock->isFloating(); }));
+            ResizeAndSettle(frame, frame.size());
+            EXPECT_EQ(frame.dockWidgetArea(pDock), move.area);
+            expectDockWidth();
+            // The view has what the dock leaves, as before the move.
+            EXPECT_EQ(frame.MainView()->width(), nView);
+        }
     }
     doc.SetNotify(nullptr);
 }
