@@ -49,6 +49,17 @@ bool MayContain(const SPieceOutline& o, const SGridBox& box, bool bCurveInRange)
     return !o.bBoxed || !bCurveInRange || o.box.Overlaps(box);
 }
 
+// The boxes of grid that overlap box, and the ones left out of the grid because their inside
+// is not bounded by their box, in ascending order. Those have empty boxes in the grid, so no
+// index comes twice.
+void QueryWithUnboxed(const CBoxGrid& grid, const SGridBox& box, const std::vector<int>& anUnboxed,
+                      std::vector<int>& anOut)
+{
+    grid.Query(box, anOut);
+    anOut.insert(anOut.end(), anUnboxed.begin(), anUnboxed.end());
+    std::sort(anOut.begin(), anOut.end());
+}
+
 long long PieceDistanceUnits()
 {
     return static_cast<long long>(g_Settings.m_nPieceDistance) * 40;
@@ -75,8 +86,9 @@ void CTAVIDoc::ResolveNestedContours()
     // it, whether or not that one keeps its own. Containment is not transitive where edges run
     // along each other (a frame with no margin), so clearing pair by pair in list order would
     // make the result depend on the order, and regrouping a page would change its pieces.
-    // Every decision is therefore taken on the candidates as they stand, before any flag is
-    // cleared. Of two contours that contain each other the one first in the list keeps it.
+    // Each candidate is therefore judged against all the candidates the call began with, and
+    // no decision reads a flag. Of two contours that contain each other the first in the list
+    // keeps it.
     std::vector<CCurve*> cand;
     for (const auto& pCurve : curves)
     {
@@ -104,20 +116,16 @@ void CTAVIDoc::ResolveNestedContours()
     }
     const CBoxGrid grid(boxes);
 
-    std::vector<char> abCleared(static_cast<std::size_t>(m), 0);
     std::vector<int> anNear;
     for (int cj = 0; cj < m; ++cj)
     {
-        const CCurve* pJ = cand[static_cast<std::size_t>(cj)];
+        CCurve* pJ = cand[static_cast<std::size_t>(cj)];
         const CPointArray& pts = pJ->Pts();
         if (pts.size() < 3)
             continue;
         // A boxed contour can hold the three points only when its box holds them.
         const CPointArray first(pts.begin(), pts.begin() + 3);
-        grid.Query(BoxOfPoints(first), anNear);
-        anNear.insert(anNear.end(), anUnboxed.begin(), anUnboxed.end());
-        std::sort(anNear.begin(), anNear.end());
-        anNear.erase(std::unique(anNear.begin(), anNear.end()), anNear.end());
+        QueryWithUnboxed(grid, BoxOfPoints(first), anUnboxed, anNear);
         for (int ci : anNear)
         {
             if (ci == cj)
@@ -127,14 +135,9 @@ void CTAVIDoc::ResolveNestedContours()
                 continue;
             if (cj < ci && FirstThreeInside(pJ, pI))
                 continue;
-            abCleared[static_cast<std::size_t>(cj)] = 1;
+            pJ->m_bOutline = FALSE;
             break;
         }
-    }
-    for (int c = 0; c < m; ++c)
-    {
-        if (abCleared[static_cast<std::size_t>(c)])
-            cand[static_cast<std::size_t>(c)]->m_bOutline = FALSE;
     }
 }
 
@@ -228,9 +231,7 @@ void CTAVIDoc::FillPieces()
             anNear.clear();
             if (IsInSafeRange(box))
             {
-                grid.Query(box, anNear);
-                anNear.insert(anNear.end(), anUnboxed.begin(), anUnboxed.end());
-                std::sort(anNear.begin(), anNear.end());
+                QueryWithUnboxed(grid, box, anUnboxed, anNear);
             }
             else
             {
