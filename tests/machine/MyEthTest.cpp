@@ -336,9 +336,11 @@ TEST_F(MyEthTest, AStopRightAfterAnAnswerReachesAControllerThatClosesAfterEachAn
 }
 
 // A stop goes out a second time only when the first did not reach the machine over the
-// connection it found: not after any reply byte, not when the first try already had a fresh
-// connection, and never mid-upload, where a new connection would cut the upload's. A stop
-// that met the connection closed unanswered and was not tried again did not go out (-1).
+// connection it found: not after any reply byte, not after the time-out (the machine may
+// have the stop and only its answer be missing or late), not when the first try already
+// had a fresh connection, and never mid-upload, where a new connection would cut the
+// upload's. A stop that met the connection closed unanswered and was not tried again did
+// not go out (-1); one that met the time-out went out without a good answer (-2).
 TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
 {
     enum class Before
@@ -354,11 +356,17 @@ TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
         Fault eFault;
         int nExpected;
         int nNewConnections; // opened by the stop
+        bool bTimesOut;      // the stop waits out the link's time-out
     };
     const Case aCases[] = {
-        {"two reply bytes", Before::Poll, Fault::LongReply, -2, 0},
-        {"closed unanswered on the connection it opened", Before::Disconnect, Fault::Drop, -1, 1},
-        {"closed unanswered mid-upload", Before::Upload, Fault::Drop, -1, 0},
+        {"two reply bytes", Before::Poll, Fault::LongReply, -2, 0, false},
+        {"closed unanswered on the connection it opened", Before::Disconnect, Fault::Drop, -1, 1,
+         false},
+        {"closed unanswered mid-upload", Before::Upload, Fault::Drop, -1, 0, false},
+        {"no reply", Before::Poll, Fault::Silent, -2, 0, true},
+        // A stop's reply is its state byte alone, so a short one is no byte at all.
+        {"short reply", Before::Poll, Fault::ShortReply, -2, 0, true},
+        {"reply after the time-out", Before::Poll, Fault::LateReply, -2, 0, true},
     };
     m_sim.SetState(MS_WORKING);
     for (const Case& c : aCases)
@@ -377,7 +385,12 @@ TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
         m_sim.ClearLog();
         const int nConnections = m_sim.Connections();
         m_sim.SetFault(c.eFault, CMD_STOP, 0, 1);
+        const Clock::time_point start = Clock::now();
         EXPECT_EQ(g_MyEth.SendStop(CMD_STOP), c.nExpected);
+        if (c.bTimesOut)
+        {
+            EXPECT_GE(ElapsedMs(start), kLinkTimeoutMs - 50);
+        }
         EXPECT_EQ(ReceivedCodes(), std::vector<int>{CMD_STOP});
         EXPECT_EQ(m_sim.Connections(), nConnections + c.nNewConnections);
         // Seen at once, unlike the simulator's count: a connection opened for a second try
