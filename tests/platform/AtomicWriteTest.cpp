@@ -43,6 +43,9 @@ bool g_bRecording = false;
 std::vector<std::string> g_aCalls;
 // Set in a child that plays a save killed at its last step.
 bool g_bKillAtRename = false;
+// Stages a race: called with each descriptor the save asks fstat about, before the answer,
+// until it returns true. Another process could act at that moment.
+std::function<bool(int)> g_fnBeforeFstat;
 
 std::string PathOfFd(int fd)
 {
@@ -220,6 +223,21 @@ extern "C" int rename(const char* pszFrom, const char* pszTo) noexcept
     if (g_bRecording)
         g_aCalls.push_back("rename " + RealPath(FolderOf(pszTo)) + "/" + NameOf(pszTo));
     return pReal(pszFrom, pszTo);
+}
+
+extern "C" int fstat(int fd, struct stat* pSt) noexcept
+{
+    using Fn = int (*)(int, struct stat*);
+    static const Fn pReal = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "fstat"));
+    if (g_fnBeforeFstat)
+    {
+        // Out of the way while it runs, so that its own calls go straight through.
+        std::function<bool(int)> fnStage = std::move(g_fnBeforeFstat);
+        g_fnBeforeFstat = nullptr;
+        if (!fnStage(fd))
+            g_fnBeforeFstat = std::move(fnStage);
+    }
+    return pReal(fd, pSt);
 }
 
 // Renaming over a file needs only the folder's permission, so a file marked read-only was
@@ -558,6 +576,51 @@ TEST(AtomicWrite, TheSaversNextSaveRemovesTheTemporaryOfAKilledSave)
     }
 }
 
+// To try the lock of a temporary its owner may neither read nor write, the sweep makes it
+// readable first. One that another save still holds must get its mode back: that save has
+// given it the target's mode already, and its rename would carry the sweep's to the target.
+TEST(AtomicWrite, ATemporaryStillInUseGetsBackTheModeTheSweepGaveIt)
+{
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    RunAsOrdinaryUser(
+        [&]
+        {
+            const std::string strTarget = dir.File("job.mprj3");
+            const std::string strBusy = AtomicTempPrefix(strTarget) + "bUsY42";
+            WriteTestFile(strTarget, "old");
+            for (const unsigned nMode : {0020u, 0060u, 0066u})
+            {
+                SCOPED_TRACE(nMode);
+                const int fdBusy =
+                    ::open(strBusy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                ASSERT_GE(fdBusy, 0);
+                ASSERT_EQ(::flock(fdBusy, LOCK_EX), 0);
+                // Watched while its owner may still read it; the sweep's change shows even
+                // when it was put back.
+                const int fdWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+                ASSERT_GE(fdWatch, 0);
+                ASSERT_GE(::inotify_add_watch(fdWatch, strBusy.c_str(), IN_ATTRIB), 0);
+                ASSERT_EQ(::fchmod(fdBusy, nMode), 0);
+                char buf[4096];
+                while (::read(fdWatch, buf, sizeof buf) > 0)
+                {
+                }
+
+                EXPECT_TRUE(WriteFileAtomic(strTarget, "saved"));
+                EXPECT_GT(::read(fdWatch, buf, sizeof buf), 0)
+                    << "the sweep never tried " << strBusy;
+                ::close(fdWatch);
+                EXPECT_EQ(ModeOf(strBusy), nMode);
+                EXPECT_EQ(FolderEntries(dir.Path()),
+                          (std::set<std::string>{"job.mprj3", NameOf(strBusy)}));
+                EXPECT_EQ(ReadTestFile(strTarget), "saved");
+                ::close(fdBusy);
+                ASSERT_EQ(::unlink(strBusy.c_str()), 0);
+            }
+        });
+}
+
 // A name shaped like a temporary that is a hard link to another of the saver's files was
 // taken for a leftover: the sweep made that file readable (0000 became 0400) and removed
 // the link. A name with more than one link is left alone, as a symbolic link is.
@@ -612,6 +675,92 @@ TEST(AtomicWrite, AHardLinkNamedLikeATemporaryIsLeftAlone)
         if (::geteuid() == 0)
             fnCase("root" + std::to_string(nMode)); // root opens the link whatever its mode
     }
+}
+
+// The sweep opens a leftover, then looks at it. When another save's sweep removed the file in
+// between and a new save's temporary took the name, the sweep removed that temporary from
+// under its save, whose lock is on the new file. A file with no link left is left alone.
+TEST(AtomicWrite, TheSweepLeavesAloneANameWhoseFileWasRemovedAfterItsOpen)
+{
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    // The sweep reads the first leftover as it is; the second, unless it runs as root, only
+    // through a descriptor that names the file until it has made it readable.
+    for (const unsigned nMode : {0600u, 0000u})
+    {
+        SCOPED_TRACE(nMode);
+        const auto fnCase = [&](const std::string& strName)
+        {
+            const std::string strFolder = dir.File(strName) + "/";
+            ASSERT_EQ(::mkdir(strFolder.c_str(), 0700), 0);
+            const std::string strTarget = strFolder + "job.mprj3";
+            const std::string strTemp = AtomicTempPrefix(strTarget) + "Ab12Z9";
+            WriteTestFile(strTarget, "old");
+            WriteTestFile(strTemp, "leftover");
+            ASSERT_EQ(::chmod(strTemp.c_str(), nMode), 0);
+            int fdNew = -1;
+            g_fnBeforeFstat = [&](int fd)
+            {
+                if (NameOf(PathOfFd(fd)) != NameOf(strTemp))
+                    return false;
+                // Another save's sweep removes the leftover; a new save takes its name.
+                EXPECT_EQ(::unlink(strTemp.c_str()), 0);
+                fdNew = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                EXPECT_EQ(::flock(fdNew, LOCK_EX), 0);
+                EXPECT_EQ(::write(fdNew, "new", 3), 3);
+                return true;
+            };
+            EXPECT_TRUE(WriteFileAtomic(strTarget, "saved"));
+            const bool bStaged = !g_fnBeforeFstat;
+            g_fnBeforeFstat = nullptr;
+            ASSERT_TRUE(bStaged) << "the sweep never looked at " << strTemp;
+            ASSERT_GE(fdNew, 0);
+
+            ASSERT_EQ(FolderEntries(strFolder),
+                      (std::set<std::string>{"job.mprj3", NameOf(strTemp)}));
+            struct stat stNew
+            {
+            };
+            ASSERT_EQ(::fstat(fdNew, &stNew), 0);
+            EXPECT_EQ(stNew.st_nlink, 1u);
+            EXPECT_EQ(ModeOf(strTemp), 0600u);
+            ::close(fdNew);
+            EXPECT_EQ(ReadTestFile(strTemp), "new");
+            EXPECT_EQ(ReadTestFile(strTarget), "saved");
+        };
+        RunAsOrdinaryUser([&] { fnCase("user" + std::to_string(nMode)); });
+        if (::geteuid() == 0)
+            fnCase("root" + std::to_string(nMode));
+    }
+}
+
+// A save's sweep may take the temporary another save has just created for a leftover, and
+// remove it before that save locks it. The save then wrote into a file no rename could
+// reach, and failed; it takes another name instead.
+TEST(AtomicWrite, ASaveWhoseNewTemporaryWasRemovedTakesAnotherName)
+{
+    CTempDir dir;
+    const std::string strTarget = dir.File("job.mprj3");
+    const std::string strPrefixName = NameOf(AtomicTempPrefix(strTarget));
+    WriteTestFile(strTarget, "old");
+    std::string strRemoved;
+    // The save locks before it looks, so the removal comes just before the look; the save
+    // finds the same as when the other sweep had locked, removed and let go first.
+    g_fnBeforeFstat = [&](int fd)
+    {
+        const std::string strName = NameOf(PathOfFd(fd));
+        if (!strName.starts_with(strPrefixName))
+            return false;
+        EXPECT_EQ(::unlink(dir.File(strName).c_str()), 0);
+        strRemoved = strName;
+        return true;
+    };
+    std::string strError;
+    EXPECT_TRUE(WriteFileAtomic(strTarget, "saved", &strError)) << strError;
+    g_fnBeforeFstat = nullptr;
+    ASSERT_FALSE(strRemoved.empty()) << "the save never looked at its temporary";
+    EXPECT_EQ(ReadTestFile(strTarget), "saved");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::set<std::string>{"job.mprj3"});
 }
 
 // On a file system that refuses every change of mode and owner (FAT mounted for another
