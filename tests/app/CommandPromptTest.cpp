@@ -179,6 +179,20 @@ protected:
     bool m_bTranslator = false;
 };
 
+// A set-up that stops before the window is built (the translation did not load) leaves the
+// tear-down nothing to close: that test fails alone instead of ending the whole run.
+TEST(FrameTestTearDown, FollowsASetUpThatStoppedBeforeTheWindow)
+{
+    struct CStoppedEarly : FrameTest
+    {
+        using FrameTest::m_pFrame;
+        using FrameTest::TearDown;
+        void TestBody() override {}
+    } test;
+    test.TearDown();
+    EXPECT_EQ(test.m_pFrame, nullptr);
+}
+
 TEST_P(CommandPromptTest, EveryPromptShowsWhileItsEntryOrButtonIsHovered)
 {
     // The entries do their work on a page with something on it.

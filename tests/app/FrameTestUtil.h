@@ -163,7 +163,9 @@ protected:
 
     void TearDown() override
     {
-        m_pDoc->SetNotify(nullptr);
+        // A subclass's set-up may have stopped before this one's ran.
+        if (m_pDoc)
+            m_pDoc->SetNotify(nullptr);
         m_pFrame.reset();
         m_pDoc.reset();
         g_arrUndo.clear();
