@@ -21,11 +21,11 @@ enum class FrameVariant
 // Building the pieces again would find the same, so every job of the page cuts in one order.
 void HandOuterContourToFrame(CPiece& piece)
 {
-    const CCurve* pFrame = piece.GetFirstCurve();
+    const SContourShape frame = ShapeOf(piece.GetFirstCurve());
     for (std::size_t i = 1; i < piece.m_arrCurves.size(); ++i)
     {
         CCurve& curve = *piece.m_arrCurves[i];
-        if (curve.m_bOutline && FirstThreeInside(pFrame, &curve))
+        if (curve.m_bOutline && TakesOuterContour(frame, ShapeOf(&curve), true))
             curve.m_bOutline = FALSE;
     }
 }

@@ -81,64 +81,17 @@ void CTAVIDoc::ResolveNestedContours()
     CCurveList& curves = PageCurves();
     if (curves.size() < 2)
         return;
-
-    // Only the outermost candidates keep the flag: one that another candidate contains loses
-    // it, whether or not that one keeps its own. Containment is not transitive where edges run
-    // along each other (a frame with no margin), so clearing pair by pair in list order would
-    // make the result depend on the order, and regrouping a page would change its pieces.
-    // Each candidate is therefore judged against all the candidates the call began with, and
-    // no decision reads a flag. Of two contours that contain each other the first in the list
-    // keeps it.
+    // Only the outermost candidates keep the flag. Where edges run along each other (a frame
+    // with no margin) containment is no chain, so clearing pair by pair in list order would
+    // make the result depend on the order and regrouping a page would change its pieces:
+    // every candidate is judged against all the candidates the call began with.
     std::vector<CCurve*> cand;
     for (const auto& pCurve : curves)
     {
         if (pCurve->m_bOutline)
             cand.push_back(pCurve.get());
     }
-    const int m = static_cast<int>(cand.size());
-    if (m < 2)
-        return;
-
-    std::vector<SGridBox> boxes(static_cast<std::size_t>(m));
-    std::vector<int> anUnboxed; // candidates that may contain points outside their box
-    for (int c = 0; c < m; ++c)
-    {
-        const CPointArray& pts = cand[static_cast<std::size_t>(c)]->Pts();
-        const std::size_t k = static_cast<std::size_t>(c);
-        if (!pts.empty() && IsBoxedPolygon(pts))
-            boxes[k] = BoxOfPoints(pts);
-        else
-        {
-            // Left out of the grid: an empty box overlaps nothing.
-            boxes[k] = {1, 1, 0, 0};
-            anUnboxed.push_back(c);
-        }
-    }
-    const CBoxGrid grid(boxes);
-
-    std::vector<int> anNear;
-    for (int cj = 0; cj < m; ++cj)
-    {
-        CCurve* pJ = cand[static_cast<std::size_t>(cj)];
-        const CPointArray& pts = pJ->Pts();
-        if (pts.size() < 3)
-            continue;
-        // A boxed contour can hold the three points only when its box holds them.
-        const CPointArray first(pts.begin(), pts.begin() + 3);
-        QueryWithUnboxed(grid, BoxOfPoints(first), anUnboxed, anNear);
-        for (int ci : anNear)
-        {
-            if (ci == cj)
-                continue;
-            const CCurve* pI = cand[static_cast<std::size_t>(ci)];
-            if (!FirstThreeInside(pI, pJ))
-                continue;
-            if (cj < ci && FirstThreeInside(pJ, pI))
-                continue;
-            pJ->m_bOutline = FALSE;
-            break;
-        }
-    }
+    ResolveOuterContours(cand);
 }
 
 void CTAVIDoc::MakePiecesFromContours()

@@ -1,5 +1,6 @@
 // Building pieces and the spacing check pick the pairs worth testing by their boxes; these
 // tests hold them to the plain versions that test every pair, on random pages.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "DocTestUtil.h"
 #include "geometry/PieceInterference.h"
+#include "support/PlainNesting.h"
 
 namespace
 {
@@ -31,12 +33,17 @@ private:
     int m_nDistance = 0;
 };
 
-bool RefFirstThreeInside(const CCurve* pPolygon, const CCurve* pCurve)
+__int128 RefArea2(const CCurve* pCurve)
 {
-    for (std::size_t k = 0; k < 3; ++k)
-        if (!pPolygon->PointInPolygon(pCurve->Pts()[k].x, pCurve->Pts()[k].y))
-            return false;
-    return true;
+    const CPointArray& v = pCurve->Pts();
+    __int128 a = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+    {
+        const CPoint& p = v[i];
+        const CPoint& q = v[(i + 1) % v.size()];
+        a += static_cast<__int128>(p.x) * q.y - static_cast<__int128>(q.x) * p.y;
+    }
+    return a < 0 ? -a : a;
 }
 
 void RefBuildPieces(CTAVIDoc& doc)
@@ -49,7 +56,8 @@ void RefBuildPieces(CTAVIDoc& doc)
         pCurve->SetOutlineFlag();
     }
     // Every pair, decided on the candidates as they stand: a candidate that another one
-    // contains is not outermost, unless they contain each other and it comes first.
+    // holds is not outermost, unless it holds that one back and encloses more, or as much
+    // with points that come first, or is the same and comes first.
     const std::size_t n = curves.size();
     std::vector<char> abCleared(n, 0);
     for (std::size_t j = 0; j < n; ++j)
@@ -57,10 +65,28 @@ void RefBuildPieces(CTAVIDoc& doc)
         {
             CCurve* pI = curves[i].get();
             CCurve* pJ = curves[j].get();
-            if (i == j || !pI->m_bOutline || !pJ->m_bOutline || !RefFirstThreeInside(pI, pJ))
+            if (i == j || !pI->m_bOutline || !pJ->m_bOutline || !PlainHolds(*pI, *pJ))
                 continue;
-            if (j < i && RefFirstThreeInside(pJ, pI))
-                continue;
+            if (PlainHolds(*pJ, *pI))
+            {
+                const __int128 nI = RefArea2(pI), nJ = RefArea2(pJ);
+                if (nJ > nI)
+                    continue;
+                if (nJ == nI)
+                {
+                    const auto& vI = pI->Pts();
+                    const auto& vJ = pJ->Pts();
+                    auto less = [](const CPoint& p, const CPoint& q)
+                    { return p.x < q.x || (p.x == q.x && p.y < q.y); };
+                    if (std::lexicographical_compare(vJ.begin(), vJ.end(), vI.begin(), vI.end(),
+                                                     less))
+                        continue;
+                    if (!std::lexicographical_compare(vI.begin(), vI.end(), vJ.begin(), vJ.end(),
+                                                      less) &&
+                        j < i)
+                        continue;
+                }
+            }
             abCleared[j] = 1;
         }
     for (std::size_t j = 0; j < n; ++j)
@@ -146,7 +172,8 @@ void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
     struct SPlace
     {
         double x, y, r;
-        CPoint first; // the corner at angle 0, the one furthest right on the x axis
+        CPoint first;       // the corner at angle 0, the one furthest right on the x axis
+        std::size_t nCurve; // its place in the page's list
     };
     std::vector<SPlace> contours;
     const int n = 40 + pct(rng);
@@ -170,16 +197,54 @@ void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
                                                  {v.x - 30, v.y}},
                                                 2 + pct(rng) % 5));
         }
+        else if (kind < 16 && !contours.empty())
+        {
+            // A contour along another's edges: the rectangle of its box, the same contour, or
+            // the same from another of its points. They share the box and hold each other's
+            // points, or the rectangle holds the contour.
+            const SPlace& o = contours[static_cast<std::size_t>(pct(rng)) % contours.size()];
+            std::vector<CPoint> pts = doc.PageCurves()[o.nCurve]->Pts();
+            const int nVariant = pct(rng) % 3;
+            if (nVariant == 0)
+            {
+                int x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
+                for (const CPoint& pt : pts)
+                {
+                    x0 = std::min(x0, pt.x);
+                    y0 = std::min(y0, pt.y);
+                    x1 = std::max(x1, pt.x);
+                    y1 = std::max(y1, pt.y);
+                }
+                pts = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+                if (pct(rng) < 50)
+                {
+                    // With the same box bevelled at a corner: the two hold each other's first
+                    // points and the full one encloses more.
+                    const int b = std::min(x1 - x0, y1 - y0) / 4;
+                    doc.PageCurves().push_back(NewCurve(
+                        {{x0, y0}, {x1, y0}, {x1, y1 - b}, {x1 - b, y1}, {x0, y1}, {x0, y0}},
+                        2 + pct(rng) % 5));
+                }
+            }
+            else if (nVariant == 2 && pts.size() > 3 && pts.front() == pts.back())
+            {
+                pts.pop_back();
+                std::rotate(pts.begin(), pts.begin() + 1 + pct(rng) % (pts.size() - 1), pts.end());
+                pts.push_back(pts.front());
+            }
+            doc.PageCurves().push_back(NewCurve(pts, 2 + pct(rng) % 5));
+        }
         else if (kind < 45)
         {
-            SPlace p{unit(rng) * 60000, unit(rng) * 60000, 300 + unit(rng) * 6000, {}};
+            SPlace p{unit(rng) * 60000, unit(rng) * 60000, 300 + unit(rng) * 6000, {}, 0};
             if (!contours.empty() && pct(rng) < 45)
             {
                 const SPlace& o = contours[static_cast<std::size_t>(pct(rng)) % contours.size()];
                 p = {o.x + (unit(rng) - 0.5) * o.r,
                      o.y + (unit(rng) - 0.5) * o.r,
                      o.r * (0.2 + 0.7 * unit(rng)),
-                     {}};
+                     {},
+                     0};
             }
             const int nGap = pct(rng) < 10 ? 30 : 0;
             auto pts = pct(rng) < 40
@@ -188,6 +253,7 @@ void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
                            : Star(rng, static_cast<long long>(p.x + far),
                                   static_cast<long long>(p.y), p.r, 5 + pct(rng) % 30, nGap);
             p.first = pts.front();
+            p.nCurve = doc.PageCurves().size();
             contours.push_back(p);
             doc.PageCurves().push_back(NewCurve(pts, pct(rng) < 85 ? 2 + pct(rng) % 5 : TOOL_PEN));
         }

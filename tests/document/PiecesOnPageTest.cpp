@@ -163,47 +163,60 @@ TEST_F(PiecesOnPageTest, ANestedContourLosesItsFlagOnlyToACandidate)
     EXPECT_THAT(Labels(m_doc.PagePieces()[0]->m_arrCurves), ElementsAre(3, 1, 2));
 }
 
-// Where edges run along each other, containment of first points is no chain: a contour can
-// lie in one that does not hold what lies in it, and two can hold each other's first points.
-// Whatever the list order, only the contours that no other one contains keep the flag; of two
-// that contain each other the first in the list keeps it, and a page built, dissolved and
-// built again keeps its pieces.
-TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherContainsStayOuterInEveryOrder)
+// Which contour holds which is decided by the geometry alone: a contour holds another whose
+// box lies within its box and whose first three points lie inside it or on its edge; of two
+// with the same box that hold each other the one enclosing the larger area holds, between
+// equal areas the one whose points come first, and only between identical contours the list
+// order decides. Whatever the list order, only contours that none holds keep the flag, and a
+// page built, dissolved and built again keeps its pieces.
+TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherHoldsStayOuterInEveryOrder)
 {
-    // B's first three points lie in A, B reaches beyond A, and C lies in that part of B.
+    // B's first three points lie in A but B reaches beyond A's box; C lies in B.
     const std::vector<CPoint> a = Rect(0, 0, 6000, 6000);
     const std::vector<CPoint> b = {{1000, 1000}, {5000, 1000}, {5000, 5000}, {9000, 5000},
                                    {9000, 9000}, {1000, 9000}, {1000, 1000}};
     const std::vector<CPoint> c = Rect(7000, 6000, 8500, 8500);
-    // D and E share their left edge, each starting on it inside the other's span; F lies in
-    // both. A point on a left edge counts as inside.
+    // D and E share their left edge, each starting on it inside the other's span, and each
+    // reaches beyond the other's box; F lies in both.
     const std::vector<CPoint> d = {{0, 1000},    {0, 500},  {0, 0},   {6000, 0},
                                    {6000, 6000}, {0, 6000}, {0, 1000}};
     const std::vector<CPoint> e = {{0, 2000},    {0, 2500},     {0, 3000},  {0, 7000},
                                    {4000, 7000}, {4000, -1000}, {0, -1000}, {0, 2000}};
     const std::vector<CPoint> f = Rect(1000, 1000, 3000, 3000);
+    // G runs along H's left and bottom edges and starts on them, as an outline does in a
+    // frame without margins there.
+    const std::vector<CPoint> g = Rect(0, 0, 4000, 4000);
+    const std::vector<CPoint> h = Rect(0, 0, 6000, 6000);
+    // K and L have the same box and hold each other's first three points; K, the full
+    // square, encloses more than L, whose top right corner is bevelled.
+    const std::vector<CPoint> k = {{0, 6000}, {0, 0}, {6000, 0}, {6000, 6000}, {0, 6000}};
+    const std::vector<CPoint> l = {{0, 0},       {6000, 0}, {6000, 5000},
+                                   {5000, 6000}, {0, 6000}, {0, 0}};
+    // The same square from its opposite corner: the same area, other points.
+    const std::vector<CPoint> hFar = {{6000, 6000}, {0, 6000}, {0, 0}, {6000, 0}, {6000, 6000}};
     struct SCase
     {
         const char* pszName;
         std::vector<std::vector<CPoint>> contours; // labelled 1, 2, 3 in this order
-        // The labels that keep the flag, given the labels in list order.
+        // The labels that keep the flag, ascending, given the labels in list order.
         std::vector<int> (*keepers)(const std::vector<int>& order);
     };
+    const auto justOne = [](const std::vector<int>&) { return std::vector<int>{1}; };
+    const auto firstTwo = [](const std::vector<int>&) { return std::vector<int>{1, 2}; };
     const SCase cases[] = {
-        {"a contour inside one that does not hold its own inner contour",
+        {"a contour reaching beyond the box of one that holds its first points",
          {a, b, c},
-         [](const std::vector<int>&) { return std::vector<int>{1}; }},
-        {"two contours holding each other's first points, a third inside both",
+         firstTwo},
+        {"two contours holding each other's first points, neither box within the other",
          {d, e, f},
+         firstTwo},
+        {"a contour along the edges of a larger one", {h, g, f}, justOne},
+        {"two contours with one box holding each other: the larger area holds", {k, l, f}, justOne},
+        {"the same square from two corners: the points coming first hold", {h, hFar, f}, justOne},
+        {"identical contours: the first in the list holds",
+         {h, h, f},
          [](const std::vector<int>& order)
-         {
-             for (int n : order)
-             {
-                 if (n != 3)
-                     return std::vector<int>{n};
-             }
-             return std::vector<int>{};
-         }},
+         { return std::vector<int>{order[0] == 3 ? order[1] : order[0]}; }},
     };
     for (const SCase& tc : cases)
     {
@@ -226,6 +239,7 @@ TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherContainsStayOuterInEveryOrder)
                 if (pCurve->m_bOutline)
                     kept.push_back(pCurve->m_nSrcIndex);
             }
+            std::sort(kept.begin(), kept.end());
             EXPECT_EQ(kept, tc.keepers(order));
 
             m_doc.MakePiecesFromContours();
@@ -237,8 +251,8 @@ TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherContainsStayOuterInEveryOrder)
             m_doc.DissolvePieces();
             m_doc.BuildPieces();
             EXPECT_EQ(Labels(m_doc.PagePieces()), pieces);
-            for (std::size_t k = 0; k < contents.size() && k < m_doc.PagePieces().size(); ++k)
-                EXPECT_EQ(Labels(m_doc.PagePieces()[k]->m_arrCurves), contents[k]);
+            for (std::size_t n = 0; n < contents.size() && n < m_doc.PagePieces().size(); ++n)
+                EXPECT_EQ(Labels(m_doc.PagePieces()[n]->m_arrCurves), contents[n]);
         } while (std::next_permutation(order.begin(), order.end()));
     }
 }

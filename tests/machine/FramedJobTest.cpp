@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "document/DocTestUtil.h"
-#include "document/NestedContour.h"
 #include "document/PageHits.h"
 #include "document/TAVIDoc.h"
 #include "document/Undo.h"
@@ -24,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "support/FrameSettingsScope.h"
 #include "support/MachineSettingsScope.h"
+#include "support/PlainNesting.h"
 #include "support/ViewSettingsScope.h"
 
 namespace
@@ -121,19 +121,46 @@ long FirstMoveTo(const std::vector<MachineSegment>& job, const CPoint& pt, int n
     return -1;
 }
 
-bool LiesInside(const CCurve& outer, const CCurve& inner)
+// The page's curves that could be outer contours, as the grouping finds them: copies, so
+// that the page keeps the flags the job's grouping left.
+std::vector<std::unique_ptr<CCurve>> Candidates(const CTAVIDoc& doc, std::vector<std::size_t>& anAt)
 {
-    return std::all_of(inner.Pts().begin(), inner.Pts().end(),
-                       [&](const CPoint& pt) { return outer.PointInPolygon(pt.x, pt.y); });
+    std::vector<std::unique_ptr<CCurve>> cand;
+    anAt.clear();
+    const CCurveList& page = doc.PageCurves();
+    for (std::size_t i = 0; i < page.size(); ++i)
+    {
+        auto pCurve = std::make_unique<CCurve>();
+        pCurve->Copy(page[i].get());
+        pCurve->CalcBoundingBox();
+        pCurve->AutoClose();
+        pCurve->SetOutlineFlag();
+        if (pCurve->m_bOutline)
+        {
+            cand.push_back(std::move(pCurve));
+            anAt.push_back(i);
+        }
+    }
+    return cand;
 }
 
-// Every closed milling curve of the job that lies inside an outer contour of its tool is cut
-// before it. Curves whose start another curve of the tool shares cannot be told apart in the
-// job and are left out. Returns the pairs cut the wrong way round.
-std::vector<std::string> OuterContoursCutTooEarly(const CTAVIDoc& doc,
-                                                  const std::vector<MachineSegment>& job)
+// What a prepared job got wrong in the nesting of its contours (the page keeps the flags the
+// job's grouping left, and the job's curves are its copies in the same order):
+// - a contour that lies in another (its box within the other's, its first three points inside
+//   it or on its edge) and does not hold that one back is an inner curve, cut before the
+//   other where that is an outer contour of its tool; curves whose start another curve of the
+//   tool shares cannot be told apart in the job and are left out of the order;
+// - a frame, given by its start, is an outer contour unless it lies in another contour.
+std::vector<std::string> NestingFaults(const CTAVIDoc& doc, const std::vector<MachineSegment>& job,
+                                       const std::vector<CPoint>& frameStarts = {})
 {
+    const CCurveList& page = doc.PageCurves();
     const CCurveList& out = doc.m_arrOutCurves;
+    std::vector<std::string> wrong;
+    if (out.size() != page.size())
+        return {"the job's curves are not the page's"};
+    std::vector<std::size_t> anAt;
+    const auto cand = Candidates(doc, anAt);
     auto startShared = [&](const CCurve& c)
     {
         return std::count_if(out.begin(), out.end(),
@@ -142,29 +169,60 @@ std::vector<std::string> OuterContoursCutTooEarly(const CTAVIDoc& doc,
                                         p->Pts().front() == c.Pts().front();
                              }) > 1;
     };
-    std::vector<std::string> wrong;
-    for (const auto& pOuter : out)
+    auto where = [](const CCurve& c)
     {
-        if (!pOuter->m_bOutline || pOuter->m_nTool < TOOL_MILL3 || pOuter->m_nTool > TOOL_MILL6 ||
-            pOuter->Pts().empty() || startShared(*pOuter))
-            continue;
-        for (const auto& pInner : out)
+        std::ostringstream os;
+        os << '(' << c.Pts().front().x << ',' << c.Pts().front().y << ')';
+        return os.str();
+    };
+    for (std::size_t a = 0; a < cand.size(); ++a)
+    {
+        for (std::size_t b = 0; b < cand.size(); ++b)
         {
-            if (pInner == pOuter || pInner->m_nTool != pOuter->m_nTool || !pInner->m_bClosed ||
-                pInner->Pts().empty() || startShared(*pInner) || !LiesInside(*pOuter, *pInner))
+            if (a == b || !PlainHolds(*cand[a], *cand[b]) || PlainHolds(*cand[b], *cand[a]))
                 continue;
-            const long nOuter = FirstMoveTo(job, pOuter->Pts().front(), pOuter->m_nTool);
-            const long nInner = FirstMoveTo(job, pInner->Pts().front(), pInner->m_nTool);
+            const CCurve& outer = *page[anAt[a]];
+            const CCurve& inner = *page[anAt[b]];
+            if (inner.m_bOutline)
+            {
+                wrong.push_back("contour from " + where(inner) + " lies in " + where(outer) +
+                                " but is an outer contour");
+                continue;
+            }
+            const CCurve& outerCut = *out[anAt[a]];
+            const CCurve& innerCut = *out[anAt[b]];
+            if (!outer.m_bOutline || outer.m_nTool != inner.m_nTool || outer.m_nTool < TOOL_MILL3 ||
+                outer.m_nTool > TOOL_MILL6 || startShared(outerCut) || startShared(innerCut))
+                continue;
+            const long nOuter = FirstMoveTo(job, outerCut.Pts().front(), outer.m_nTool);
+            const long nInner = FirstMoveTo(job, innerCut.Pts().front(), inner.m_nTool);
             if (nOuter < 0 || nInner < 0 || nInner > nOuter)
             {
                 std::ostringstream os;
-                os << "contour from (" << pInner->Pts().front().x << ',' << pInner->Pts().front().y
-                   << ") at record " << nInner << ", its outer contour from ("
-                   << pOuter->Pts().front().x << ',' << pOuter->Pts().front().y << ") at record "
-                   << nOuter;
+                os << "contour from " << where(inner) << " at record " << nInner
+                   << ", its outer contour from " << where(outer) << " at record " << nOuter;
                 wrong.push_back(os.str());
             }
         }
+    }
+    for (const CPoint& start : frameStarts)
+    {
+        std::size_t nFound = 0, c = 0;
+        for (std::size_t k = 0; k < cand.size(); ++k)
+        {
+            if (cand[k]->Pts().front() == start)
+            {
+                ++nFound;
+                c = k;
+            }
+        }
+        if (nFound != 1 || page[anAt[c]]->m_bOutline)
+            continue;
+        bool bInOther = false;
+        for (std::size_t k = 0; k < cand.size() && !bInOther; ++k)
+            bInOther = k != c && PlainHolds(*cand[k], *cand[c]);
+        if (!bInOther)
+            wrong.push_back("frame from " + where(*cand[c]) + " is an inner curve");
     }
     return wrong;
 }
@@ -258,7 +316,7 @@ TEST_F(FramedJobTest, BoxesOutsideAV2FrameAreMilledBeforeItFromTheFirstJob)
             ASSERT_GE(nFrame, 0);
             EXPECT_LT(FirstMoveTo(job.records, at.box1, TOOL_MILL3), nFrame);
             EXPECT_LT(FirstMoveTo(job.records, at.box2, TOOL_MILL3), nFrame);
-            EXPECT_EQ(OuterContoursCutTooEarly(doc, job.records), std::vector<std::string>{});
+            EXPECT_EQ(NestingFaults(doc, job.records), std::vector<std::string>{});
         });
 }
 
@@ -317,7 +375,7 @@ TEST_F(FramedJobTest, APieceInsideTheFrameOfAnotherIsCutBeforeThatFrame)
                                    const long nFrame = FirstMoveTo(job.records, frame, TOOL_MILL3);
                                    ASSERT_GE(nFrame, 0);
                                    EXPECT_LT(FirstMoveTo(job.records, b, TOOL_MILL3), nFrame);
-                                   EXPECT_EQ(OuterContoursCutTooEarly(doc, job.records),
+                                   EXPECT_EQ(NestingFaults(doc, job.records),
                                              std::vector<std::string>{});
                                });
 }
@@ -429,7 +487,7 @@ TEST_F(FramedJobTest, AFrameAlongTheOutlineKeepsAStripInsideThePieceAnInnerCut)
                                            EXPECT_FALSE(pCurve->m_bOutline) << "the strip";
                                        }
                                    }
-                                   EXPECT_EQ(OuterContoursCutTooEarly(doc, job.records),
+                                   EXPECT_EQ(NestingFaults(doc, job.records),
                                              std::vector<std::string>{});
                                });
 }
@@ -484,7 +542,7 @@ public:
             {
                 const Variant v = PickVariant();
                 m_strSteps += " merged and framed again " + Name(v);
-                FramePieces(doc, v);
+                Frame(doc, [&] { FramePieces(doc, v); });
             }
         }
         if (Chance(2))
@@ -502,6 +560,7 @@ public:
 
     std::string m_strSteps;
     bool m_bClicked = false;
+    std::vector<CPoint> m_aFrameStarts; // of every frame built
 
 private:
     int Between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_rng); }
@@ -647,6 +706,26 @@ private:
         return true;
     }
 
+    // Runs a frame command and notes the start of the frame it built: a piece's first curve
+    // that was not on the page before.
+    template <class Command> void Frame(CTAVIDoc& doc, Command command)
+    {
+        std::vector<const CCurve*> before;
+        for (const auto& pCurve : doc.PageCurves())
+            before.push_back(pCurve.get());
+        for (const auto& pPiece : doc.PagePieces())
+            for (const auto& pCurve : pPiece->m_arrCurves)
+                before.push_back(pCurve.get());
+        command();
+        for (const auto& pPiece : doc.PagePieces())
+        {
+            const CCurve* pFirst = pPiece->GetFirstCurve();
+            if (std::find(before.begin(), before.end(), pFirst) == before.end() &&
+                !pFirst->Pts().empty())
+                m_aFrameStarts.push_back(pFirst->Pts().front());
+        }
+    }
+
     void FrameOnce(CTAVIDoc& doc)
     {
         const Variant v = PickVariant();
@@ -655,7 +734,7 @@ private:
             if (!SelectSomePieces(doc))
                 return;
             m_strSteps += "framed " + Name(v) + " around pieces";
-            FramePieces(doc, v);
+            Frame(doc, [&] { FramePieces(doc, v); });
             const CPieceList& pieces = doc.PagePieces();
             const auto it =
                 std::find_if(pieces.begin(), pieces.end(),
@@ -675,7 +754,7 @@ private:
         }
         m_strSteps += "framed " + Name(v) + " around curves";
         const std::size_t nBefore = doc.PagePieces().size();
-        FrameCurves(doc, v);
+        Frame(doc, [&] { FrameCurves(doc, v); });
         m_pFramed = doc.PagePieces().size() > nBefore ? doc.PagePieces().back().get() : nullptr;
         // The view shows a V1 or V2 frame in piece selection at once; V3 stays in curve
         // selection.
@@ -690,25 +769,17 @@ private:
     CPiece* m_pFramed = nullptr;
 };
 
-// Whether two outer-contour candidates of the job contain each other's first points, as a
-// frame that starts on the outline does: the case where nesting is no longer a chain.
-bool HasCandidatesHoldingEachOther(const CTAVIDoc& doc)
+// Whether a contour of the page lies in another with one of its first points on that one's
+// edge: the case where a point test alone cannot tell them apart.
+bool HasContourOnAnothersEdge(const CTAVIDoc& doc)
 {
-    std::vector<std::unique_ptr<CCurve>> cand;
-    for (const auto& pOut : doc.m_arrOutCurves)
-    {
-        auto pCurve = std::make_unique<CCurve>();
-        pCurve->Copy(pOut.get());
-        pCurve->CalcBoundingBox();
-        pCurve->AutoClose();
-        pCurve->SetOutlineFlag();
-        if (pCurve->m_bOutline)
-            cand.push_back(std::move(pCurve));
-    }
-    for (std::size_t i = 0; i < cand.size(); ++i)
-        for (std::size_t j = i + 1; j < cand.size(); ++j)
-            if (FirstThreeInside(cand[i].get(), cand[j].get()) &&
-                FirstThreeInside(cand[j].get(), cand[i].get()))
+    std::vector<std::size_t> anAt;
+    const auto cand = Candidates(doc, anAt);
+    for (const auto& pOuter : cand)
+        for (const auto& pInner : cand)
+            if (pOuter != pInner && PlainHolds(*pOuter, *pInner) &&
+                !std::all_of(pInner->Pts().begin(), pInner->Pts().begin() + 3,
+                             [&](const CPoint& pt) { return pOuter->PointInPolygon(pt.x, pt.y); }))
                 return true;
     return false;
 }
@@ -717,9 +788,9 @@ struct SRandomRun
 {
     int nFirstDiffers = 0;
     int nLaterDiffer = 0;
-    int nWrongOrder = 0;
+    int nNestingFaults = 0;
     int nClicked = 0;
-    int nHoldingEachOther = 0;
+    int nOnAnothersEdge = 0;
     std::vector<std::string> failures;
 };
 
@@ -734,8 +805,9 @@ SRandomRun RunRandomPages(int nPages, unsigned nSeedBase, bool bNarrow)
         page.Make(doc);
         run.nClicked += page.m_bClicked;
         const SJob first = Prepare(doc);
-        const std::vector<std::string> wrong = OuterContoursCutTooEarly(doc, first.records);
-        run.nHoldingEachOther += HasCandidatesHoldingEachOther(doc);
+        const std::vector<std::string> wrong =
+            NestingFaults(doc, first.records, page.m_aFrameStarts);
+        run.nOnAnothersEdge += HasContourOnAnothersEdge(doc);
         const SJob second = Prepare(doc);
         const SJob third = Prepare(doc);
         if (!(first == second))
@@ -743,7 +815,7 @@ SRandomRun RunRandomPages(int nPages, unsigned nSeedBase, bool bNarrow)
         if (!(second == third))
             ++run.nLaterDiffer;
         if (!wrong.empty())
-            ++run.nWrongOrder;
+            ++run.nNestingFaults;
         if (!(first == second) || !(second == third) || !wrong.empty())
         {
             std::string s = "page " + std::to_string(nPage) + ": " + page.m_strSteps;
@@ -759,7 +831,7 @@ void ExpectEveryJobTheSame(const SRandomRun& run, int nPages)
 {
     EXPECT_EQ(run.nFirstDiffers, 0) << "of " << nPages << " pages";
     EXPECT_EQ(run.nLaterDiffer, 0) << "of " << nPages << " pages";
-    EXPECT_EQ(run.nWrongOrder, 0) << "of " << nPages << " pages";
+    EXPECT_EQ(run.nNestingFaults, 0) << "of " << nPages << " pages";
     for (std::size_t i = 0; i < std::min<std::size_t>(run.failures.size(), 10); ++i)
         ADD_FAILURE() << run.failures[i];
 }
@@ -782,6 +854,6 @@ TEST_F(FramedJobTest, RandomPagesFramedWithNarrowMarginsGiveTheSameJobAtEveryPre
     constexpr int kPages = 300;
     const SRandomRun run = RunRandomPages(kPages, 29u, true);
     ExpectEveryJobTheSame(run, kPages);
-    EXPECT_GT(run.nHoldingEachOther, 0) << "no page had contours holding each other";
+    EXPECT_GT(run.nOnAnothersEdge, kPages / 20) << "pages with a contour on another's edge";
 }
 } // namespace
