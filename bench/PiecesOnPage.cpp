@@ -1,12 +1,14 @@
 // Building the pieces of a page and its spacing check. Both must grow about linearly with
-// the number of contours or pieces on a page where each has a few neighbours; the plain
-// every-pair versions run beside them at the smaller sizes for comparison.
+// the number of contours or pieces on a page where each has a few neighbours, and building
+// also where contours are nested many deep; the plain every-pair versions run beside them at
+// the smaller sizes for comparison.
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "document/NestedContour.h"
 #include "document/TAVIDoc.h"
 #include "geometry/PieceInterference.h"
 #include "geometry/Settings.h"
@@ -59,24 +61,16 @@ void BuildPiecesPlain(CTAVIDoc& doc)
     doc.PrepareCurves();
     CCurveList& curves = doc.PageCurves();
     const std::size_t n = curves.size();
-    auto inside = [](const CCurve* pPoly, const CCurve* pCurve)
-    {
-        for (std::size_t k = 0; k < 3; ++k)
-            if (!pPoly->PointInPolygon(pCurve->Pts()[k].x, pCurve->Pts()[k].y))
-                return false;
-        return true;
-    };
+    std::vector<SContourShape> shapes;
+    for (const auto& pCurve : curves)
+        shapes.push_back(ShapeOf(pCurve.get()));
     std::vector<char> abCleared(n, 0);
     for (std::size_t j = 0; j < n; ++j)
         for (std::size_t i = 0; i < n; ++i)
         {
-            CCurve* pI = curves[i].get();
-            CCurve* pJ = curves[j].get();
-            if (i == j || !pI->m_bOutline || !pJ->m_bOutline || !inside(pI, pJ))
-                continue;
-            if (j < i && inside(pJ, pI))
-                continue;
-            abCleared[j] = 1;
+            if (i != j && curves[i]->m_bOutline && curves[j]->m_bOutline &&
+                TakesOuterContour(shapes[i], shapes[j], i < j))
+                abCleared[j] = 1;
         }
     for (std::size_t j = 0; j < n; ++j)
         if (abCleared[j])
@@ -113,6 +107,50 @@ template <bool bPlain> void BM_BuildPieces(benchmark::State& state)
         benchmark::DoNotOptimize(doc.PagePieces().data());
     }
     if (doc.PagePieces().size() != static_cast<std::size_t>(nContours / 2) ||
+        !doc.PageCurves().empty())
+        state.SkipWithError("unexpected pieces");
+    state.counters["pieces"] = static_cast<double>(doc.PagePieces().size());
+    state.SetComplexityN(state.range(0));
+}
+
+// nContours closed contours nested nDepth deep: nests of concentric 40-corner rings on a
+// grid, each nest one piece. A depth of 0 puts every contour in one nest.
+void FillNestedPage(CTAVIDoc& doc, int nContours, int nDepth)
+{
+    doc.DeleteContents();
+    const int nPerNest = nDepth > 0 ? nDepth : nContours;
+    const int nNests = (nContours + nPerNest - 1) / nPerNest;
+    const int nSide = static_cast<int>(std::ceil(std::sqrt(nNests)));
+    const int nStep = 60; // between neighbouring rings of a nest
+    const int nPitch = 2 * (800 + nPerNest * nStep) + 2000;
+    for (int i = 0; i < nContours; ++i)
+    {
+        const int nNest = i / nPerNest;
+        const int cx = (nNest % nSide) * nPitch, cy = (nNest / nSide) * nPitch;
+        // Inner rings first, as a drawing often lists them.
+        doc.PageCurves().push_back(Ring(cx, cy, 800 + (i % nPerNest) * nStep, 40, TOOL_MILL3));
+    }
+}
+
+template <bool bPlain> void BM_BuildNestedPieces(benchmark::State& state)
+{
+    CTAVIDoc doc;
+    const int nContours = static_cast<int>(state.range(0));
+    const int nDepth = static_cast<int>(state.range(1));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        FillNestedPage(doc, nContours, nDepth);
+        state.ResumeTiming();
+        if constexpr (bPlain)
+            BuildPiecesPlain(doc);
+        else
+            doc.BuildPieces();
+        benchmark::DoNotOptimize(doc.PagePieces().data());
+    }
+    const int nPerNest = nDepth > 0 ? nDepth : nContours;
+    if (doc.PagePieces().size() !=
+            static_cast<std::size_t>((nContours + nPerNest - 1) / nPerNest) ||
         !doc.PageCurves().empty())
         state.SkipWithError("unexpected pieces");
     state.counters["pieces"] = static_cast<double>(doc.PagePieces().size());
@@ -213,6 +251,22 @@ BENCHMARK(BM_BuildPieces<true>)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+// Nests 50 deep, and every contour in one nest.
+BENCHMARK(BM_BuildNestedPieces<false>)
+    ->Name("BM_BuildNestedPieces")
+    ->ArgsProduct({{500, 1000, 2000, 4000, 8000}, {50}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BuildNestedPieces<false>)
+    ->Name("BM_BuildOneNest")
+    ->ArgsProduct({{500, 1000, 2000, 4000, 8000}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BuildNestedPieces<true>)
+    ->Name("BM_BuildOneNestPlain")
+    ->ArgsProduct({{500, 1000, 2000}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_CheckPieceSpacing<false>)
