@@ -91,14 +91,16 @@ void BuildPiecesPlain(CTAVIDoc& doc)
     }
 }
 
-template <bool bPlain> void BM_BuildPieces(benchmark::State& state)
+// Times building the pieces of the page fill makes afresh for each run; the page must give
+// nPieces pieces and leave no curve loose.
+template <bool bPlain, class Fill>
+void TimeBuild(benchmark::State& state, Fill fill, std::size_t nPieces)
 {
     CTAVIDoc doc;
-    const int nContours = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
         state.PauseTiming();
-        FillPage(doc, nContours);
+        fill(doc);
         state.ResumeTiming();
         if constexpr (bPlain)
             BuildPiecesPlain(doc);
@@ -106,11 +108,18 @@ template <bool bPlain> void BM_BuildPieces(benchmark::State& state)
             doc.BuildPieces();
         benchmark::DoNotOptimize(doc.PagePieces().data());
     }
-    if (doc.PagePieces().size() != static_cast<std::size_t>(nContours / 2) ||
-        !doc.PageCurves().empty())
+    if (doc.PagePieces().size() != nPieces || !doc.PageCurves().empty())
         state.SkipWithError("unexpected pieces");
     state.counters["pieces"] = static_cast<double>(doc.PagePieces().size());
     state.SetComplexityN(state.range(0));
+}
+
+template <bool bPlain> void BM_BuildPieces(benchmark::State& state)
+{
+    const int nContours = static_cast<int>(state.range(0));
+    TimeBuild<bPlain>(
+        state, [&](CTAVIDoc& doc) { FillPage(doc, nContours); },
+        static_cast<std::size_t>(nContours / 2));
 }
 
 // nContours closed contours nested nDepth deep: nests of concentric 40-corner rings on a
@@ -134,27 +143,12 @@ void FillNestedPage(CTAVIDoc& doc, int nContours, int nDepth)
 
 template <bool bPlain> void BM_BuildNestedPieces(benchmark::State& state)
 {
-    CTAVIDoc doc;
     const int nContours = static_cast<int>(state.range(0));
     const int nDepth = static_cast<int>(state.range(1));
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        FillNestedPage(doc, nContours, nDepth);
-        state.ResumeTiming();
-        if constexpr (bPlain)
-            BuildPiecesPlain(doc);
-        else
-            doc.BuildPieces();
-        benchmark::DoNotOptimize(doc.PagePieces().data());
-    }
     const int nPerNest = nDepth > 0 ? nDepth : nContours;
-    if (doc.PagePieces().size() !=
-            static_cast<std::size_t>((nContours + nPerNest - 1) / nPerNest) ||
-        !doc.PageCurves().empty())
-        state.SkipWithError("unexpected pieces");
-    state.counters["pieces"] = static_cast<double>(doc.PagePieces().size());
-    state.SetComplexityN(state.range(0));
+    TimeBuild<bPlain>(
+        state, [&](CTAVIDoc& doc) { FillNestedPage(doc, nContours, nDepth); },
+        static_cast<std::size_t>((nContours + nPerNest - 1) / nPerNest));
 }
 
 // nPieces pieces of a 60-corner outline and an inner curve on a grid; every third row sits
