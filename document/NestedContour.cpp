@@ -11,11 +11,6 @@ bool BoxWithin(const SGridBox& inner, const SGridBox& outer)
            inner.nMaxX <= outer.nMaxX && inner.nMinY >= outer.nMinY && inner.nMaxY <= outer.nMaxY;
 }
 
-bool SameBox(const SGridBox& a, const SGridBox& b)
-{
-    return a.nMinX == b.nMinX && a.nMaxX == b.nMaxX && a.nMinY == b.nMinY && a.nMaxY == b.nMaxY;
-}
-
 // Exact, whatever the coordinates: a rounded product could put a point beside an edge it
 // lies on.
 bool PointOnSegment(const CPoint& p0, const CPoint& p1, long long x, long long y)
@@ -87,8 +82,8 @@ bool TakesOuterContour(const SContourShape& container, const SContourShape& curv
 {
     if (!HoldsContour(container, curve))
         return false;
-    // Only contours with the same box can hold each other.
-    if (!SameBox(container.box, curve.box) || !HoldsContour(curve, container))
+    // Only contours with the same box can hold each other; the box test comes first.
+    if (!HoldsContour(curve, container))
         return true;
     if (container.nArea2 != curve.nArea2)
         return container.nArea2 > curve.nArea2;
