@@ -157,11 +157,7 @@ private:
         std::vector<int> anMembers;
     };
 
-    long long CellOf(long long v) const
-    {
-        const long long q = v / m_nCell;
-        return (v % m_nCell < 0) ? q - 1 : q;
-    }
+    long long CellOf(long long v) const { return FloorDiv(v, m_nCell); }
     std::pair<long long, long long> CellOfCentre(const SGridBox& b) const
     {
         return {CellOf(b.nMinX + (b.nMaxX - b.nMinX) / 2),
@@ -195,20 +191,17 @@ void ResolveOuterContours(const std::vector<CCurve*>& cand)
         return;
     std::vector<SContourShape> shapes;
     shapes.reserve(m);
-    std::vector<long long> anSize;
+    std::vector<SGridBox> boxes;
+    boxes.reserve(m);
     for (const CCurve* pCurve : cand)
     {
         shapes.push_back(ShapeOf(pCurve));
-        const SGridBox& b = shapes.back().box;
-        if (!b.IsEmpty())
-            anSize.push_back(std::max(b.nMaxX - b.nMinX, b.nMaxY - b.nMinY) + 1);
+        boxes.push_back(shapes.back().box);
     }
-    if (anSize.empty())
+    const long long nCell = TypicalCellSize(boxes);
+    if (nCell == 0)
         return;
-    // Cells about as large as the typical contour.
-    auto mid = anSize.begin() + static_cast<std::ptrdiff_t>(anSize.size() / 2);
-    std::nth_element(anSize.begin(), mid, anSize.end());
-    CCentreCells cells(shapes, std::max(*mid, 1LL));
+    CCentreCells cells(shapes, nCell);
 
     // The largest boxes first: an outermost contour takes the flags of everything nested in
     // it at once.

@@ -125,25 +125,22 @@ void CPageHits::Refresh()
 void CPageHits::BuildGrid()
 {
     // Cells about as large as the typical box, and not many more cells than boxes.
-    std::vector<long long> anSize;
-    anSize.reserve(m_aBoxes.size());
+    long long nBoxes = 0;
     SGridBox page{1, 1, 0, 0};
     for (const SGridBox& b : m_aBoxes)
     {
         if (b.IsEmpty())
             continue;
-        anSize.push_back(std::max(b.nMaxX - b.nMinX, b.nMaxY - b.nMinY) + 1);
+        ++nBoxes;
         if (page.IsEmpty())
             page = b;
         page = {std::min(page.nMinX, b.nMinX), std::min(page.nMinY, b.nMinY),
                 std::max(page.nMaxX, b.nMaxX), std::max(page.nMaxY, b.nMaxY)};
     }
-    if (anSize.empty())
+    if (nBoxes == 0)
         return;
-    const auto mid = anSize.begin() + static_cast<std::ptrdiff_t>(anSize.size() / 2);
-    std::nth_element(anSize.begin(), mid, anSize.end());
-    m_nCell = std::max(*mid, 1LL);
-    const long long nMaxCells = 4 * static_cast<long long>(anSize.size()) + 64;
+    m_nCell = std::max(TypicalCellSize(m_aBoxes), 1LL);
+    const long long nMaxCells = 4 * nBoxes + 64;
     for (;;)
     {
         m_nColumns = (page.nMaxX - page.nMinX) / m_nCell + 1;

@@ -24,22 +24,25 @@ SGridBox BoxOfPoints(const std::vector<CPoint>& pts)
     return b;
 }
 
-CBoxGrid::CBoxGrid(std::vector<SGridBox> boxes) : m_boxes(std::move(boxes))
+long long TypicalCellSize(const std::vector<SGridBox>& boxes)
 {
-    // Cells about as large as the typical box: most boxes then sit in one to four cells.
     std::vector<long long> anSize;
-    anSize.reserve(m_boxes.size());
-    for (const SGridBox& b : m_boxes)
+    anSize.reserve(boxes.size());
+    for (const SGridBox& b : boxes)
     {
         if (!b.IsEmpty())
             anSize.push_back(std::max(b.nMaxX - b.nMinX, b.nMaxY - b.nMinY) + 1);
     }
-    if (!anSize.empty())
-    {
-        auto mid = anSize.begin() + static_cast<std::ptrdiff_t>(anSize.size() / 2);
-        std::nth_element(anSize.begin(), mid, anSize.end());
-        m_nCell = std::max(*mid, 1LL);
-    }
+    if (anSize.empty())
+        return 0;
+    const auto mid = anSize.begin() + static_cast<std::ptrdiff_t>(anSize.size() / 2);
+    std::nth_element(anSize.begin(), mid, anSize.end());
+    return *mid;
+}
+
+CBoxGrid::CBoxGrid(std::vector<SGridBox> boxes) : m_boxes(std::move(boxes))
+{
+    m_nCell = std::max(TypicalCellSize(m_boxes), 1LL);
 
     for (std::size_t i = 0; i < m_boxes.size(); ++i)
     {
@@ -67,8 +70,7 @@ CBoxGrid::CBoxGrid(std::vector<SGridBox> boxes) : m_boxes(std::move(boxes))
 
 long long CBoxGrid::CellOf(long long v) const
 {
-    const long long q = v / m_nCell;
-    return (v % m_nCell < 0) ? q - 1 : q;
+    return FloorDiv(v, m_nCell);
 }
 
 void CBoxGrid::Query(const SGridBox& q, std::vector<int>& out) const

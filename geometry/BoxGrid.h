@@ -28,6 +28,17 @@ struct SGridBox
 // The box of a non-empty point list.
 SGridBox BoxOfPoints(const std::vector<CPoint>& pts);
 
+// A grid cell about as large as the typical box, so that most boxes sit in one to four
+// cells: the median of the boxes' longer sides. 0 when no box is non-empty.
+long long TypicalCellSize(const std::vector<SGridBox>& boxes);
+
+// v / d rounded down, for d > 0: the cell of coordinate v.
+inline long long FloorDiv(long long v, long long d)
+{
+    const long long q = v / d;
+    return (v % d < 0) ? q - 1 : q;
+}
+
 class CBoxGrid
 {
 public:
