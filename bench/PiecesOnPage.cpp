@@ -33,21 +33,33 @@ std::unique_ptr<CCurve> Ring(int cx, int cy, double r, int n, int nTool)
 }
 
 // nContours closed contours on a square grid: every outer contour (40 corners) holds an
-// inner contour (24 corners) and two drill holes, as a page of cut templates does.
-void FillPage(CTAVIDoc& doc, int nContours)
+// inner contour (24 corners) and two drill holes, as a page of cut templates does. With
+// bTwice every contour is drawn a second time, backwards, as imports often give them.
+void FillPage(CTAVIDoc& doc, int nContours, bool bTwice = false)
 {
     doc.DeleteContents();
     const int nOuter = nContours / 2;
     const int nSide = static_cast<int>(std::ceil(std::sqrt(nOuter)));
+    auto add = [&](std::unique_ptr<CCurve> pCurve)
+    {
+        if (bTwice)
+        {
+            auto pCopy = std::make_unique<CCurve>();
+            pCopy->Copy(pCurve.get());
+            pCopy->Reverse();
+            doc.PageCurves().push_back(std::move(pCopy));
+        }
+        doc.PageCurves().push_back(std::move(pCurve));
+    };
     for (int i = 0; i < nOuter; ++i)
     {
         const int cx = (i % nSide) * 5000, cy = (i / nSide) * 5000;
-        doc.PageCurves().push_back(Ring(cx, cy, 800, 24, TOOL_MILL4)); // inner first
+        add(Ring(cx, cy, 800, 24, TOOL_MILL4)); // inner first
         auto pHole = std::make_unique<CCurve>();
         pHole->Pts().push_back(CPoint(cx + 1200, cy));
         pHole->m_nTool = TOOL_DRILL;
         doc.PageCurves().push_back(std::move(pHole));
-        doc.PageCurves().push_back(Ring(cx, cy, 2000, 40, TOOL_MILL3));
+        add(Ring(cx, cy, 2000, 40, TOOL_MILL3));
         auto pHole2 = std::make_unique<CCurve>();
         pHole2->Pts().push_back(CPoint(cx, cy - 1200));
         pHole2->m_nTool = TOOL_DRILL;
@@ -55,40 +67,55 @@ void FillPage(CTAVIDoc& doc, int nContours)
     }
 }
 
-// The building steps as written, every pair of candidates and every piece for every curve.
+// The building steps as plainly as they can be written: every pair of candidates, and every
+// piece for every curve.
 void BuildPiecesPlain(CTAVIDoc& doc)
 {
     doc.PrepareCurves();
     CCurveList& curves = doc.PageCurves();
     const std::size_t n = curves.size();
-    std::vector<SContourShape> shapes;
+    std::vector<std::unique_ptr<CContourRegion>> regions;
     for (const auto& pCurve : curves)
-        shapes.push_back(ShapeOf(pCurve.get()));
+        regions.push_back(std::make_unique<CContourRegion>(pCurve->Pts()));
+    auto liesIn = [&](std::size_t inner, std::size_t outer)
+    { return regions[outer]->Holds(curves[inner]->Pts()); };
     std::vector<char> abCleared(n, 0);
     for (std::size_t j = 0; j < n; ++j)
         for (std::size_t i = 0; i < n; ++i)
         {
-            if (i != j && curves[i]->m_bOutline && curves[j]->m_bOutline &&
-                TakesOuterContour(shapes[i], shapes[j], i < j))
+            if (i != j && curves[i]->m_bOutline && curves[j]->m_bOutline && liesIn(j, i) &&
+                !liesIn(i, j))
                 abCleared[j] = 1;
         }
     for (std::size_t j = 0; j < n; ++j)
         if (abCleared[j])
             curves[j]->m_bOutline = FALSE;
     doc.MakePiecesFromContours();
-    for (auto& pPiece : doc.PagePieces())
+    CPieceList& pieces = doc.PagePieces();
+    std::vector<std::unique_ptr<CContourRegion>> outlines;
+    for (const auto& pPiece : pieces)
+        outlines.push_back(std::make_unique<CContourRegion>(pPiece->GetFirstCurve()->Pts()));
+    CCurveList keep;
+    for (auto& pCurve : curves)
     {
-        CCurveList keep;
-        for (auto& pCurve : curves)
+        pCurve->CalcBoundingBox();
+        CPiece* pOwner = nullptr;
+        for (std::size_t k = 0; k < pieces.size() && !pOwner; ++k)
         {
-            pCurve->CalcBoundingBox();
-            if (pPiece->ContainsCurve(pCurve.get()))
-                pPiece->m_arrCurves.push_back(std::move(pCurve));
-            else
-                keep.push_back(std::move(pCurve));
+            if (pCurve->IsOutlineCandidate() && outlines[k]->Holds(pCurve->Pts()))
+                pOwner = pieces[k].get();
         }
-        curves = std::move(keep);
+        for (std::size_t k = 0; k < pieces.size() && !pOwner; ++k)
+        {
+            if (pieces[k]->ContainsCurve(pCurve.get()))
+                pOwner = pieces[k].get();
+        }
+        if (pOwner)
+            pOwner->m_arrCurves.push_back(std::move(pCurve));
+        else
+            keep.push_back(std::move(pCurve));
     }
+    curves = std::move(keep);
 }
 
 // Times building the pieces of the page fill makes afresh for each run; the page must give
@@ -120,6 +147,16 @@ template <bool bPlain> void BM_BuildPieces(benchmark::State& state)
     TimeBuild<bPlain>(
         state, [&](CTAVIDoc& doc) { FillPage(doc, nContours); },
         static_cast<std::size_t>(nContours / 2));
+}
+
+// The same page with every contour drawn twice: each outline and its copy bound one region,
+// so both stay outer contours and every template gives two pieces.
+template <bool bPlain> void BM_BuildPiecesTwice(benchmark::State& state)
+{
+    const int nContours = static_cast<int>(state.range(0));
+    TimeBuild<bPlain>(
+        state, [&](CTAVIDoc& doc) { FillPage(doc, nContours, true); },
+        static_cast<std::size_t>(nContours / 2 * 2));
 }
 
 // nContours closed contours nested nDepth deep: nests of concentric 40-corner rings on a
@@ -242,6 +279,22 @@ BENCHMARK(BM_BuildPieces<false>)
     ->Complexity();
 BENCHMARK(BM_BuildPieces<true>)
     ->Name("BM_BuildPiecesPlain")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BuildPiecesTwice<false>)
+    ->Name("BM_BuildPiecesTwice")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BuildPiecesTwice<true>)
+    ->Name("BM_BuildPiecesTwicePlain")
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)

@@ -1,99 +1,253 @@
 #include "document/NestedContour.h"
 
 #include <algorithm>
-#include <tuple>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "geometry/WideInt.h"
 
 namespace
 {
-bool BoxWithin(const SGridBox& inner, const SGridBox& outer)
+// A parameter along a segment, n / d with d > 0.
+struct SFraction
 {
-    return !inner.IsEmpty() && !outer.IsEmpty() && inner.nMinX >= outer.nMinX &&
-           inner.nMaxX <= outer.nMaxX && inner.nMinY >= outer.nMinY && inner.nMaxY <= outer.nMaxY;
+    __int128 n;
+    __int128 d;
+};
+
+bool Before(const SFraction& a, const SFraction& b)
+{
+    return CWideInt(a.n) * b.d < CWideInt(b.n) * a.d;
 }
 
-// Exact, whatever the coordinates: a rounded product could put a point beside an edge it
-// lies on.
-bool PointOnSegment(const CPoint& p0, const CPoint& p1, long long x, long long y)
+bool SameFraction(const SFraction& a, const SFraction& b)
 {
-    if (x < std::min(p0.x, p1.x) || x > std::max(p0.x, p1.x) || y < std::min(p0.y, p1.y) ||
-        y > std::max(p0.y, p1.y))
-        return false;
-    const __int128 cross = static_cast<__int128>(static_cast<long long>(p1.x) - p0.x) * (y - p0.y) -
-                           static_cast<__int128>(x - p0.x) * (static_cast<long long>(p1.y) - p0.y);
-    return cross == 0;
+    return CWideInt(a.n) * b.d == CWideInt(b.n) * a.d;
 }
 
-// Whether the point lies inside the polygon or on one of its segments.
-bool PointInOrOnPolygon(const CCurve* pPolygon, int x, int y)
+int SignOf(__int128 v)
 {
-    const CPointArray& pts = pPolygon->Pts();
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+    return (v > 0) - (v < 0);
+}
+
+int SignOf(const CWideInt& v)
+{
+    return v.Sign();
+}
+
+long double Estimate(__int128 v)
+{
+    return static_cast<long double>(v);
+}
+
+long double Estimate(const CWideInt& v)
+{
+    return v.ToLongDouble();
+}
+
+int ClampToInt(long double v)
+{
+    if (v <= static_cast<long double>(INT_MIN))
+        return INT_MIN;
+    if (v >= static_cast<long double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(v);
+}
+
+// Whether the point (x / w, y / w) lies within the tolerance of the segment u → v.
+bool NearSegment(const CWideInt& x, const CWideInt& y, const CWideInt& w, const CPoint& u,
+                 const CPoint& v)
+{
+    const long long dx = static_cast<long long>(v.x) - u.x;
+    const long long dy = static_cast<long long>(v.y) - u.y;
+    const CWideInt px = x - CWideInt(u.x) * w;
+    const CWideInt py = y - CWideInt(u.y) * w;
+    const CWideInt reach = CWideInt(kContourTolerance * kContourTolerance) * w * w;
+    const CWideInt along = px * CWideInt(dx) + py * CWideInt(dy);
+    if (along.Sign() <= 0)
+        return px * px + py * py <= reach;
+    const CWideInt len2 = CWideInt(static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy);
+    if (len2 * w <= along)
     {
-        if (PointOnSegment(pts[i], pts[i + 1], x, y))
-            return true;
+        const CWideInt qx = x - CWideInt(v.x) * w;
+        const CWideInt qy = y - CWideInt(v.y) * w;
+        return qx * qx + qy * qy <= reach;
     }
-    return pPolygon->PointInPolygon(x, y) != FALSE;
+    const CWideInt across = px * CWideInt(dy) - py * CWideInt(dx);
+    return across * across <= reach * len2;
 }
 
-bool PointsFirst(const CPointArray& a, const CPointArray& b)
+// The winding number's step for the edge u → v and the ray from (x / w, y / w) to the right.
+template <class T>
+int Crossing(const T& x, const T& y, const T& w, const CPoint& u, const CPoint& v)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](const CPoint& p, const CPoint& q)
-                                        { return std::tie(p.x, p.y) < std::tie(q.x, q.y); });
+    const T uy = T(u.y) * w;
+    const T vy = T(v.y) * w;
+    auto side = [&]
+    {
+        return SignOf(T(static_cast<long long>(v.x) - u.x) * (y - uy) -
+                      (x - T(u.x) * w) * T(static_cast<long long>(v.y) - u.y));
+    };
+    if (uy <= y)
+    {
+        if (y < vy && side() > 0)
+            return 1;
+    }
+    else if (vy <= y && side() < 0)
+    {
+        return -1;
+    }
+    return 0;
+}
+
+// Where the segment p → p + r meets the edge u → v strictly between its ends, as parameters
+// along p → p + r.
+void AddMeetings(const CPoint& p, long long rx, long long ry, const CPoint& u, const CPoint& v,
+                 std::vector<SFraction>& out)
+{
+    const long long sx = static_cast<long long>(v.x) - u.x;
+    const long long sy = static_cast<long long>(v.y) - u.y;
+    const long long wx = static_cast<long long>(u.x) - p.x;
+    const long long wy = static_cast<long long>(u.y) - p.y;
+    __int128 den = static_cast<__int128>(rx) * sy - static_cast<__int128>(ry) * sx;
+    __int128 along = static_cast<__int128>(wx) * ry - static_cast<__int128>(wy) * rx;
+    if (den == 0)
+    {
+        // Parallel: only a collinear edge meets it, over the span between its ends.
+        if (along != 0)
+            return;
+        const __int128 rr = static_cast<__int128>(rx) * rx + static_cast<__int128>(ry) * ry;
+        for (const CPoint& e : {u, v})
+        {
+            const __int128 t = static_cast<__int128>(static_cast<long long>(e.x) - p.x) * rx +
+                               static_cast<__int128>(static_cast<long long>(e.y) - p.y) * ry;
+            if (t > 0 && t < rr)
+                out.push_back({t, rr});
+        }
+        return;
+    }
+    __int128 t = static_cast<__int128>(wx) * sy - static_cast<__int128>(wy) * sx;
+    if (den < 0)
+    {
+        den = -den;
+        t = -t;
+        along = -along;
+    }
+    if (t > 0 && t < den && along >= 0 && along <= den)
+        out.push_back({t, den});
+}
+
+CPointArray Closed(const CPointArray& pts)
+{
+    CPointArray closed = pts;
+    if (!closed.empty() && closed.back() != closed.front())
+        closed.push_back(closed.front());
+    return closed;
 }
 } // namespace
 
-SContourShape ShapeOf(const CCurve* pCurve)
+CContourRegion::CContourRegion(const CPointArray& pts)
+    : m_pts(Closed(pts)), m_box(m_pts.empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(m_pts)),
+      m_edges(m_pts.data(), m_pts.size())
 {
-    SContourShape s;
-    s.pCurve = pCurve;
-    const CPointArray& pts = pCurve->Pts();
-    if (pts.empty())
-    {
-        s.box = {1, 1, 0, 0};
-        return s;
-    }
-    s.box = BoxOfPoints(pts);
-    __int128 a = 0;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-        a += static_cast<__int128>(pts[i].x) * pts[i + 1].y -
-             static_cast<__int128>(pts[i + 1].x) * pts[i].y;
-    a += static_cast<__int128>(pts.back().x) * pts.front().y -
-         static_cast<__int128>(pts.front().x) * pts.back().y;
-    s.nArea2 = a < 0 ? -a : a;
-    return s;
 }
 
-bool HoldsContour(const SContourShape& container, const SContourShape& curve)
+template <class T> bool CContourRegion::InOrNear(const T& x, const T& y, const T& w) const
 {
-    const CPointArray& pts = curve.pCurve->Pts();
-    if (pts.size() < 3 || !BoxWithin(curve.box, container.box))
-        return false;
-    for (std::size_t k = 0; k < 3; ++k)
+    const long double ex = Estimate(x) / Estimate(w);
+    const long double ey = Estimate(y) / Estimate(w);
+    // The estimate is off by far less than a unit; a box a unit wider on each side holds the
+    // point.
+    const SChainBox around{ClampToInt(std::floor(ex) - 1), ClampToInt(std::floor(ey) - 1),
+                           ClampToInt(std::ceil(ex) + 1), ClampToInt(std::ceil(ey) + 1)};
+    bool bNear = false;
+    m_edges.ForEachNear(around, kContourTolerance,
+                        [&](std::size_t i)
+                        {
+                            bNear = NearSegment(CWideInt(x), CWideInt(y), CWideInt(w), m_pts[i],
+                                                m_pts[i + 1]);
+                            return !bNear;
+                        });
+    if (bNear)
+        return true;
+    // Only edges that reach the ray to the right of the point can cross it.
+    const SChainBox ray{around.nMinX, around.nMinY, INT_MAX, around.nMaxY};
+    int nWinding = 0;
+    m_edges.ForEachNear(ray, 0,
+                        [&](std::size_t i)
+                        {
+                            nWinding += Crossing(x, y, w, m_pts[i], m_pts[i + 1]);
+                            return true;
+                        });
+    return nWinding != 0;
+}
+
+bool CContourRegion::SegmentHeld(const CPoint& p, const CPoint& q) const
+{
+    if (p == q)
+        return true;
+    const long long rx = static_cast<long long>(q.x) - p.x;
+    const long long ry = static_cast<long long>(q.y) - p.y;
+    std::vector<SFraction> meetings;
+    const SChainBox span{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
+                         std::max(p.y, q.y)};
+    m_edges.ForEachNear(span, 0,
+                        [&](std::size_t i)
+                        {
+                            AddMeetings(p, rx, ry, m_pts[i], m_pts[i + 1], meetings);
+                            return true;
+                        });
+    if (meetings.empty())
     {
-        if (!PointInOrOnPolygon(container.pCurve, pts[k].x, pts[k].y))
+        // The whole segment lies on one side of the edge: its midpoint, in halves.
+        const __int128 two = 2;
+        return InOrNear<__int128>(static_cast<__int128>(p.x) + q.x,
+                                  static_cast<__int128>(p.y) + q.y, two);
+    }
+    std::sort(meetings.begin(), meetings.end(), Before);
+    meetings.erase(std::unique(meetings.begin(), meetings.end(), SameFraction), meetings.end());
+    meetings.push_back({1, 1});
+    SFraction from{0, 1};
+    for (const SFraction& to : meetings)
+    {
+        // The midpoint of the piece from → to, over the common denominator 2 d1 d2.
+        const CWideInt n = CWideInt(from.n) * to.d + CWideInt(to.n) * from.d;
+        const CWideInt w = CWideInt(2) * from.d * to.d;
+        const CWideInt x = CWideInt(p.x) * w + n * CWideInt(rx);
+        const CWideInt y = CWideInt(p.y) * w + n * CWideInt(ry);
+        if (!InOrNear(x, y, w))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
+bool CContourRegion::Holds(const CPointArray& pts) const
+{
+    if (pts.empty() || m_pts.empty() || !BoxMayLieIn(BoxOfPoints(pts), m_box))
+        return false;
+    const __int128 one = 1;
+    for (const CPoint& pt : pts)
+    {
+        if (!InOrNear<__int128>(pt.x, pt.y, one))
+            return false;
+    }
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+    {
+        if (!SegmentHeld(pts[i], pts[i + 1]))
             return false;
     }
     return true;
 }
 
-bool TakesOuterContour(const SContourShape& container, const SContourShape& curve,
-                       bool bContainerFirst)
+bool BoxMayLieIn(const SGridBox& inner, const SGridBox& outer)
 {
-    if (!HoldsContour(container, curve))
+    if (inner.IsEmpty() || outer.IsEmpty())
         return false;
-    // Only contours with the same box can hold each other; the box test comes first.
-    if (!HoldsContour(curve, container))
-        return true;
-    if (container.nArea2 != curve.nArea2)
-        return container.nArea2 > curve.nArea2;
-    const CPointArray& a = container.pCurve->Pts();
-    const CPointArray& b = curve.pCurve->Pts();
-    if (PointsFirst(a, b))
-        return true;
-    if (PointsFirst(b, a))
-        return false;
-    return bContainerFirst;
+    const SGridBox reach = outer.Inflated(kContourTolerance);
+    return inner.nMinX >= reach.nMinX && inner.nMaxX <= reach.nMaxX && inner.nMinY >= reach.nMinY &&
+           inner.nMaxY <= reach.nMaxY;
 }
 
 namespace
@@ -104,14 +258,13 @@ namespace
 class CCentreCells
 {
 public:
-    CCentreCells(const std::vector<SContourShape>& shapes, long long nCell) : m_nCell(nCell)
+    CCentreCells(const std::vector<SGridBox>& boxes, long long nCell) : m_nCell(nCell)
     {
         std::vector<std::pair<std::pair<long long, long long>, int>> entries;
-        for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t i = 0; i < boxes.size(); ++i)
         {
-            if (shapes[i].box.IsEmpty() || shapes[i].pCurve->Pts().size() < 3)
-                continue;
-            entries.push_back({CellOfCentre(shapes[i].box), static_cast<int>(i)});
+            if (!boxes[i].IsEmpty())
+                entries.push_back({CellOfCentre(boxes[i]), static_cast<int>(i)});
         }
         std::sort(entries.begin(), entries.end());
         for (const auto& [key, nIndex] : entries)
@@ -189,48 +342,51 @@ void ResolveOuterContours(const std::vector<CCurve*>& cand)
     const std::size_t m = cand.size();
     if (m < 2)
         return;
-    std::vector<SContourShape> shapes;
-    shapes.reserve(m);
     std::vector<SGridBox> boxes;
     boxes.reserve(m);
     for (const CCurve* pCurve : cand)
-    {
-        shapes.push_back(ShapeOf(pCurve));
-        boxes.push_back(shapes.back().box);
-    }
+        boxes.push_back(pCurve->Pts().empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(pCurve->Pts()));
     const long long nCell = TypicalCellSize(boxes);
     if (nCell == 0)
         return;
-    CCentreCells cells(shapes, nCell);
+    CCentreCells cells(boxes, nCell);
+    std::vector<std::unique_ptr<CContourRegion>> regions(m);
+    auto region = [&](std::size_t i) -> const CContourRegion&
+    {
+        if (!regions[i])
+            regions[i] = std::make_unique<CContourRegion>(cand[i]->Pts());
+        return *regions[i];
+    };
+    auto liesIn = [&](std::size_t inner, std::size_t outer)
+    { return BoxMayLieIn(boxes[inner], boxes[outer]) && region(outer).Holds(cand[inner]->Pts()); };
 
     // The largest boxes first: an outermost contour takes the flags of everything nested in
     // it at once.
-    std::vector<int> anOrder(m);
+    std::vector<std::size_t> anOrder(m);
     for (std::size_t i = 0; i < m; ++i)
-        anOrder[i] = static_cast<int>(i);
-    auto area = [&](int i)
+        anOrder[i] = i;
+    auto area = [&](std::size_t i)
     {
-        const SGridBox& b = shapes[static_cast<std::size_t>(i)].box;
+        const SGridBox& b = boxes[i];
         return b.IsEmpty() ? -1.0
                            : (static_cast<double>(b.nMaxX) - b.nMinX) *
                                  (static_cast<double>(b.nMaxY) - b.nMinY);
     };
     std::stable_sort(anOrder.begin(), anOrder.end(),
-                     [&](int a, int b) { return area(a) > area(b); });
+                     [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
 
     std::vector<char> abTaken(m, 0);
-    for (int a : anOrder)
+    for (std::size_t a : anOrder)
     {
-        const SContourShape& container = shapes[static_cast<std::size_t>(a)];
-        if (container.box.IsEmpty() || container.pCurve->Pts().size() < 2)
+        if (boxes[a].IsEmpty())
             continue;
-        cells.TakeFrom(container.box,
-                       [&](int b)
+        cells.TakeFrom(boxes[a].Inflated(kContourTolerance),
+                       [&](int nb)
                        {
-                           if (b == a || !TakesOuterContour(
-                                             container, shapes[static_cast<std::size_t>(b)], a < b))
+                           const std::size_t b = static_cast<std::size_t>(nb);
+                           if (b == a || !liesIn(b, a) || liesIn(a, b))
                                return false;
-                           abTaken[static_cast<std::size_t>(b)] = 1;
+                           abTaken[b] = 1;
                            return true;
                        });
     }

@@ -1,41 +1,54 @@
-// The test that decides whether an outer-contour candidate lies inside another contour, and
-// so stops being an outer contour: building the pieces and framing a piece both use it.
+// The one rule by which a curve lies in a contour. Building the pieces, a frame taking its
+// piece and the side a contour is compensated on all follow from it, so regrouping a page at
+// any step gives every contour the same role.
 //
-// It decides by the geometry alone, never by the order of the list, so that regrouping a
-// page keeps its pieces:
-// - a contour holds another when the other's box lies within its box and the other's first
-//   three points lie inside it or on its edge (a frame with no margin runs along the outline);
-// - where two contours hold each other (their boxes are the same), the one that encloses the
-//   larger area is the container, and between equal areas the one whose points come first;
-//   only for identical contours does the caller's order decide.
+// A curve lies in a contour when every vertex of the curve, and the midpoint of every piece
+// of its segments between the points where they meet the contour's edge, lies inside the
+// contour or within kContourTolerance of its edge. Touching counts as inside: an outline on a
+// frame edge at margin 0, a piece in a notch of another is not inside it. The tolerance keeps
+// a contour touching an edge inside after the clean-up before compensation, or an import's
+// rounding, has moved a point a few units. Decided exactly on the integer coordinates.
+//
+// No order decides: two contours that lie in each other bound the same region and neither is
+// the other's inner cut.
 #pragma once
 
 #include <vector>
 
 #include "geometry/BoxGrid.h"
+#include "geometry/ChainBoxTree.h"
 #include "geometry/Curve.h"
 
-// What the test needs of a contour, worked out once.
-struct SContourShape
+// 0.1 mm.
+constexpr int kContourTolerance = 4;
+
+// A closed contour, prepared for asking which curves lie in it.
+class CContourRegion
 {
-    const CCurve* pCurve = nullptr;
-    SGridBox box;        // of its points; empty for a curve without points
-    __int128 nArea2 = 0; // twice the area it encloses, without sign
+public:
+    // The contour runs through pts and back to the first point.
+    explicit CContourRegion(const CPointArray& pts);
+
+    // Empty for a contour without points.
+    const SGridBox& Box() const { return m_box; }
+
+    // Whether a curve with these points lies in the contour; a curve without points lies in
+    // nothing. The segments run between consecutive points only.
+    bool Holds(const CPointArray& pts) const;
+
+private:
+    template <class T> bool InOrNear(const T& x, const T& y, const T& w) const;
+    bool SegmentHeld(const CPoint& p, const CPoint& q) const;
+
+    CPointArray m_pts; // closed: the last point is the first
+    SGridBox m_box;
+    CChainBoxTree<CPoint> m_edges;
 };
 
-SContourShape ShapeOf(const CCurve* pCurve);
+// Whether a curve with box inner can lie in a contour with box outer.
+bool BoxMayLieIn(const SGridBox& inner, const SGridBox& outer);
 
-// Whether container holds curve: curve's box within container's, and its first three points
-// inside container or on its edge. A curve with fewer points is never held.
-bool HoldsContour(const SContourShape& container, const SContourShape& curve);
-
-// Whether container takes curve's outer-contour flag: it holds curve, and where curve holds
-// it back, it encloses more, or as much with points that come first. bContainerFirst says
-// which comes first in the list, for identical contours.
-bool TakesOuterContour(const SContourShape& container, const SContourShape& curve,
-                       bool bContainerFirst);
-
-// Clears the outer-contour flag of every candidate that another candidate takes it from.
-// Each is judged against all of them as they stand, so no decision depends on another; cand
-// is in list order, which decides only between identical contours.
+// Clears the outer-contour flag of every candidate that lies in another candidate which does
+// not lie in it back. Each is judged against all of them as they stand, so no decision
+// depends on another or on the order of cand.
 void ResolveOuterContours(const std::vector<CCurve*>& cand);

@@ -3,9 +3,12 @@
 #include "document/TAVIDoc.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "document/CompensationSteps.h"
 #include "document/NestedContour.h"
+#include "geometry/Settings.h"
+#include "platform/MessageBox.h"
 
 namespace
 {
@@ -16,55 +19,164 @@ enum class FrameVariant
     V3,
 };
 
-// The frame is the piece's outer contour now: a contour it encloses (the piece's old outline,
-// the outlines of merged pieces, locating boxes) is an inner cut, milled before the frame.
-// Building the pieces again would find the same, so every job of the page cuts in one order.
-void HandOuterContourToFrame(CPiece& piece)
+// The variant's builders on the piece, whose box is current; their result.
+int RunBuilders(CPiece& piece, FrameVariant nVariant)
 {
-    const SContourShape frame = ShapeOf(piece.GetFirstCurve());
-    for (std::size_t i = 1; i < piece.m_arrCurves.size(); ++i)
-    {
-        CCurve& curve = *piece.m_arrCurves[i];
-        if (curve.m_bOutline && TakesOuterContour(frame, ShapeOf(&curve), true))
-            curve.m_bOutline = FALSE;
-    }
-}
-
-// The builders report a refusal themselves; the piece is kept either way.
-void BuildFrame(CPiece& piece, FrameVariant nVariant)
-{
-    if (piece.m_arrCurves.empty())
-        return;
-    piece.RecalcBoundingBox();
-    int nResult = -1;
     switch (nVariant)
     {
     case FrameVariant::V1:
+    {
         // Boxes placed around a frame that was refused would be milled into the template
         // after the user was told the frame failed.
-        nResult = piece.CreateOutlineV1();
+        const int nResult = piece.CreateOutlineV1();
         if (nResult == 0)
             piece.AddLocatingBoxesV1();
-        break;
-    case FrameVariant::V2:
-        nResult = piece.CreateOutlineV2();
-        break;
-    case FrameVariant::V3:
-        nResult = piece.CreateOutlineV3();
-        break;
+        return nResult;
     }
-    if (nResult == 0)
-        HandOuterContourToFrame(piece);
+    case FrameVariant::V2:
+        return piece.CreateOutlineV2();
+    case FrameVariant::V3:
+        return piece.CreateOutlineV3();
+    }
+    return -1;
+}
+
+// A frame built around copies of the curves it is for, before anything on the page changes.
+struct STrialFrame
+{
+    int nResult = -1; // the builders'
+    std::unique_ptr<CCurve> pFrame;
+    CCurveList boxes; // the curves the builders added after the piece's own
+};
+
+STrialFrame BuildTrialFrame(const std::vector<const CCurve*>& curves, FrameVariant nVariant)
+{
+    STrialFrame trial;
+    CPiece piece;
+    for (const CCurve* pCurve : curves)
+    {
+        auto pCopy = std::make_unique<CCurve>();
+        pCopy->Copy(pCurve);
+        piece.m_arrCurves.push_back(std::move(pCopy));
+    }
     piece.RecalcBoundingBox();
+    trial.nResult = RunBuilders(piece, nVariant);
+    if (trial.nResult != 0)
+        return trial;
+    trial.pFrame = std::move(piece.m_arrCurves.front());
+    for (std::size_t i = 1 + curves.size(); i < piece.m_arrCurves.size(); ++i)
+        trial.boxes.push_back(std::move(piece.m_arrCurves[i]));
+    return trial;
+}
+
+// A frame that does not hold everything in its piece would be milled through the template or
+// into a neighbour: it is refused with a message naming the cause.
+bool FrameHoldsItsPiece(const STrialFrame& trial, const std::vector<const CCurve*>& curves)
+{
+    const CContourRegion frame(trial.pFrame->Pts());
+    const int nLanguage = g_Settings.m_nLanguage;
+    for (const CCurve* pCurve : curves)
+    {
+        if (!pCurve->Pts().empty() && !frame.Holds(pCurve->Pts()))
+        {
+            AfxMessageBox(ChooseText(nLanguage,
+                                     "边距太小,外框的圆角、缺口或卡槽会切入裁片,创建外框失败",
+                                     "Margins too small for the frame's rounded corners, notches "
+                                     "or slots: failed to create outline"));
+            return false;
+        }
+    }
+    for (const auto& pBox : trial.boxes)
+    {
+        if (!frame.Holds(pBox->Pts()))
+        {
+            AfxMessageBox(ChooseText(nLanguage, "定位框超出外框,创建外框失败",
+                                     "Locating boxes lie beyond the frame: failed to create "
+                                     "outline"));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The frame goes in front of the piece's curves, the boxes after them, as the builders put
+// them.
+void InstallFrame(CPiece& piece, STrialFrame& trial)
+{
+    piece.m_arrCurves.insert(piece.m_arrCurves.begin(), std::move(trial.pFrame));
+    for (auto& pBox : trial.boxes)
+        piece.m_arrCurves.push_back(std::move(pBox));
+}
+
+// Whether the points lie in the frame and bound a smaller region than it.
+bool InnerToFrame(const CContourRegion& frame, const CPointArray& framePts, const CPointArray& pts)
+{
+    if (pts.empty() || !frame.Holds(pts))
+        return false;
+    return !BoxMayLieIn(frame.Box(), BoxOfPoints(pts)) || !CContourRegion(pts).Holds(framePts);
+}
+
+// The page is left grouped as the job will group it: the frame's piece takes every loose
+// curve and every other piece that lies in the frame, and within the piece only contours that
+// nothing in it holds stay outer contours.
+void GroupAroundFrame(CTAVIDoc& doc, CPiece& framed)
+{
+    const CPointArray& framePts = framed.GetFirstCurve()->Pts();
+    const CContourRegion frame(framePts);
+
+    CCurveList& curves = doc.PageCurves();
+    CCurveList keep;
+    keep.reserve(curves.size());
+    for (auto& pCurve : curves)
+    {
+        if (InnerToFrame(frame, framePts, pCurve->Pts()))
+            framed.m_arrCurves.push_back(std::move(pCurve));
+        else
+            keep.push_back(std::move(pCurve));
+    }
+    curves = std::move(keep);
+
+    CPieceList& pieces = doc.PagePieces();
+    std::erase_if(pieces,
+                  [&](std::unique_ptr<CPiece>& pPiece)
+                  {
+                      if (pPiece.get() == &framed || pPiece->m_arrCurves.empty() ||
+                          !InnerToFrame(frame, framePts, pPiece->GetFirstCurve()->Pts()))
+                          return false;
+                      for (auto& pCurve : pPiece->m_arrCurves)
+                          framed.m_arrCurves.push_back(std::move(pCurve));
+                      return true;
+                  });
+
+    std::vector<CCurve*> cand;
+    for (auto& pCurve : framed.m_arrCurves)
+    {
+        pCurve->CalcBoundingBox();
+        pCurve->AutoClose();
+        pCurve->SetOutlineFlag();
+        if (pCurve->m_bOutline)
+            cand.push_back(pCurve.get());
+    }
+    ResolveOuterContours(cand);
+    framed.RecalcBoundingBox();
 }
 
 void FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
 {
     CCurveList& curves = doc.PageCurves();
+    std::vector<const CCurve*> selected;
+    for (const auto& pCurve : curves)
+    {
+        if (pCurve->m_bSelected)
+            selected.push_back(pCurve.get());
+    }
     // An empty piece has no first curve to build around.
-    if (std::none_of(curves.begin(), curves.end(),
-                     [](const auto& pCurve) { return pCurve->m_bSelected; }))
+    if (selected.empty())
         return;
+    STrialFrame trial = BuildTrialFrame(selected, nVariant);
+    if (trial.nResult == 0 && !FrameHoldsItsPiece(trial, selected))
+        return;
+
     auto pPiece = std::make_unique<CPiece>();
     CCurveList keep;
     keep.reserve(curves.size());
@@ -76,18 +188,49 @@ void FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
             keep.push_back(std::move(pCurve));
     }
     curves.swap(keep);
-    BuildFrame(*pPiece, nVariant);
+    // A frame the builders refused (they said so) leaves the piece without it.
+    if (trial.nResult == 0)
+        InstallFrame(*pPiece, trial);
+    pPiece->RecalcBoundingBox();
+    CPiece& framed = *pPiece;
     doc.PagePieces().push_back(std::move(pPiece));
+    if (trial.nResult == 0)
+        GroupAroundFrame(doc, framed);
 }
 
 void FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
 {
-    doc.MergeSelectedPieces();
     CPieceList& pieces = doc.PagePieces();
+    // The curves of the piece merging would make: the first selected piece's, then the later
+    // selected pieces'.
+    std::vector<const CCurve*> merged;
+    for (const auto& pPiece : pieces)
+    {
+        if (pPiece->m_nState == PIECE_SELECTED)
+        {
+            for (const auto& pCurve : pPiece->m_arrCurves)
+                merged.push_back(pCurve.get());
+        }
+    }
+    STrialFrame trial;
+    if (!merged.empty())
+    {
+        trial = BuildTrialFrame(merged, nVariant);
+        if (trial.nResult == 0 && !FrameHoldsItsPiece(trial, merged))
+            return;
+    }
+
+    doc.MergeSelectedPieces();
     auto it = std::find_if(pieces.begin(), pieces.end(),
                            [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
-    if (it != pieces.end())
-        BuildFrame(**it, nVariant);
+    if (it == pieces.end() || (*it)->m_arrCurves.empty())
+        return;
+    CPiece& framed = **it;
+    if (trial.nResult == 0)
+        InstallFrame(framed, trial);
+    framed.RecalcBoundingBox();
+    if (trial.nResult == 0)
+        GroupAroundFrame(doc, framed);
 }
 
 } // namespace
@@ -124,40 +267,71 @@ void CTAVIDoc::AddFrameV3ToPieces()
 
 void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
 {
-    for (auto& pPiece : PagePieces())
+    // Every job groups the page again from its geometry, so the compensation follows that
+    // grouping, taken after the clean-up has moved the points: preparing a job right after
+    // changes no contour's role. Each curve is cleaned once; when a clean-up changed a role,
+    // the page is grouped again and the curves that now need it are cleaned.
+    std::unordered_set<const CCurve*> cleaned;
+    auto forEachMillingCurve = [this](auto f)
     {
-        for (auto& pCurve : pPiece->m_arrCurves)
+        for (auto& pPiece : PagePieces())
         {
-            CCurve& curve = *pCurve;
-            if (curve.m_nTool < TOOL_MILL3 || curve.m_nTool > TOOL_MILL6)
-                continue;
+            for (auto& pCurve : pPiece->m_arrCurves)
+            {
+                if (pCurve->m_nTool >= TOOL_MILL3 && pCurve->m_nTool <= TOOL_MILL6)
+                    f(*pCurve);
+            }
+        }
+    };
+    for (bool bCleaned = true; bCleaned;)
+    {
+        ClearPieceSelection();
+        DissolvePieces();
+        BuildPieces();
+        bCleaned = false;
+        forEachMillingCurve(
+            [&](CCurve& curve)
+            {
+                bool bNeeds = curve.m_bOutline && bOuterOnFrames;
+                if (!curve.m_bOutline)
+                {
+                    curve.AutoClose();
+                    bNeeds = curve.m_bClosed && bInnerOnCuts;
+                }
+                if (!bNeeds || !cleaned.insert(&curve).second)
+                    return;
+                CleanUpForCompensation(curve);
+                bCleaned = true;
+            });
+    }
+
+    forEachMillingCurve(
+        [&](CCurve& curve)
+        {
             if (curve.m_bOutline)
             {
                 if (!bOuterOnFrames)
                 {
                     ClearCompensation(curve);
-                    continue;
+                    return;
                 }
                 curve.m_nComp = COMP_OUTSIDE;
-                CleanUpForCompensation(curve);
                 curve.CalcOutsideCompensation();
                 curve.UpdateScreenPts();
-                continue;
+                return;
             }
-            curve.AutoClose();
             // Open inner cuts keep whatever compensation they had.
             if (!curve.m_bClosed)
-                continue;
+                return;
             if (!bInnerOnCuts)
             {
                 ClearCompensation(curve);
-                continue;
+                return;
             }
             curve.m_nComp = COMP_INSIDE;
-            CleanUpForCompensation(curve);
             curve.CalcBoundingBox();
             curve.CalcInsideCompensation();
             curve.UpdateScreenPts();
-        }
-    }
+        });
+    CheckPieceSpacing();
 }

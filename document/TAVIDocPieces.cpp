@@ -2,6 +2,7 @@
 // outer-contour recognition, the piece list operations and the spacing checks.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "document/NestedContour.h"
 #include "document/PolygonBox.h"
@@ -123,6 +124,7 @@ void CTAVIDoc::AssignCurvesToPiece(CPiece* pPiece)
 {
     CCurveList& curves = PageCurves();
     const SPieceOutline outline = OutlineOf(pPiece);
+    std::unique_ptr<CContourRegion> pRegion;
     CCurveList keep;
     keep.reserve(curves.size());
     for (auto& pCurve : curves)
@@ -131,11 +133,18 @@ void CTAVIDoc::AssignCurvesToPiece(CPiece* pPiece)
         // A curve without points lies inside nothing.
         const CPointArray& pts = pCurve->Pts();
         bool bInside = false;
-        if (!pts.empty())
+        if (!pts.empty() && !pPiece->m_arrCurves.empty())
         {
             const SGridBox box = BoxOfPoints(pts);
-            bInside =
-                MayContain(outline, box, IsInSafeRange(box)) && pPiece->ContainsCurve(pCurve.get());
+            if (pCurve->IsOutlineCandidate())
+            {
+                if (!pRegion)
+                    pRegion = std::make_unique<CContourRegion>(pPiece->GetFirstCurve()->Pts());
+                bInside = pRegion->Holds(pts);
+            }
+            if (!bInside)
+                bInside = MayContain(outline, box, IsInSafeRange(box)) &&
+                          pPiece->ContainsCurve(pCurve.get());
         }
         if (bInside)
             pPiece->m_arrCurves.push_back(std::move(pCurve));
@@ -147,8 +156,11 @@ void CTAVIDoc::AssignCurvesToPiece(CPiece* pPiece)
 
 void CTAVIDoc::FillPieces()
 {
-    // Offering the loose curves to each piece in turn gives every curve to the first piece,
-    // in list order, that contains it; the pieces receive their curves in loose-list order.
+    // A contour that could have been an outer contour goes to the piece of the first outer
+    // contour, in list order, that it lies in, as its role was decided by; any other curve,
+    // and a contour that lies in none (the tolerance adds up along a chain of nested
+    // contours), to the first piece that contains one of its vertices or segment midpoints.
+    // The pieces receive their curves in loose-list order.
     CPieceList& pieces = PagePieces();
     CCurveList& curves = PageCurves();
     if (pieces.empty())
@@ -169,6 +181,15 @@ void CTAVIDoc::FillPieces()
             anUnboxed.push_back(static_cast<int>(k));
     }
     const CBoxGrid grid(std::move(boxes));
+    std::vector<std::unique_ptr<CContourRegion>> regions(nPieces);
+    auto holds = [&](std::size_t k, const CPointArray& pts, const SGridBox& box)
+    {
+        if (!BoxMayLieIn(box, outlines[k].box))
+            return false;
+        if (!regions[k])
+            regions[k] = std::make_unique<CContourRegion>(pieces[k]->GetFirstCurve()->Pts());
+        return regions[k]->Holds(pts);
+    };
 
     CCurveList keep;
     keep.reserve(curves.size());
@@ -194,13 +215,22 @@ void CTAVIDoc::FillPieces()
                         anNear.push_back(static_cast<int>(k));
                 }
             }
-            for (int k : anNear)
+            if (pCurve->IsOutlineCandidate())
             {
-                if (pieces[static_cast<std::size_t>(k)]->ContainsCurve(pCurve.get()))
+                for (int k : anNear)
                 {
-                    pOwner = pieces[static_cast<std::size_t>(k)].get();
-                    break;
+                    if (holds(static_cast<std::size_t>(k), pts, box))
+                    {
+                        pOwner = pieces[static_cast<std::size_t>(k)].get();
+                        break;
+                    }
                 }
+            }
+            for (std::size_t n = 0; n < anNear.size() && !pOwner; ++n)
+            {
+                CPiece* pPiece = pieces[static_cast<std::size_t>(anNear[n])].get();
+                if (pPiece->ContainsCurve(pCurve.get()))
+                    pOwner = pPiece;
             }
         }
         if (pOwner)

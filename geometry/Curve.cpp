@@ -307,12 +307,17 @@ void CCurve::CalcLength()
 
 void CCurve::SetOutlineFlag()
 {
-    m_bOutline = FALSE;
+    m_bOutline = IsOutlineCandidate();
+}
+
+BOOL CCurve::IsOutlineCandidate() const
+{
     const long long w = static_cast<long long>(m_nMaxX) - m_nMinX;
     const long long h = static_cast<long long>(m_nMaxY) - m_nMinY;
-    if (m_bClosed && w >= 100 && h >= 100 && (w >= 800 || h >= 800) &&
-        static_cast<unsigned>(m_nTool) >= 2u && m_aPts.size() >= 4)
-        m_bOutline = TRUE;
+    return m_bClosed && w >= 100 && h >= 100 && (w >= 800 || h >= 800) &&
+                   static_cast<unsigned>(m_nTool) >= 2u && m_aPts.size() >= 4
+               ? TRUE
+               : FALSE;
 }
 
 CPoint CCurve::OffsetCornerPoint(const CPoint pts[3], double d, BOOL bRight)

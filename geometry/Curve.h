@@ -63,6 +63,9 @@ public:
     void AutoClose();
     void CalcLength();
     void SetOutlineFlag();
+    // What SetOutlineFlag sets: closed, tool SP2 or higher, four points or more, and a box (the
+    // stored one) large enough to be a piece.
+    BOOL IsOutlineCandidate() const;
     void CalcOrientation();
     BOOL PointInPolygon(int x, int y) const;
     BOOL HitTest(int x, int y) const;

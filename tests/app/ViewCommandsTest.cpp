@@ -310,8 +310,9 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
          MODE_SEL_PIECE,
          [&]
          {
-             AddPiece(Rect(0, 0, 4000, 4000), PIECE_SELECTED);
-             AddPiece(Rect(5000, 0, 9000, 4000), PIECE_SELECTED);
+             // Tall enough that the frame holds the default boxes.
+             AddPiece(Rect(0, 0, 4000, 13000), PIECE_SELECTED);
+             AddPiece(Rect(5000, 0, 9000, 13000), PIECE_SELECTED);
          },
          "DlgOLPV2",
          kOk,

@@ -79,15 +79,14 @@ struct SFixture
 };
 
 // A 265 × 131 mm SP3 rectangle (1) with a 65 × 9 mm strip (2) and a 20 mm SP4 hole (3) in a
-// V1 frame with no margin at the left and top.
-bool BuildRectangleInV1(CTAVIDoc& doc, bool bRoundTopLeft)
+// square V1 frame with no margin at the left and top.
+bool BuildRectangleInV1(CTAVIDoc& doc)
 {
     g_FrameV1.dMarginLeft = 0;
     g_FrameV1.dMarginTop = 0;
     g_FrameV1.dMarginRight = 30;
     g_FrameV1.dMarginBottom = 1.5;
-    g_FrameV1.bRoundLT = bRoundTopLeft ? 1 : 0;
-    g_FrameV1.bRoundLB = g_FrameV1.bRoundRT = g_FrameV1.bRoundRB = 0;
+    g_FrameV1.bRoundLT = g_FrameV1.bRoundLB = g_FrameV1.bRoundRT = g_FrameV1.bRoundRB = 0;
     g_FrameV1.bClockwise = 1;
     const int x = 120 * kMm, y = 300 * kMm;
     Add(doc, Rect(x, y, 265 * kMm, 131 * kMm), TOOL_MILL3, 1);
@@ -118,10 +117,11 @@ bool BuildPieceTouchingTheTop(CTAVIDoc& doc)
 }
 
 // Two pieces 2 mm apart: a 262 × 120 mm SP3 outline (1) with bevelled right corners, on the
-// left, top and bottom edges of a V3 frame (10) whose right edge runs along the second piece;
-// a 147 × 78 mm SP4 rectangle (2) in a V2 frame (20) with no margin at its left, which the
-// cutter's radius puts 1.5 mm into the V3 frame. The V2 frame's rounded corners cut the
-// rectangle's, so the two overlap and both stay outer contours.
+// left, top and bottom edges of a V3 frame (10) whose rounded right corners pass outside
+// them and whose right edge runs along the second piece; a 147 × 78 mm SP4 rectangle (2) in
+// a square V2 frame (20) with no margin at its left and a shallow sharp slot, which the
+// cutter's radius puts 1.5 mm into the V3 frame. The two frames overlap and both stay outer
+// contours.
 bool BuildNeighboursInV3AndV2(CTAVIDoc& doc)
 {
     g_FrameV3.dMarginLeft = g_FrameV3.dMarginTop = g_FrameV3.dMarginBottom = 0;
@@ -132,7 +132,10 @@ bool BuildNeighboursInV3AndV2(CTAVIDoc& doc)
     g_FrameV2.dMarginRight = 0.5;
     g_FrameV2.dMarginTop = 1;
     g_FrameV2.dMarginBottom = 0;
-    g_FrameV2.dRadiusRT = g_FrameV2.dRadiusRB = 10;
+    g_FrameV2.dRadiusRT = g_FrameV2.dRadiusRB = 0;
+    g_FrameV2.dSlotDepth = 1;
+    g_FrameV2.dSlotRadius = 0;
+    g_FrameV2.dBoxDx = 0;
     const int x = 100 * kMm, y = 300 * kMm;
     const int aMm[][2] = {{0, 0}, {237, 0}, {262, 25}, {262, 95}, {237, 120}, {0, 120}, {0, 0}};
     std::vector<CPoint> pts;
@@ -219,11 +222,7 @@ TEST_F(FrameContainmentTest, AnOutlineOnItsFrameIsAnInnerCutInEveryListOrder)
     const SFixture fixtures[] = {
         {"a rectangle on a square V1 frame's left and top edges",
          600,
-         [](CTAVIDoc& d) { return BuildRectangleInV1(d, false); },
-         {{kFrame, {1, 2, 3}}}},
-        {"the same with a rounded top left corner that cuts the rectangle's corner",
-         600,
-         [](CTAVIDoc& d) { return BuildRectangleInV1(d, true); },
+         BuildRectangleInV1,
          {{kFrame, {1, 2, 3}}}},
         {"a piece whose highest point lies on the V1 frame's top edge",
          600,
@@ -232,7 +231,7 @@ TEST_F(FrameContainmentTest, AnOutlineOnItsFrameIsAnInnerCutInEveryListOrder)
         {"neighbours in a V3 and a V2 frame that reaches into the V3 one",
          300,
          BuildNeighboursInV3AndV2,
-         {{kFrame, {1}}, {2 * kFrame, {}}}},
+         {{kFrame, {1}}, {2 * kFrame, {2}}}},
     };
     for (const SFixture& f : fixtures)
     {

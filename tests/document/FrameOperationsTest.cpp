@@ -78,6 +78,7 @@ TEST_F(FrameOperationsTest, FrameAroundSelectedCurvesMakesANewPiece)
     const CCurve* pLoose = curves[1].get();
     const CCurve* pInner = curves[2].get();
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    g_FrameV1.dBoxFromCentre = 20;
 
     m_doc.AddFrameV1();
 
@@ -90,11 +91,11 @@ TEST_F(FrameOperationsTest, FrameAroundSelectedCurvesMakesANewPiece)
     EXPECT_EQ(piece.m_arrCurves[1].get(), pOuter) << "moved, not copied";
     EXPECT_EQ(piece.m_arrCurves[2].get(), pInner);
     EXPECT_EQ(piece.m_arrCurves[0]->m_nMinX, 2800);
-    // The box is the union again, boxes included (they reach past the frame).
+    // The box is the union again: the frame's, which holds the boxes.
     EXPECT_EQ(piece.m_nMinX, 2800);
     EXPECT_EQ(piece.m_nMaxX, 13200);
-    EXPECT_LT(piece.m_nMinY, 2800);
-    EXPECT_GT(piece.m_nMaxY, 13200);
+    EXPECT_EQ(piece.m_nMinY, 2800);
+    EXPECT_EQ(piece.m_nMaxY, 13200);
 }
 
 TEST_F(FrameOperationsTest, EachVariantFramesTheSelectedCurves)
@@ -111,6 +112,8 @@ TEST_F(FrameOperationsTest, EachVariantFramesTheSelectedCurves)
         {"V2 with its two boxes", &CTAVIDoc::AddFrameV2, 4, 1540},
         {"V3", &CTAVIDoc::AddFrameV3, 2, 2400},
     };
+    // The boxes inside the frame.
+    g_FrameV2.dBoxDy = 30;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -161,20 +164,28 @@ TEST_F(FrameOperationsTest, FrameAroundSelectedPiecesMergesThem)
     pieces.push_back(PieceAt(60000, PIECE_SELECTED));
     const CPiece* pFirst = pieces[1].get();
     const CCurve* pOwnOuter = pieces[1]->m_arrCurves[0].get();
+    const CCurve* pBetween = pieces[2]->m_arrCurves[0].get();
+    g_FrameV2.dBoxDy = 30;
 
     m_doc.AddFrameV2ToPieces();
 
-    ASSERT_EQ(pieces.size(), 3u) << "the second selected piece is gone";
+    // The second selected piece is merged; the piece between the two lies in the frame and
+    // joins it too.
+    ASSERT_EQ(pieces.size(), 2u);
     ASSERT_EQ(pieces[1].get(), pFirst) << "stays in its place";
     EXPECT_EQ(pFirst->m_nState, PIECE_SELECTED);
-    // Frame, the piece's own two curves, copies of the other's two, the two boxes.
-    ASSERT_EQ(pFirst->m_arrCurves.size(), 7u);
+    // Frame, the piece's own two curves, copies of the other's two, the two boxes, then the
+    // piece the frame took.
+    ASSERT_EQ(pFirst->m_arrCurves.size(), 9u);
     EXPECT_EQ(pFirst->m_arrCurves[1].get(), pOwnOuter);
     EXPECT_EQ(pFirst->m_arrCurves[3]->Pts().front(), CPoint(60000, 4000));
+    EXPECT_EQ(pFirst->m_arrCurves[7].get(), pBetween);
     // Both pieces lie inside the frame: 20000..68000 plus margins and the cutter radius.
     EXPECT_EQ(pFirst->m_arrCurves[0]->m_nMinX, 20000 - 2400 - 60);
     EXPECT_EQ(pFirst->m_arrCurves[0]->m_nMaxX, 68000 + 1200 + 60);
     EXPECT_EQ(pFirst->m_nMinX, pFirst->m_arrCurves[0]->m_nMinX);
+    for (std::size_t i = 0; i < pFirst->m_arrCurves.size(); ++i)
+        EXPECT_EQ(pFirst->m_arrCurves[i]->m_bOutline, i == 0) << "curve " << i;
 }
 
 TEST_F(FrameOperationsTest, FrameAroundPiecesNeedsASelectedPiece)
@@ -273,7 +284,8 @@ TEST_F(FrameOperationsTest, CompensationFollowsTheChecks)
         SCOPED_TRACE(c.name);
         CTAVIDoc doc;
         doc.PagePieces().push_back(makePiece());
-        doc.PageCurves().push_back(NewCurve(Square(40000, 0, 1000)));
+        // An open milling curve outside the piece stays loose whatever the grouping.
+        doc.PageCurves().push_back(NewCurve({{40000, 0}, {41000, 0}, {41000, 1000}}));
         // Compensation from an earlier run, to be replaced or removed.
         for (auto& pCurve : doc.PagePieces()[0]->m_arrCurves)
             if (pCurve->m_nTool == TOOL_MILL3 || pCurve->m_nTool == TOOL_MILL4)
@@ -284,7 +296,9 @@ TEST_F(FrameOperationsTest, CompensationFollowsTheChecks)
 
         doc.ApplyToolCompensation(c.bOuter, c.bInner);
 
+        ASSERT_EQ(doc.PagePieces().size(), 1u);
         const auto& curves = doc.PagePieces()[0]->m_arrCurves;
+        ASSERT_EQ(curves.size(), 5u);
         EXPECT_EQ(curves[0]->m_nComp, c.nOuterComp);
         EXPECT_EQ(curves[0]->CompPts().size() > 2, c.nOuterComp != COMP_NONE);
         EXPECT_EQ(curves[1]->m_nComp, c.nHoleComp);

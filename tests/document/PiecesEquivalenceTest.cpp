@@ -33,71 +33,38 @@ private:
     int m_nDistance = 0;
 };
 
-__int128 RefArea2(const CCurve* pCurve)
-{
-    const CPointArray& v = pCurve->Pts();
-    __int128 a = 0;
-    for (std::size_t i = 0; i < v.size(); ++i)
-    {
-        const CPoint& p = v[i];
-        const CPoint& q = v[(i + 1) % v.size()];
-        a += static_cast<__int128>(p.x) * q.y - static_cast<__int128>(q.x) * p.y;
-    }
-    return a < 0 ? -a : a;
-}
-
 void RefBuildPieces(CTAVIDoc& doc)
 {
     CCurveList& curves = doc.PageCurves();
-    for (auto& pCurve : curves)
-    {
-        pCurve->CalcBoundingBox();
-        pCurve->AutoClose();
-        pCurve->SetOutlineFlag();
-    }
-    // Every pair, decided on the candidates as they stand: a candidate that another one
-    // holds is not outermost, unless it holds that one back and encloses more, or as much
-    // with points that come first, or is the same and comes first.
     const std::size_t n = curves.size();
+    std::vector<char> abCandidate(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        curves[i]->CalcBoundingBox();
+        curves[i]->AutoClose();
+        curves[i]->SetOutlineFlag();
+        abCandidate[i] = curves[i]->m_bOutline ? 1 : 0;
+    }
+    // Every pair, decided on the candidates as they stand: a candidate that lies in another
+    // one that does not lie in it back is no outer contour.
     std::vector<char> abCleared(n, 0);
     for (std::size_t j = 0; j < n; ++j)
         for (std::size_t i = 0; i < n; ++i)
         {
-            CCurve* pI = curves[i].get();
-            CCurve* pJ = curves[j].get();
-            if (i == j || !pI->m_bOutline || !pJ->m_bOutline || !PlainHolds(*pI, *pJ))
-                continue;
-            if (PlainHolds(*pJ, *pI))
-            {
-                const __int128 nI = RefArea2(pI), nJ = RefArea2(pJ);
-                if (nJ > nI)
-                    continue;
-                if (nJ == nI)
-                {
-                    const auto& vI = pI->Pts();
-                    const auto& vJ = pJ->Pts();
-                    auto less = [](const CPoint& p, const CPoint& q)
-                    { return p.x < q.x || (p.x == q.x && p.y < q.y); };
-                    if (std::lexicographical_compare(vJ.begin(), vJ.end(), vI.begin(), vI.end(),
-                                                     less))
-                        continue;
-                    if (!std::lexicographical_compare(vI.begin(), vI.end(), vJ.begin(), vJ.end(),
-                                                      less) &&
-                        j < i)
-                        continue;
-                }
-            }
-            abCleared[j] = 1;
+            if (i != j && abCandidate[i] && abCandidate[j] && PlainInnerTo(*curves[j], *curves[i]))
+                abCleared[j] = 1;
         }
-    for (std::size_t j = 0; j < n; ++j)
-        if (abCleared[j])
-            curves[j]->m_bOutline = FALSE;
-    for (std::size_t i = 0; i < curves.size();)
+    std::vector<char> abTakes; // for the curves left loose: whether they were candidates
+    CCurveList loose;
+    for (std::size_t i = 0; i < n; ++i)
     {
         curves[i]->CalcBoundingBox();
+        if (abCleared[i])
+            curves[i]->m_bOutline = FALSE;
         if (!curves[i]->m_bOutline)
         {
-            ++i;
+            abTakes.push_back(abCandidate[i]);
+            loose.push_back(std::move(curves[i]));
             continue;
         }
         auto pPiece = std::make_unique<CPiece>();
@@ -106,21 +73,31 @@ void RefBuildPieces(CTAVIDoc& doc)
         pPiece->m_nMinY = curves[i]->m_nMinY;
         pPiece->m_nMaxY = curves[i]->m_nMaxY;
         pPiece->m_arrCurves.push_back(std::move(curves[i]));
-        curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(i));
         doc.PagePieces().push_back(std::move(pPiece));
     }
-    for (auto& pPiece : doc.PagePieces())
-        for (std::size_t i = 0; i < curves.size();)
+    curves.clear();
+    // A former candidate goes to the first piece whose outer contour it lies in; any other
+    // curve, or one that lies in none, to the first piece that contains a vertex or midpoint.
+    CPieceList& pieces = doc.PagePieces();
+    for (std::size_t i = 0; i < loose.size(); ++i)
+    {
+        CCurve* pCurve = loose[i].get();
+        CPiece* pOwner = nullptr;
+        for (std::size_t k = 0; k < pieces.size() && !pOwner && abTakes[i]; ++k)
         {
-            curves[i]->CalcBoundingBox();
-            if (pPiece->ContainsCurve(curves[i].get()))
-            {
-                pPiece->m_arrCurves.push_back(std::move(curves[i]));
-                curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            else
-                ++i;
+            if (PlainLiesIn(*pCurve, *pieces[k]->GetFirstCurve()))
+                pOwner = pieces[k].get();
         }
+        for (std::size_t k = 0; k < pieces.size() && !pOwner; ++k)
+        {
+            if (pieces[k]->ContainsCurve(pCurve))
+                pOwner = pieces[k].get();
+        }
+        if (pOwner)
+            pOwner->m_arrCurves.push_back(std::move(loose[i]));
+        else
+            curves.push_back(std::move(loose[i]));
+    }
 }
 
 void RefCheckPieceSpacing(CTAVIDoc& doc)
@@ -199,12 +176,20 @@ void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
         }
         else if (kind < 16 && !contours.empty())
         {
-            // A contour along another's edges: the rectangle of its box, the same contour, or
-            // the same from another of its points. They share the box and hold each other's
-            // points, or the rectangle holds the contour.
+            // A contour along another's edges: the rectangle of its box, the same contour, the
+            // same from another of its points, backwards, or moved by a few units. They share
+            // the box and lie in each other, or the rectangle holds the contour.
             const SPlace& o = contours[static_cast<std::size_t>(pct(rng)) % contours.size()];
             std::vector<CPoint> pts = doc.PageCurves()[o.nCurve]->Pts();
-            const int nVariant = pct(rng) % 3;
+            const int nVariant = pct(rng) % 5;
+            if (nVariant == 3)
+                std::reverse(pts.begin(), pts.end());
+            if (nVariant == 4)
+            {
+                const int dx = pct(rng) % 11 - 5, dy = pct(rng) % 11 - 5;
+                for (CPoint& pt : pts)
+                    pt = CPoint(pt.x + dx, pt.y + dy);
+            }
             if (nVariant == 0)
             {
                 int x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
@@ -233,6 +218,38 @@ void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
                 pts.push_back(pts.front());
             }
             doc.PageCurves().push_back(NewCurve(pts, 2 + pct(rng) % 5));
+        }
+        else if (kind < 22)
+        {
+            // An L with a square in its notch touching both inner sides, now and then a
+            // rectangle sharing the square's right edge, each turned a quarter some times and
+            // started anywhere: pieces that touch from outside.
+            const long long x0 = static_cast<long long>(unit(rng) * 60000 + far);
+            const long long y0 = static_cast<long long>(unit(rng) * 60000);
+            const int nTurns = pct(rng) % 4;
+            int nLabel = k;
+            auto place = [&](std::vector<CPoint> pts)
+            {
+                for (CPoint& pt : pts)
+                {
+                    for (int t = 0; t < nTurns; ++t)
+                        pt = CPoint(-pt.y, pt.x);
+                    pt = CPoint(static_cast<int>(pt.x + x0), static_cast<int>(pt.y + y0));
+                }
+                pts.pop_back();
+                std::rotate(pts.begin(), pts.begin() + pct(rng) % pts.size(), pts.end());
+                if (pct(rng) < 50)
+                    std::reverse(pts.begin(), pts.end());
+                pts.push_back(pts.front());
+                doc.PageCurves().push_back(NewCurve(pts, 3 + pct(rng) % 4));
+                doc.PageCurves().back()->m_nSrcIndex = nLabel;
+                nLabel += 1000;
+            };
+            place({{0, 0}, {4000, 0}, {4000, 2000}, {2000, 2000}, {2000, 4000}, {0, 4000}, {0, 0}});
+            place({{2000, 2000}, {3200, 2000}, {3200, 3200}, {2000, 3200}, {2000, 2000}});
+            if (pct(rng) < 50)
+                place({{3200, 2000}, {3800, 2000}, {3800, 3200}, {3200, 3200}, {3200, 2000}});
+            continue;
         }
         else if (kind < 45)
         {

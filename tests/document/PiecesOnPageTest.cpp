@@ -163,15 +163,14 @@ TEST_F(PiecesOnPageTest, ANestedContourLosesItsFlagOnlyToACandidate)
     EXPECT_THAT(Labels(m_doc.PagePieces()[0]->m_arrCurves), ElementsAre(3, 1, 2));
 }
 
-// Which contour holds which is decided by the geometry alone: a contour holds another whose
-// box lies within its box and whose first three points lie inside it or on its edge; of two
-// with the same box that hold each other the one enclosing the larger area holds, between
-// equal areas the one whose points come first, and only between identical contours the list
-// order decides. Whatever the list order, only contours that none holds keep the flag, and a
-// page built, dissolved and built again keeps its pieces.
+// Which contour holds which is decided by the geometry alone: a contour lies in another when
+// its vertices and the midpoints of its segments' pieces lie inside it or on its edge, and
+// one lies in another as an inner cut only when that one does not lie in it back. Whatever
+// the list order, only contours that none holds so keep the flag, and a page built,
+// dissolved and built again keeps its pieces.
 TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherHoldsStayOuterInEveryOrder)
 {
-    // B's first three points lie in A but B reaches beyond A's box; C lies in B.
+    // B starts in A but reaches beyond it; C lies in B.
     const std::vector<CPoint> a = Rect(0, 0, 6000, 6000);
     const std::vector<CPoint> b = {{1000, 1000}, {5000, 1000}, {5000, 5000}, {9000, 5000},
                                    {9000, 9000}, {1000, 9000}, {1000, 1000}};
@@ -187,8 +186,8 @@ TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherHoldsStayOuterInEveryOrder)
     // frame without margins there.
     const std::vector<CPoint> g = Rect(0, 0, 4000, 4000);
     const std::vector<CPoint> h = Rect(0, 0, 6000, 6000);
-    // K and L have the same box and hold each other's first three points; K, the full
-    // square, encloses more than L, whose top right corner is bevelled.
+    // K and L have the same box; L, whose top right corner is bevelled, lies in K, the full
+    // square, but not K in L.
     const std::vector<CPoint> k = {{0, 6000}, {0, 0}, {6000, 0}, {6000, 6000}, {0, 6000}};
     const std::vector<CPoint> l = {{0, 0},       {6000, 0}, {6000, 5000},
                                    {5000, 6000}, {0, 6000}, {0, 0}};
@@ -211,12 +210,9 @@ TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherHoldsStayOuterInEveryOrder)
          {d, e, f},
          firstTwo},
         {"a contour along the edges of a larger one", {h, g, f}, justOne},
-        {"two contours with one box holding each other: the larger area holds", {k, l, f}, justOne},
-        {"the same square from two corners: the points coming first hold", {h, hFar, f}, justOne},
-        {"identical contours: the first in the list holds",
-         {h, h, f},
-         [](const std::vector<int>& order)
-         { return std::vector<int>{order[0] == 3 ? order[1] : order[0]}; }},
+        {"two contours with one box, one lying in the other", {k, l, f}, justOne},
+        {"the same square from two corners: both outer", {h, hFar, f}, firstTwo},
+        {"identical contours: both outer", {h, h, f}, firstTwo},
     };
     for (const SCase& tc : cases)
     {

@@ -121,6 +121,22 @@ long FirstMoveTo(const std::vector<MachineSegment>& job, const CPoint& pt, int n
     return -1;
 }
 
+// The path a job curve is milled along: its compensated path where it has one.
+const CPointArray& CutPath(const CCurve& c)
+{
+    return c.m_nComp != COMP_NONE ? c.CompPts() : c.Pts();
+}
+
+bool CutEmpty(const CCurve& c)
+{
+    return CutPath(c).empty();
+}
+
+CPoint CutStart(const CCurve& c)
+{
+    return CutPath(c).front();
+}
+
 // The page's curves that could be outer contours, as the grouping finds them: copies, so
 // that the page keeps the flags the job's grouping left.
 std::vector<std::unique_ptr<CCurve>> Candidates(const CTAVIDoc& doc, std::vector<std::size_t>& anAt)
@@ -144,30 +160,52 @@ std::vector<std::unique_ptr<CCurve>> Candidates(const CTAVIDoc& doc, std::vector
     return cand;
 }
 
+// The page's candidates and which is an inner cut of which: abInner[b][a] when candidate b
+// lies in a and a not in b.
+struct SNesting
+{
+    std::vector<std::size_t> anAt; // each candidate's place in the page's list
+    std::vector<std::unique_ptr<CCurve>> cand;
+    std::vector<std::vector<char>> abInner;
+};
+
+SNesting NestingOf(const CTAVIDoc& doc)
+{
+    SNesting n;
+    n.cand = Candidates(doc, n.anAt);
+    n.abInner.assign(n.cand.size(), std::vector<char>(n.cand.size(), 0));
+    for (std::size_t b = 0; b < n.cand.size(); ++b)
+        for (std::size_t a = 0; a < n.cand.size(); ++a)
+            n.abInner[b][a] = a != b && PlainInnerTo(*n.cand[b], *n.cand[a]);
+    return n;
+}
+
 // What a prepared job got wrong in the nesting of its contours (the page keeps the flags the
 // job's grouping left, and the job's curves are its copies in the same order):
-// - a contour that lies in another (its box within the other's, its first three points inside
-//   it or on its edge) and does not hold that one back is an inner curve, cut before the
-//   other where that is an outer contour of its tool; curves whose start another curve of the
-//   tool shares cannot be told apart in the job and are left out of the order;
-// - a frame, given by its start, is an outer contour unless it lies in another contour.
+// - a contour is an outer contour exactly when no other lies around it as its inner cut
+//   would (it lies in that one, which does not lie in it back); two that lie in each other
+//   both stay outer;
+// - an inner contour is cut before a contour it lies in where that is an outer contour of its
+//   tool; curves whose start another curve of the tool shares cannot be told apart in the job
+//   and are left out of the order;
+// - a closed milled contour is compensated on the side of its role, where it is at all.
 std::vector<std::string> NestingFaults(const CTAVIDoc& doc, const std::vector<MachineSegment>& job,
-                                       const std::vector<CPoint>& frameStarts = {})
+                                       const SNesting& nesting)
 {
     const CCurveList& page = doc.PageCurves();
     const CCurveList& out = doc.m_arrOutCurves;
     std::vector<std::string> wrong;
     if (out.size() != page.size())
         return {"the job's curves are not the page's"};
-    std::vector<std::size_t> anAt;
-    const auto cand = Candidates(doc, anAt);
+    const auto& anAt = nesting.anAt;
+    const auto& cand = nesting.cand;
     auto startShared = [&](const CCurve& c)
     {
-        return std::count_if(out.begin(), out.end(),
-                             [&](const auto& p) {
-                                 return p->m_nTool == c.m_nTool && !p->Pts().empty() &&
-                                        p->Pts().front() == c.Pts().front();
-                             }) > 1;
+        return CutEmpty(c) || std::count_if(out.begin(), out.end(),
+                                            [&](const auto& p) {
+                                                return p->m_nTool == c.m_nTool && !CutEmpty(*p) &&
+                                                       CutStart(*p) == CutStart(c);
+                                            }) > 1;
     };
     auto where = [](const CCurve& c)
     {
@@ -175,27 +213,24 @@ std::vector<std::string> NestingFaults(const CTAVIDoc& doc, const std::vector<Ma
         os << '(' << c.Pts().front().x << ',' << c.Pts().front().y << ')';
         return os.str();
     };
-    for (std::size_t a = 0; a < cand.size(); ++a)
+    for (std::size_t b = 0; b < cand.size(); ++b)
     {
-        for (std::size_t b = 0; b < cand.size(); ++b)
+        const CCurve& inner = *page[anAt[b]];
+        bool bInner = false;
+        for (std::size_t a = 0; a < cand.size(); ++a)
         {
-            if (a == b || !PlainHolds(*cand[a], *cand[b]) || PlainHolds(*cand[b], *cand[a]))
+            if (!nesting.abInner[b][a])
                 continue;
+            bInner = true;
             const CCurve& outer = *page[anAt[a]];
-            const CCurve& inner = *page[anAt[b]];
-            if (inner.m_bOutline)
-            {
-                wrong.push_back("contour from " + where(inner) + " lies in " + where(outer) +
-                                " but is an outer contour");
-                continue;
-            }
             const CCurve& outerCut = *out[anAt[a]];
             const CCurve& innerCut = *out[anAt[b]];
-            if (!outer.m_bOutline || outer.m_nTool != inner.m_nTool || outer.m_nTool < TOOL_MILL3 ||
-                outer.m_nTool > TOOL_MILL6 || startShared(outerCut) || startShared(innerCut))
+            if (inner.m_bOutline || !outer.m_bOutline || outer.m_nTool != inner.m_nTool ||
+                outer.m_nTool < TOOL_MILL3 || outer.m_nTool > TOOL_MILL6 || startShared(outerCut) ||
+                startShared(innerCut))
                 continue;
-            const long nOuter = FirstMoveTo(job, outerCut.Pts().front(), outer.m_nTool);
-            const long nInner = FirstMoveTo(job, innerCut.Pts().front(), inner.m_nTool);
+            const long nOuter = FirstMoveTo(job, CutStart(outerCut), outer.m_nTool);
+            const long nInner = FirstMoveTo(job, CutStart(innerCut), inner.m_nTool);
             if (nOuter < 0 || nInner < 0 || nInner > nOuter)
             {
                 std::ostringstream os;
@@ -204,25 +239,19 @@ std::vector<std::string> NestingFaults(const CTAVIDoc& doc, const std::vector<Ma
                 wrong.push_back(os.str());
             }
         }
+        if (bInner && inner.m_bOutline)
+            wrong.push_back("contour from " + where(inner) +
+                            " lies in another but is an outer contour");
+        if (!bInner && !inner.m_bOutline)
+            wrong.push_back("contour from " + where(inner) + " lies in none but is an inner curve");
     }
-    for (const CPoint& start : frameStarts)
+    for (const auto& pCurve : page)
     {
-        std::size_t nFound = 0, c = 0;
-        for (std::size_t k = 0; k < cand.size(); ++k)
-        {
-            if (cand[k]->Pts().front() == start)
-            {
-                ++nFound;
-                c = k;
-            }
-        }
-        if (nFound != 1 || page[anAt[c]]->m_bOutline)
+        if (pCurve->m_nTool < TOOL_MILL3 || pCurve->m_nTool > TOOL_MILL6 || !pCurve->m_bClosed)
             continue;
-        bool bInOther = false;
-        for (std::size_t k = 0; k < cand.size() && !bInOther; ++k)
-            bInOther = k != c && PlainHolds(*cand[k], *cand[c]);
-        if (!bInOther)
-            wrong.push_back("frame from " + where(*cand[c]) + " is an inner curve");
+        if ((pCurve->m_nComp == COMP_OUTSIDE && !pCurve->m_bOutline) ||
+            (pCurve->m_nComp == COMP_INSIDE && pCurve->m_bOutline))
+            wrong.push_back("contour from " + where(*pCurve) + " is compensated against its role");
     }
     return wrong;
 }
@@ -296,12 +325,13 @@ template <class Check> void ExpectTheSameJobThreeTimes(CTAVIDoc& doc, Check chec
     EXPECT_TRUE(jobs[1] == jobs[2]);
 }
 
-// V2 with its defaults and a 6 mm cutter: the two boxes lie outside the frame and are too
-// small to be outer contours, so they are inner cuts, milled before the frame. The first job
-// after framing milled them after it.
-TEST_F(FramedJobTest, BoxesOutsideAV2FrameAreMilledBeforeItFromTheFirstJob)
+// V2 with a 6 mm cutter and its boxes 30 mm from the centre line: the two boxes lie in the
+// frame's band beside the piece, large enough to be outer contours but inner cuts of the
+// frame, milled before it. The first job after framing milled them after it.
+TEST_F(FramedJobTest, BoxesInsideAV2FrameAreMilledBeforeItFromTheFirstJob)
 {
     g_Settings.m_nDirllerDimension = 600;
+    g_FrameV2.dBoxDy = 30;
     CTAVIDoc doc;
     SFramedStarts at;
     ASSERT_TRUE(FramePieceWithHole(
@@ -316,17 +346,18 @@ TEST_F(FramedJobTest, BoxesOutsideAV2FrameAreMilledBeforeItFromTheFirstJob)
             ASSERT_GE(nFrame, 0);
             EXPECT_LT(FirstMoveTo(job.records, at.box1, TOOL_MILL3), nFrame);
             EXPECT_LT(FirstMoveTo(job.records, at.box2, TOOL_MILL3), nFrame);
-            EXPECT_EQ(NestingFaults(doc, job.records), std::vector<std::string>{});
+            EXPECT_EQ(NestingFaults(doc, job.records, NestingOf(doc)), std::vector<std::string>{});
         });
 }
 
-// V1 with its defaults and the boxes on the left: the boxes lie outside the frame and are
-// large enough to be outer contours of their own, milled after the frame. A click on the
-// framed piece runs its outline search, which left the boxes flagged as inner cuts: the
-// first job cut them before the frame.
+// V1 with the boxes on the left, 20 mm from the centre line: the boxes lie in the frame's
+// band and are large enough to be outer contours, but are inner cuts of the frame, milled
+// before it. A click on the framed piece runs its outline search, which changes the flags it
+// leaves on the piece: the job does not change.
 TEST_F(FramedJobTest, AClickOnAV1FramedPieceDoesNotChangeItsJob)
 {
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    g_FrameV1.dBoxFromCentre = 20;
     for (bool bClick : {false, true})
     {
         SCOPED_TRACE(bClick ? "with a click" : "without a click");
@@ -346,8 +377,10 @@ TEST_F(FramedJobTest, AClickOnAV1FramedPieceDoesNotChangeItsJob)
             {
                 const long nFrame = FirstMoveTo(job.records, at.frame, TOOL_MILL3);
                 ASSERT_GE(nFrame, 0);
-                EXPECT_GT(FirstMoveTo(job.records, at.box1, TOOL_MILL3), nFrame);
-                EXPECT_GT(FirstMoveTo(job.records, at.box2, TOOL_MILL3), nFrame);
+                EXPECT_LT(FirstMoveTo(job.records, at.box1, TOOL_MILL3), nFrame);
+                EXPECT_LT(FirstMoveTo(job.records, at.box2, TOOL_MILL3), nFrame);
+                EXPECT_EQ(NestingFaults(doc, job.records, NestingOf(doc)),
+                          std::vector<std::string>{});
             });
     }
 }
@@ -375,7 +408,7 @@ TEST_F(FramedJobTest, APieceInsideTheFrameOfAnotherIsCutBeforeThatFrame)
                                    const long nFrame = FirstMoveTo(job.records, frame, TOOL_MILL3);
                                    ASSERT_GE(nFrame, 0);
                                    EXPECT_LT(FirstMoveTo(job.records, b, TOOL_MILL3), nFrame);
-                                   EXPECT_EQ(NestingFaults(doc, job.records),
+                                   EXPECT_EQ(NestingFaults(doc, job.records, NestingOf(doc)),
                                              std::vector<std::string>{});
                                });
 }
@@ -454,18 +487,15 @@ TEST_F(FramedJobTest, EveryJobKeepsThePiecesOrder)
 }
 
 // A V1 frame whose left edge runs along the piece's outline (margin 0): the outline does not
-// hold the frame's points and the frame may or may not hold the outline's, so which contour
-// contains which is no longer a chain. A strip inside the piece is an inner cut of it in
-// every job; the first job milled it as an island of its own.
+// hold the frame's points and the frame holds the outline's on its edge, so which contour
+// contains which is no longer a chain of points inside. A strip inside the piece is an inner
+// cut of it in every job; the first job milled it as an island of its own.
 TEST_F(FramedJobTest, AFrameAlongTheOutlineKeepsAStripInsideThePieceAnInnerCut)
 {
     g_Settings.m_nDirllerDimension = 600;
     g_FrameV1.dMarginLeft = 0;
     g_FrameV1.dMarginTop = 1.5;
-    g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
-    g_FrameV1.bRoundLT = 1;
     g_FrameV1.bClockwise = 1;
-    g_FrameV1.dBoxFromCentre = 61.86;
     CTAVIDoc doc;
     const int x = 120 * kMm, y = 300 * kMm;
     doc.PageCurves().push_back(NewCurve(Rect(x, y, 265 * kMm, 131 * kMm), TOOL_MILL3));
@@ -475,7 +505,7 @@ TEST_F(FramedJobTest, AFrameAlongTheOutlineKeepsAStripInsideThePieceAnInnerCut)
     ASSERT_EQ(doc.PagePieces().size(), 1u);
     doc.PagePieces()[0]->m_nState = PIECE_SELECTED;
     doc.AddFrameV1ToPieces();
-    ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 5u) << "frame, outline, strip, 2 boxes";
+    ASSERT_EQ(doc.PagePieces()[0]->m_arrCurves.size(), 3u) << "frame, outline, strip";
 
     ExpectTheSameJobThreeTimes(doc,
                                [&](const SJob& job)
@@ -487,7 +517,7 @@ TEST_F(FramedJobTest, AFrameAlongTheOutlineKeepsAStripInsideThePieceAnInnerCut)
                                            EXPECT_FALSE(pCurve->m_bOutline) << "the strip";
                                        }
                                    }
-                                   EXPECT_EQ(NestingFaults(doc, job.records),
+                                   EXPECT_EQ(NestingFaults(doc, job.records, NestingOf(doc)),
                                              std::vector<std::string>{});
                                });
 }
@@ -547,6 +577,14 @@ public:
         }
         if (Chance(2))
         {
+            // "设置刀补" with both checks: piece selection, then the compensation.
+            EnterPieceSelection(doc);
+            doc.ApplyToolCompensation(TRUE, TRUE);
+            m_bCompensated = true;
+            m_strSteps += " compensated";
+        }
+        if (Chance(2))
+        {
             if (doc.m_nMode != MODE_SEL_PIECE)
                 EnterPieceSelection(doc);
             if (!doc.PagePieces().empty())
@@ -560,6 +598,7 @@ public:
 
     std::string m_strSteps;
     bool m_bClicked = false;
+    bool m_bCompensated = false;
     std::vector<CPoint> m_aFrameStarts; // of every frame built
 
 private:
@@ -581,18 +620,20 @@ private:
         g_FrameV1 = FrameParamsV1();
         g_FrameV1.nBoxSide = static_cast<FrameSide>(Between(0, 4));
         g_FrameV1.nNotchSide = static_cast<FrameSide>(Between(0, 4));
-        // Far boxes lie outside the frame, near ones inside.
-        g_FrameV1.dBoxFromCentre = Chance(2) ? 312.5 : 20.0;
+        // Far boxes lie beyond most frames, which are then refused; near ones inside.
+        g_FrameV1.dBoxFromCentre = Chance(4) ? 312.5 : 20.0;
         g_FrameV2 = FrameParamsV2();
-        g_FrameV2.dBoxDy = Chance(2) ? 160.0 : 30.0;
+        g_FrameV2.dBoxDy = Chance(4) ? 160.0 : 30.0;
         g_FrameV3 = FrameParamsV3();
         if (m_bNarrow)
             NarrowMargins();
     }
 
     // Margins of 0 to 3 mm put the frame's edges on or near the outline, and a gap as wide as
-    // the right margin puts them on the next piece's outline. A V1 frame with a rounded top
-    // left corner, drawn clockwise from its left edge, then starts on the outline.
+    // the right margin puts them on the next piece's outline. Mostly with square corners, no
+    // notches and V2's slots in a margin wide enough, so that the frames touch the outline;
+    // now and then a rounded corner or notches that cut into it, and the frame is refused. A
+    // V1 frame drawn clockwise from its left edge starts on the outline.
     void NarrowMargins()
     {
         const double aMargins[] = {0.0, 0.5, 1.5, 3.0};
@@ -601,17 +642,25 @@ private:
         g_FrameV1.dMarginRight = margin();
         g_FrameV1.dMarginTop = margin();
         g_FrameV1.dMarginBottom = margin();
-        g_FrameV1.bRoundLT = !Chance(4);
-        g_FrameV1.bRoundLB = Between(0, 1);
+        g_FrameV1.bRoundLT = Chance(4);
+        g_FrameV1.bRoundLB = Chance(4);
+        g_FrameV1.bRoundRT = Chance(4);
+        g_FrameV1.bRoundRB = Chance(4);
         g_FrameV1.bClockwise = !Chance(4);
-        g_FrameV2.dMarginLeft = margin();
+        if (!Chance(4))
+            g_FrameV1.nNotchSide = FRAME_SIDE_NONE;
+        g_FrameV2.dMarginLeft = Chance(4) ? margin() : 30.0;
         g_FrameV2.dMarginRight = margin();
         g_FrameV2.dMarginTop = margin();
         g_FrameV2.dMarginBottom = margin();
+        g_FrameV2.dRadiusRT = Chance(4) ? 10.0 : 0.0;
+        g_FrameV2.dRadiusRB = Chance(4) ? 10.0 : 0.0;
         g_FrameV3.dMarginLeft = margin();
         g_FrameV3.dMarginRight = margin();
         g_FrameV3.dMarginTop = margin();
         g_FrameV3.dMarginBottom = margin();
+        g_FrameV3.bRoundRT = Chance(4);
+        g_FrameV3.bRoundRB = Chance(4);
         m_nTouchGap = static_cast<int>(g_FrameV1.dMarginRight * kMm);
     }
 
@@ -769,17 +818,16 @@ private:
     CPiece* m_pFramed = nullptr;
 };
 
-// Whether a contour of the page lies in another with one of its first points on that one's
-// edge: the case where a point test alone cannot tell them apart.
-bool HasContourOnAnothersEdge(const CTAVIDoc& doc)
+// Whether a contour of the page lies in another with one of its points on that one's edge:
+// the case where a point test alone cannot tell them apart.
+bool HasContourOnAnothersEdge(const SNesting& nesting)
 {
-    std::vector<std::size_t> anAt;
-    const auto cand = Candidates(doc, anAt);
-    for (const auto& pOuter : cand)
-        for (const auto& pInner : cand)
-            if (pOuter != pInner && PlainHolds(*pOuter, *pInner) &&
-                !std::all_of(pInner->Pts().begin(), pInner->Pts().begin() + 3,
-                             [&](const CPoint& pt) { return pOuter->PointInPolygon(pt.x, pt.y); }))
+    const auto& cand = nesting.cand;
+    for (std::size_t b = 0; b < cand.size(); ++b)
+        for (std::size_t a = 0; a < cand.size(); ++a)
+            if (nesting.abInner[b][a] &&
+                !std::all_of(cand[b]->Pts().begin(), cand[b]->Pts().end(),
+                             [&](const CPoint& pt) { return cand[a]->PointInPolygon(pt.x, pt.y); }))
                 return true;
     return false;
 }
@@ -790,6 +838,8 @@ struct SRandomRun
     int nLaterDiffer = 0;
     int nNestingFaults = 0;
     int nClicked = 0;
+    int nFramed = 0;
+    int nCompensated = 0;
     int nOnAnothersEdge = 0;
     std::vector<std::string> failures;
 };
@@ -804,12 +854,19 @@ SRandomRun RunRandomPages(int nPages, unsigned nSeedBase, bool bNarrow)
         CRandomPage page(static_cast<unsigned>(nPage) * 7919u + nSeedBase, bNarrow);
         page.Make(doc);
         run.nClicked += page.m_bClicked;
+        run.nFramed += !page.m_aFrameStarts.empty();
+        run.nCompensated += page.m_bCompensated;
         const SJob first = Prepare(doc);
-        const std::vector<std::string> wrong =
-            NestingFaults(doc, first.records, page.m_aFrameStarts);
-        run.nOnAnothersEdge += HasContourOnAnothersEdge(doc);
+        const SNesting nesting = NestingOf(doc);
+        std::vector<std::string> wrong = NestingFaults(doc, first.records, nesting);
+        run.nOnAnothersEdge += HasContourOnAnothersEdge(nesting);
         const SJob second = Prepare(doc);
         const SJob third = Prepare(doc);
+        for (const SJob* pJob : {&first, &second, &third})
+        {
+            if (pJob->nResult != JOB_READY)
+                wrong.push_back("result " + std::to_string(pJob->nResult));
+        }
         if (!(first == second))
             ++run.nFirstDiffers;
         if (!(second == third))
@@ -845,6 +902,8 @@ TEST_F(FramedJobTest, RandomFramedPagesGiveTheSameJobAtEveryPreparation)
     ExpectEveryJobTheSame(run, kPages);
     // The pages did take the paths the test is about.
     EXPECT_GT(run.nClicked, kPages / 5);
+    EXPECT_GT(run.nFramed, kPages / 2);
+    EXPECT_GT(run.nCompensated, kPages / 3);
 }
 
 // The same with margins of 0 to 3 mm, and gaps between the pieces as wide as a margin:
@@ -855,5 +914,7 @@ TEST_F(FramedJobTest, RandomPagesFramedWithNarrowMarginsGiveTheSameJobAtEveryPre
     const SRandomRun run = RunRandomPages(kPages, 29u, true);
     ExpectEveryJobTheSame(run, kPages);
     EXPECT_GT(run.nOnAnothersEdge, kPages / 20) << "pages with a contour on another's edge";
+    EXPECT_GT(run.nFramed, kPages / 3);
+    EXPECT_GT(run.nCompensated, kPages / 3);
 }
 } // namespace

@@ -698,8 +698,11 @@ TEST_F(JobPrepareTest, AFramedPageGivesTheSameJobEveryTime)
         {"V1 with locating boxes around curves", false, &CTAVIDoc::AddFrameV1},
         {"V3 around curves", false, &CTAVIDoc::AddFrameV3},
     };
-    // The fixture puts the other frame values at their defaults and restores them all.
+    // The fixture puts the other frame values at their defaults and restores them all. The
+    // boxes near the centre line, inside the frame.
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
+    g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV2.dBoxDy = 30;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
