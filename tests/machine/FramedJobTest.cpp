@@ -522,6 +522,49 @@ TEST_F(FramedJobTest, AFrameAlongTheOutlineKeepsAStripInsideThePieceAnInnerCut)
                                });
 }
 
+// A 200 × 100 mm piece framed with V1 (30 mm margins) beside a 30 × 6 mm slot drawn in the
+// frame's band: the frame takes the slot, the compensation command gives it inside
+// compensation, and the job cuts it as a hole of the frame's piece, before the frame. Framing
+// left the slot a piece of its own and compensated it outside: a cutter diameter too large.
+TEST_F(FramedJobTest, ASlotInTheFrameBandIsAHoleFromFramingToTheJob)
+{
+    g_Settings.m_nDirllerDimension = 400;
+    CTAVIDoc doc;
+    const int x = 200 * kMm, y = 300 * kMm;
+    doc.PageCurves().push_back(NewCurve(Rect(x, y, 200 * kMm, 100 * kMm), TOOL_MILL3));
+    doc.PageCurves().push_back(
+        NewCurve(Rect(x - 20 * kMm, y + 30 * kMm, 6 * kMm, 30 * kMm), TOOL_MILL3));
+    const CCurve* pSlot = doc.PageCurves()[1].get();
+    EnterPieceSelection(doc);
+    ASSERT_EQ(doc.PagePieces().size(), 2u);
+    for (auto& pPiece : doc.PagePieces())
+    {
+        if (pPiece->GetFirstCurve() != pSlot)
+            pPiece->m_nState = PIECE_SELECTED;
+    }
+    doc.AddFrameV1ToPieces();
+    ASSERT_EQ(doc.PagePieces().size(), 1u) << "the frame takes the slot";
+    EXPECT_FALSE(pSlot->m_bOutline);
+
+    // "设置刀补" with both checks.
+    EnterPieceSelection(doc);
+    doc.ApplyToolCompensation(TRUE, TRUE);
+    EXPECT_FALSE(pSlot->m_bOutline);
+    EXPECT_EQ(pSlot->m_nComp, COMP_INSIDE);
+
+    const CCurve* pFrame = doc.PagePieces()[0]->GetFirstCurve();
+    ExpectTheSameJobThreeTimes(doc,
+                               [&](const SJob& job)
+                               {
+                                   EXPECT_FALSE(pSlot->m_bOutline);
+                                   EXPECT_EQ(pSlot->m_nComp, COMP_INSIDE);
+                                   EXPECT_TRUE(pFrame->m_bOutline);
+                                   EXPECT_EQ(NestingFaults(doc, job.records, NestingOf(doc)),
+                                             std::vector<std::string>{});
+                               });
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 // ---- Random framed pages ---------------------------------------------------------------
 
 enum class Variant
