@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "geometry/WideInt.h"
 
@@ -36,23 +38,40 @@ int SignOf(const CWideInt& v)
     return v.Sign();
 }
 
-long double Estimate(__int128 v)
+int ClampToInt(long long v)
 {
-    return static_cast<long double>(v);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-long double Estimate(const CWideInt& v)
+// A box a unit wider on each side than the point (x / w, y / w); its lowest y is one below
+// the point's y rounded down. Here w is 1 (a vertex) or 2 (a segment's midpoint).
+SChainBox BoxAround(__int128 x, __int128 y, __int128 w)
 {
-    return v.ToLongDouble();
+    const long long nx = static_cast<long long>(x), ny = static_cast<long long>(y);
+    if (w == 1)
+        return {ClampToInt(nx - 1), ClampToInt(ny - 1), ClampToInt(nx + 1), ClampToInt(ny + 1)};
+    // Halves: the shift rounds down.
+    return {ClampToInt((nx >> 1) - 1), ClampToInt((ny >> 1) - 1), ClampToInt(((nx + 1) >> 1) + 1),
+            ClampToInt(((ny + 1) >> 1) + 1)};
 }
 
-int ClampToInt(long double v)
+// v / w rounded down, for a quotient within the int range or near it: an estimate, then made
+// exact.
+long long FloorOf(const CWideInt& v, const CWideInt& w)
 {
-    if (v <= static_cast<long double>(INT_MIN))
-        return INT_MIN;
-    if (v >= static_cast<long double>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(v);
+    const long double e = std::floor(v.ToLongDouble() / w.ToLongDouble());
+    long long n = static_cast<long long>(std::clamp<long double>(e, -(1LL << 40), 1LL << 40));
+    while (v < CWideInt(n) * w)
+        --n;
+    while (CWideInt(n + 1) * w <= v)
+        ++n;
+    return n;
+}
+
+SChainBox BoxAround(const CWideInt& x, const CWideInt& y, const CWideInt& w)
+{
+    const long long nx = FloorOf(x, w), ny = FloorOf(y, w);
+    return {ClampToInt(nx - 1), ClampToInt(ny - 1), ClampToInt(nx + 2), ClampToInt(ny + 2)};
 }
 
 // Whether the point (x / w, y / w) lies within the tolerance of the segment u → v.
@@ -75,6 +94,33 @@ bool NearSegment(const CWideInt& x, const CWideInt& y, const CWideInt& w, const 
         return qx * qx + qy * qy <= reach;
     }
     const CWideInt across = px * CWideInt(dy) - py * CWideInt(dx);
+    return across * across <= reach * len2;
+}
+
+// The same for a vertex (w = 1) or a segment's midpoint (w = 2), in 128 bits: the offsets
+// stay below 2^35 and the products below 2^70; a distance across the line beyond 2^62 is
+// far beyond the tolerance.
+bool NearSegment(__int128 x, __int128 y, __int128 w, const CPoint& u, const CPoint& v)
+{
+    const __int128 dx = static_cast<__int128>(v.x) - u.x;
+    const __int128 dy = static_cast<__int128>(v.y) - u.y;
+    const __int128 px = x - u.x * w;
+    const __int128 py = y - u.y * w;
+    const __int128 reach = kContourTolerance * kContourTolerance * w * w;
+    const __int128 along = px * dx + py * dy;
+    if (along <= 0)
+        return px * px + py * py <= reach;
+    const __int128 len2 = dx * dx + dy * dy;
+    if (len2 * w <= along)
+    {
+        const __int128 qx = x - v.x * w;
+        const __int128 qy = y - v.y * w;
+        return qx * qx + qy * qy <= reach;
+    }
+    const __int128 across = px * dy - py * dx;
+    constexpr __int128 kFar = static_cast<__int128>(1) << 62;
+    if (across >= kFar || across <= -kFar)
+        return false;
     return across * across <= reach * len2;
 }
 
@@ -102,8 +148,8 @@ int Crossing(const T& x, const T& y, const T& w, const CPoint& u, const CPoint& 
 }
 
 // Where the segment p → p + r meets the edge u → v strictly between its ends, as parameters
-// along p → p + r.
-void AddMeetings(const CPoint& p, long long rx, long long ry, const CPoint& u, const CPoint& v,
+// along p → p + r; true when they meet at all, at the segment's ends included.
+bool AddMeetings(const CPoint& p, long long rx, long long ry, const CPoint& u, const CPoint& v,
                  std::vector<SFraction>& out)
 {
     const long long sx = static_cast<long long>(v.x) - u.x;
@@ -116,16 +162,19 @@ void AddMeetings(const CPoint& p, long long rx, long long ry, const CPoint& u, c
     {
         // Parallel: only a collinear edge meets it, over the span between its ends.
         if (along != 0)
-            return;
+            return false;
         const __int128 rr = static_cast<__int128>(rx) * rx + static_cast<__int128>(ry) * ry;
+        __int128 aEnds[2];
+        int k = 0;
         for (const CPoint& e : {u, v})
         {
             const __int128 t = static_cast<__int128>(static_cast<long long>(e.x) - p.x) * rx +
                                static_cast<__int128>(static_cast<long long>(e.y) - p.y) * ry;
             if (t > 0 && t < rr)
                 out.push_back({t, rr});
+            aEnds[k++] = t;
         }
-        return;
+        return std::max(aEnds[0], aEnds[1]) >= 0 && std::min(aEnds[0], aEnds[1]) <= rr;
     }
     __int128 t = static_cast<__int128>(wx) * sy - static_cast<__int128>(wy) * sx;
     if (den < 0)
@@ -134,8 +183,11 @@ void AddMeetings(const CPoint& p, long long rx, long long ry, const CPoint& u, c
         t = -t;
         along = -along;
     }
-    if (t > 0 && t < den && along >= 0 && along <= den)
+    if (t < 0 || t > den || along < 0 || along > den)
+        return false;
+    if (t > 0 && t < den)
         out.push_back({t, den});
+    return true;
 }
 
 CPointArray Closed(const CPointArray& pts)
@@ -151,59 +203,112 @@ CContourRegion::CContourRegion(const CPointArray& pts)
     : m_pts(Closed(pts)), m_box(m_pts.empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(m_pts)),
       m_edges(m_pts.data(), m_pts.size())
 {
+    BuildBands();
 }
 
-template <class T> bool CContourRegion::InOrNear(const T& x, const T& y, const T& w) const
+void CContourRegion::BuildBands()
 {
-    const long double ex = Estimate(x) / Estimate(w);
-    const long double ey = Estimate(y) / Estimate(w);
-    // The estimate is off by far less than a unit; a box a unit wider on each side holds the
-    // point.
-    const SChainBox around{ClampToInt(std::floor(ex) - 1), ClampToInt(std::floor(ey) - 1),
-                           ClampToInt(std::ceil(ex) + 1), ClampToInt(std::ceil(ey) + 1)};
+    const std::size_t nEdges = m_edges.GetSegmentCount();
+    if (nEdges == 0)
+        return;
+    // About one band per edge; fewer where tall edges would be listed in too many bands, so
+    // that the bands hold a few entries per edge at most.
+    const long long nHeight = m_box.nMaxY - m_box.nMinY + 1;
+    long long nBands = static_cast<long long>(std::min<std::size_t>(nEdges, 4096));
+    auto bandOf = [&](long long y) { return (y - m_box.nMinY) / m_nBandHeight; };
+    for (;; nBands /= 2)
+    {
+        m_nBandHeight = (nHeight + nBands - 1) / nBands;
+        long long nEntries = 0;
+        for (std::size_t i = 0; i < nEdges; ++i)
+        {
+            const SChainBox& b = m_edges.SegmentBox(i);
+            nEntries += bandOf(b.nMaxY) - bandOf(b.nMinY) + 1;
+        }
+        if (nEntries <= 4 * static_cast<long long>(nEdges) + 16 || nBands == 1)
+            break;
+    }
+    const std::size_t nBandCount = static_cast<std::size_t>(bandOf(m_box.nMaxY) + 1);
+    m_anBandStart.assign(nBandCount + 1, 0);
+    for (std::size_t i = 0; i < nEdges; ++i)
+    {
+        const SChainBox& b = m_edges.SegmentBox(i);
+        for (long long k = bandOf(b.nMinY); k <= bandOf(b.nMaxY); ++k)
+            ++m_anBandStart[static_cast<std::size_t>(k) + 1];
+    }
+    for (std::size_t k = 0; k < nBandCount; ++k)
+        m_anBandStart[k + 1] += m_anBandStart[k];
+    m_anBandEdges.resize(static_cast<std::size_t>(m_anBandStart.back()));
+    std::vector<int> anFill(m_anBandStart.begin(), m_anBandStart.end() - 1);
+    for (std::size_t i = 0; i < nEdges; ++i)
+    {
+        const SChainBox& b = m_edges.SegmentBox(i);
+        for (long long k = bandOf(b.nMinY); k <= bandOf(b.nMaxY); ++k)
+            m_anBandEdges[static_cast<std::size_t>(anFill[static_cast<std::size_t>(k)]++)] =
+                static_cast<int>(i);
+    }
+}
+
+template <class T>
+int CContourRegion::Winding(const T& x, const T& y, const T& w, const SChainBox& around) const
+{
+    int nWinding = 0;
+    // An edge that crosses the row of the point spans the row's lowest whole y, one unit
+    // above the box around the point: its band lists it.
+    const long long nRow = static_cast<long long>(around.nMinY) + 1;
+    if (nRow < m_box.nMinY || nRow > m_box.nMaxY)
+        return 0;
+    const std::size_t k = static_cast<std::size_t>((nRow - m_box.nMinY) / m_nBandHeight);
+    for (int n = m_anBandStart[k]; n < m_anBandStart[k + 1]; ++n)
+    {
+        const std::size_t i = static_cast<std::size_t>(m_anBandEdges[static_cast<std::size_t>(n)]);
+        nWinding += Crossing(x, y, w, m_pts[i], m_pts[i + 1]);
+    }
+    return nWinding;
+}
+
+template <class T>
+CContourRegion::EPlace CContourRegion::PlaceOf(const T& x, const T& y, const T& w) const
+{
+    const SChainBox around = BoxAround(x, y, w);
+    if (!m_anBandStart.empty() && Winding(x, y, w, around) != 0)
+        return EPlace::Inside;
     bool bNear = false;
     m_edges.ForEachNear(around, kContourTolerance,
                         [&](std::size_t i)
                         {
-                            bNear = NearSegment(CWideInt(x), CWideInt(y), CWideInt(w), m_pts[i],
-                                                m_pts[i + 1]);
+                            bNear = NearSegment(x, y, w, m_pts[i], m_pts[i + 1]);
                             return !bNear;
                         });
-    if (bNear)
-        return true;
-    // Only edges that reach the ray to the right of the point can cross it.
-    const SChainBox ray{around.nMinX, around.nMinY, INT_MAX, around.nMaxY};
-    int nWinding = 0;
-    m_edges.ForEachNear(ray, 0,
-                        [&](std::size_t i)
-                        {
-                            nWinding += Crossing(x, y, w, m_pts[i], m_pts[i + 1]);
-                            return true;
-                        });
-    return nWinding != 0;
+    return bNear ? EPlace::Near : EPlace::Away;
 }
 
-bool CContourRegion::SegmentHeld(const CPoint& p, const CPoint& q) const
+bool CContourRegion::SegmentHeld(const CPoint& p, const CPoint& q, bool bInside) const
 {
     if (p == q)
         return true;
     const long long rx = static_cast<long long>(q.x) - p.x;
     const long long ry = static_cast<long long>(q.y) - p.y;
     std::vector<SFraction> meetings;
+    bool bMeets = false;
     const SChainBox span{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
                          std::max(p.y, q.y)};
     m_edges.ForEachNear(span, 0,
                         [&](std::size_t i)
                         {
-                            AddMeetings(p, rx, ry, m_pts[i], m_pts[i + 1], meetings);
+                            bMeets |= AddMeetings(p, rx, ry, m_pts[i], m_pts[i + 1], meetings);
                             return true;
                         });
+    // A segment that meets no edge lies on one side of it: inside when its first point does,
+    // which then lies on no edge.
+    if (!bMeets && bInside)
+        return true;
     if (meetings.empty())
     {
-        // The whole segment lies on one side of the edge: its midpoint, in halves.
+        // The midpoint, in halves.
         const __int128 two = 2;
-        return InOrNear<__int128>(static_cast<__int128>(p.x) + q.x,
-                                  static_cast<__int128>(p.y) + q.y, two);
+        return PlaceOf<__int128>(static_cast<__int128>(p.x) + q.x, static_cast<__int128>(p.y) + q.y,
+                                 two) != EPlace::Away;
     }
     std::sort(meetings.begin(), meetings.end(), Before);
     meetings.erase(std::unique(meetings.begin(), meetings.end(), SameFraction), meetings.end());
@@ -216,7 +321,7 @@ bool CContourRegion::SegmentHeld(const CPoint& p, const CPoint& q) const
         const CWideInt w = CWideInt(2) * from.d * to.d;
         const CWideInt x = CWideInt(p.x) * w + n * CWideInt(rx);
         const CWideInt y = CWideInt(p.y) * w + n * CWideInt(ry);
-        if (!InOrNear(x, y, w))
+        if (PlaceOf(x, y, w) == EPlace::Away)
             return false;
         from = to;
     }
@@ -228,14 +333,17 @@ bool CContourRegion::Holds(const CPointArray& pts) const
     if (pts.empty() || m_pts.empty() || !BoxMayLieIn(BoxOfPoints(pts), m_box))
         return false;
     const __int128 one = 1;
-    for (const CPoint& pt : pts)
+    std::vector<char> abInside(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i)
     {
-        if (!InOrNear<__int128>(pt.x, pt.y, one))
+        const EPlace nPlace = PlaceOf<__int128>(pts[i].x, pts[i].y, one);
+        if (nPlace == EPlace::Away)
             return false;
+        abInside[i] = nPlace == EPlace::Inside;
     }
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
     {
-        if (!SegmentHeld(pts[i], pts[i + 1]))
+        if (!SegmentHeld(pts[i], pts[i + 1], abInside[i] != 0))
             return false;
     }
     return true;
@@ -376,6 +484,11 @@ void ResolveOuterContours(const std::vector<CCurve*>& cand)
                      [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
 
     std::vector<char> abTaken(m, 0);
+    // Pairs found to lie in each other, so that the second of them does not test them again:
+    // contours drawn twice are common.
+    std::unordered_set<std::uint64_t> mutual;
+    auto pairKey = [](std::size_t a, std::size_t b)
+    { return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b); };
     for (std::size_t a : anOrder)
     {
         if (boxes[a].IsEmpty())
@@ -384,8 +497,13 @@ void ResolveOuterContours(const std::vector<CCurve*>& cand)
                        [&](int nb)
                        {
                            const std::size_t b = static_cast<std::size_t>(nb);
-                           if (b == a || !liesIn(b, a) || liesIn(a, b))
+                           if (b == a || mutual.count(pairKey(a, b)) || !liesIn(b, a))
                                return false;
+                           if (liesIn(a, b))
+                           {
+                               mutual.insert(pairKey(a, b));
+                               return false;
+                           }
                            abTaken[b] = 1;
                            return true;
                        });

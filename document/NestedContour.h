@@ -37,12 +37,30 @@ public:
     bool Holds(const CPointArray& pts) const;
 
 private:
-    template <class T> bool InOrNear(const T& x, const T& y, const T& w) const;
-    bool SegmentHeld(const CPoint& p, const CPoint& q) const;
+    // Where a point lies: outside beyond the tolerance, outside or on the edge within it, or
+    // inside by the winding number (which may also count a point on the edge).
+    enum class EPlace
+    {
+        Away,
+        Near,
+        Inside,
+    };
+    template <class T> EPlace PlaceOf(const T& x, const T& y, const T& w) const;
+    template <class T>
+    int Winding(const T& x, const T& y, const T& w, const SChainBox& around) const;
+    // bInside: the winding number counts p inside.
+    bool SegmentHeld(const CPoint& p, const CPoint& q, bool bInside) const;
+    void BuildBands();
 
     CPointArray m_pts; // closed: the last point is the first
     SGridBox m_box;
     CChainBoxTree<CPoint> m_edges;
+    // The edges by horizontal band: a ray along a row meets only those of its band. Band k
+    // covers y from m_box.nMinY + k m_nBandHeight; its edges are m_anBandEdges[m_anBandStart[k]
+    // .. m_anBandStart[k + 1]). Empty where the bands would cost more than the tree.
+    long long m_nBandHeight = 0;
+    std::vector<int> m_anBandStart;
+    std::vector<int> m_anBandEdges;
 };
 
 // Whether a curve with box inner can lie in a contour with box outer.
