@@ -2,6 +2,7 @@
 // or a button of its command is hovered, wherever the entry is (main menu, right-button
 // menus and their submenus, tool bar, control panel), in either language, and goes again when
 // the pointer leaves or the menu closes.
+#include <cstdlib>
 #include <vector>
 
 #include <QAbstractButton>
@@ -180,17 +181,31 @@ protected:
 };
 
 // A set-up that stops before the window is built (the translation did not load) leaves the
-// tear-down nothing to close: that test fails alone instead of ending the whole run.
+// tear-down no document to detach and no window to close: that test fails alone instead of
+// ending the whole run, and the shared state is still put back for the tests after it. A
+// tear-down that reached for the missing document would crash, so it runs in a child
+// process, started afresh: this one has threads running, which a fork would leave behind.
 TEST(FrameTestTearDown, FollowsASetUpThatStoppedBeforeTheWindow)
 {
     struct CStoppedEarly : FrameTest
     {
-        using FrameTest::m_pFrame;
         using FrameTest::TearDown;
         void TestBody() override {}
-    } test;
-    test.TearDown();
-    EXPECT_EQ(test.m_pFrame, nullptr);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CStoppedEarly test;
+            g_arrUndo.resize(2);
+            g_nUndoPos = 1;
+            g_nMachineState = MS_WORKING;
+            g_Settings.m_bSimStop = TRUE;
+            test.TearDown();
+            const bool bRestored = g_arrUndo.empty() && g_nUndoPos == 0 &&
+                                   g_nMachineState == MS_DISCONNECTED && !g_Settings.m_bSimStop;
+            std::_Exit(bRestored ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_P(CommandPromptTest, EveryPromptShowsWhileItsEntryOrButtonIsHovered)

@@ -357,16 +357,19 @@ TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
         int nExpected;
         int nNewConnections; // opened by the stop
         bool bTimesOut;      // the stop waits out the link's time-out
+        bool bKeptForUpload; // out of step, the connection still serves the upload
     };
+    // A stop's reply is its state byte alone, so a short one is no byte at all: the rows
+    // without a reply byte stand for it too.
     const Case aCases[] = {
-        {"two reply bytes", Before::Poll, Fault::LongReply, -2, 0, false},
+        {"two reply bytes", Before::Poll, Fault::LongReply, -2, 0, false, false},
         {"closed unanswered on the connection it opened", Before::Disconnect, Fault::Drop, -1, 1,
-         false},
-        {"closed unanswered mid-upload", Before::Upload, Fault::Drop, -1, 0, false},
-        {"no reply", Before::Poll, Fault::Silent, -2, 0, true},
-        // A stop's reply is its state byte alone, so a short one is no byte at all.
-        {"short reply", Before::Poll, Fault::ShortReply, -2, 0, true},
-        {"reply after the time-out", Before::Poll, Fault::LateReply, -2, 0, true},
+         false, false},
+        {"closed unanswered mid-upload", Before::Upload, Fault::Drop, -1, 0, false, false},
+        {"no reply", Before::Poll, Fault::Silent, -2, 0, true, false},
+        // It cannot go out again, yet it did go out: not the -1 of a stop that did not.
+        {"no reply mid-upload", Before::Upload, Fault::Silent, -2, 0, true, true},
+        {"reply after the time-out", Before::Poll, Fault::LateReply, -2, 0, true, false},
     };
     m_sim.SetState(MS_WORKING);
     for (const Case& c : aCases)
@@ -394,7 +397,9 @@ TEST_F(MyEthTest, AStopIsNotSentTwiceWhereAFreshConnectionCannotHelp)
         EXPECT_EQ(ReceivedCodes(), std::vector<int>{CMD_STOP});
         EXPECT_EQ(m_sim.Connections(), nConnections + c.nNewConnections);
         // Seen at once, unlike the simulator's count: a connection opened for a second try
-        // would still be open.
+        // would still be open. An upload's own ends with the upload.
+        EXPECT_EQ(g_MyEth.IsConnected(), c.bKeptForUpload);
+        upload.reset();
         EXPECT_FALSE(g_MyEth.IsConnected());
     }
 }
