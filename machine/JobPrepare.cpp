@@ -46,7 +46,7 @@ int MillGroup(const CCurve& curve, bool bOpenFirst)
 
 } // namespace
 
-void PrepareOutputCurves(CTAVIDoc& doc)
+void GroupPageForJob(CTAVIDoc& doc)
 {
     doc.m_arrOutCurves.clear();
 
@@ -65,6 +65,10 @@ void PrepareOutputCurves(CTAVIDoc& doc)
     doc.ResolveNestedContours();
     doc.MakePiecesFromContours();
     doc.FillPieces();
+}
+
+void FinishOutputCurves(CTAVIDoc& doc)
+{
     doc.m_nMode = MODE_SEL_CURVE;
     doc.GetNotify().RefreshMode();
     doc.ClearPieceSelection();
@@ -86,6 +90,12 @@ void PrepareOutputCurves(CTAVIDoc& doc)
         pCopy->CopyShape(pCurve);
         out.push_back(std::move(pCopy));
     }
+}
+
+void PrepareOutputCurves(CTAVIDoc& doc)
+{
+    GroupPageForJob(doc);
+    FinishOutputCurves(doc);
 }
 
 void SmoothOutputCurves(CTAVIDoc& doc)

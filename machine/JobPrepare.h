@@ -29,8 +29,13 @@ int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine);
 
 // The steps of PrepareMachineData.
 // Regroups the page piece by piece and copies its curves, closed where they nearly close,
-// into m_arrOutCurves.
+// into m_arrOutCurves: GroupPageForJob, then FinishOutputCurves.
 void PrepareOutputCurves(CTAVIDoc& doc);
+// Empties m_arrOutCurves and groups the whole page into pieces from its geometry, in piece
+// selection, so that the curves can be looked at in the roles the job gives them.
+void GroupPageForJob(CTAVIDoc& doc);
+// Back to curve selection with the pieces dissolved and the views told, then the copies.
+void FinishOutputCurves(CTAVIDoc& doc);
 // Simplifies every output curve except the pen's.
 void SmoothOutputCurves(CTAVIDoc& doc);
 // Shears the output curves to make up for axes that are not quite square.
