@@ -15,6 +15,9 @@ enum JobPrepareResult : int
     JOB_TOO_MANY_SEGMENTS = 4,
     JOB_BEYOND_X_TRAVEL = 5,
     JOB_BEYOND_Y_TRAVEL = 6,
+    // The user stopped the job when asked about contours compensated on the wrong side; the
+    // page is left as after any preparation and the job list empty.
+    JOB_CANCELLED = 7,
 };
 
 // A job must have fewer records than this.
