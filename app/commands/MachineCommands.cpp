@@ -50,9 +50,9 @@ void CSimulationCommands::OnSimulate()
         CWaitCursor wait;
         nResult = PrepareMachineData(doc, 0, 0, FALSE);
     }
-    // Nothing to walk (the preparation has said so). A job beyond the travel or with too
-    // many records is still shown.
-    if (nResult == JOB_NO_DATA)
+    // Nothing to walk (the preparation has said so, or the user stopped it). A job beyond
+    // the travel or with too many records is still shown.
+    if (nResult == JOB_NO_DATA || nResult == JOB_CANCELLED)
         return;
     // The preparation's mode refresh asked any simulation to stop.
     g_Settings.m_bSimStop = FALSE;
@@ -178,11 +178,16 @@ int CMachineCommands::StartCutting(BOOL bNoPrompt)
         return -1;
     }
     const StartPoint origin = DecodeStartPoint(abyReply);
+    int nPrepared = JOB_NO_DATA;
     {
         CWaitCursor wait;
-        if (PrepareMachineData(*m_frame.GetDoc(), origin.nX, origin.nY, TRUE) != JOB_READY)
-            return -1;
+        nPrepared = PrepareMachineData(*m_frame.GetDoc(), origin.nX, origin.nY, TRUE);
     }
+    // Stopped by the user at the preparation's question: as a declined prompt.
+    if (nPrepared == JOB_CANCELLED)
+        return 0;
+    if (nPrepared != JOB_READY)
+        return -1;
 
     const int nLanguage = g_Settings.m_nLanguage;
     if (!bNoPrompt &&

@@ -66,8 +66,9 @@ public:
 
     // The start procedure: origin query, job preparation, the prompt (unless bNoPrompt),
     // upload and run; a confirmed start with repeat cutting on starts the monitor. 0 after
-    // the job was handed to the upload or the user cancelled, -1 when the origin query or
-    // the preparation failed. A failed upload is told once and ends repeat cutting.
+    // the job was handed to the upload or the user cancelled (the prompt or the
+    // preparation's question), -1 when the origin query or the preparation failed. A failed
+    // upload is told once and ends repeat cutting.
     int StartCutting(BOOL bNoPrompt);
     // WM_REPEAT_CUT: the start procedure again, without its prompt.
     void OnRepeatCut();
