@@ -37,11 +37,14 @@ public:
 
     CDlgDemoCtrl& DemoDlg() const { return *m_pDemoDlg; }
     CCutSimulation& Simulation() { return m_simulation; }
+    // The page is being prepared for a simulation; the preparation may be asking the user.
+    bool IsPreparing() const { return m_bPreparing; }
 
 private:
     CMainFrame& m_frame;
     CCutSimulation m_simulation;
     CDlgDemoCtrl* m_pDemoDlg = nullptr;
+    bool m_bPreparing = false;
 };
 
 // Start, pause, stop, set start, go home and repeat cutting.

@@ -243,6 +243,30 @@ TEST_F(MachineCommandsTest, ARepeatCycleDoesNotAskAgainAfterYes)
     ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
 }
 
+// A repeat start that reaches the window while a simulation's preparation asks its question
+// waits: the page is grouped for the simulation's job, which would take the repeat's job list
+// as its own.
+TEST_F(MachineCommandsTest, ARepeatStartWaitsWhileASimulationAsksAboutCompensation)
+{
+    FillPageWithAnUnframedWindow();
+    g_Settings.m_bRepeatCut = TRUE;
+    // The repeat message is handled while the question is open, as the question's own event
+    // loop would.
+    MessageBoxHook recorder;
+    recorder = SetMessageBoxHook(
+        [&](const std::string& text, UINT nType, const std::string& caption)
+        {
+            m_pMachine->OnRepeatCut();
+            return recorder(text, nType, caption);
+        });
+    m_messages.QueueAnswer(IDCANCEL);
+    Run(ID_SIMULATE);
+    SetMessageBoxHook(recorder);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kAgainstRoleQuestion});
+    EXPECT_EQ(m_sim.CommandCount(), 0u);
+    EXPECT_FALSE(m_pSimulation->Simulation().IsRunning());
+}
+
 TEST_F(MachineCommandsTest, AFailedOriginQueryIsToldAndTheJobListIsLeftAlone)
 {
     FillPage();
