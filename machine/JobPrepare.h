@@ -27,7 +27,9 @@ constexpr int kMaxJobSegments = 65520;
 // the head offsets apply only with bForMachine; the travel and segment-count messages are
 // shown only then too. The document ends in curve selection with no pieces on the page. The
 // job list and the output curves stay as they are after any result, so a simulation can
-// still run a job beyond the travel.
+// still run a job beyond the travel. Closed milled contours of the grouped page whose
+// compensation lies on the side opposite to their role are asked about once, for both kinds
+// of job: compensated again, cut as set, or JOB_CANCELLED.
 int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine);
 
 // The steps of PrepareMachineData.
