@@ -324,6 +324,13 @@ public:
     // Sets or removes the compensation of the milling curves of the page's pieces.
     void ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts);
 
+    // Compensation against the role (TAVIDocCompensationRoles.cpp): the closed SP3 to SP6
+    // curves of the page's pieces, in piece and curve order, whose compensation lies on the
+    // side opposite to their role (an outer contour inside, an inner cut outside); and those
+    // curves compensated again on their role's side, their points left as they are.
+    std::vector<CCurve*> FindCompensationAgainstRole();
+    void ReapplyCompensationByRole(const std::vector<CCurve*>& curves);
+
     // Generated figures and text (TAVIDocFigures.cpp). Each appends new loose curves to the
     // current page and takes no undo snapshot. Lengths and positions are in mm unless named
     // otherwise. A figure whose coordinates would leave the int range or that would need

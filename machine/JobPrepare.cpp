@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/TAVIDoc.h"
@@ -46,7 +47,7 @@ int MillGroup(const CCurve& curve, bool bOpenFirst)
 
 } // namespace
 
-void PrepareOutputCurves(CTAVIDoc& doc)
+void GroupPageForJob(CTAVIDoc& doc)
 {
     doc.m_arrOutCurves.clear();
 
@@ -65,6 +66,10 @@ void PrepareOutputCurves(CTAVIDoc& doc)
     doc.ResolveNestedContours();
     doc.MakePiecesFromContours();
     doc.FillPieces();
+}
+
+void FinishOutputCurves(CTAVIDoc& doc)
+{
     doc.m_nMode = MODE_SEL_CURVE;
     doc.GetNotify().RefreshMode();
     doc.ClearPieceSelection();
@@ -86,6 +91,12 @@ void PrepareOutputCurves(CTAVIDoc& doc)
         pCopy->CopyShape(pCurve);
         out.push_back(std::move(pCopy));
     }
+}
+
+void PrepareOutputCurves(CTAVIDoc& doc)
+{
+    GroupPageForJob(doc);
+    FinishOutputCurves(doc);
 }
 
 void SmoothOutputCurves(CTAVIDoc& doc)
@@ -226,6 +237,54 @@ MachineJobResult BuildMachineJobLocked(CTAVIDoc& doc, int nBaseX, int nBaseY, BO
         return MACHINE_JOB_BEYOND_Y;
     return MACHINE_JOB_READY;
 }
+
+std::string CompensationRolesQuestion(int nLanguage, std::size_t nCurves)
+{
+    const std::string strCount = std::to_string(nCurves);
+    const std::string strChinese = strCount +
+                                   " 条闭合铣切轮廓的刀补方向与其作用相反(设置刀补后页面已修改)。\n"
+                                   "是: 按作用重新设置刀补(外轮廓外刀补,内切线内刀补)\n"
+                                   "否: 按现有刀补加工\n"
+                                   "取消: 停止加工";
+    const std::string strEnglish =
+        nCurves == 1 ? "1 closed milled contour is compensated on the side opposite to its role "
+                       "(the page changed after the compensation was set).\n"
+                       "Yes: compensate it again on its role's side (outer contours outside, "
+                       "inner cuts inside)\n"
+                       "No: cut it as set\n"
+                       "Cancel: stop"
+                     : strCount + " closed milled contours are compensated on the side opposite "
+                                  "to their role (the page changed after the compensation was "
+                                  "set).\n"
+                                  "Yes: compensate them again on their role's side (outer "
+                                  "contours outside, inner cuts inside)\n"
+                                  "No: cut them as set\n"
+                                  "Cancel: stop";
+    return ChooseText(nLanguage, strChinese, strEnglish);
+}
+
+// A page edited after its compensation was set can leave a contour compensated for the role
+// it had then: a window whose frame was deleted is an outer contour still cut inside, and the
+// piece comes out a cutter diameter too small. The user decides, once, on the page as the job
+// groups it. False when the user stopped the job.
+bool AgreeOnCompensationRoles(CTAVIDoc& doc, int nLanguage)
+{
+    const std::vector<CCurve*> against = doc.FindCompensationAgainstRole();
+    if (against.empty())
+        return true;
+    switch (AfxMessageBox(CompensationRolesQuestion(nLanguage, against.size()),
+                          MB_YESNOCANCEL | MB_ICONQUESTION))
+    {
+    case IDYES:
+        // On the page's curves, so that the view shows it and the next job does not ask.
+        doc.ReapplyCompensationByRole(against);
+        return true;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
@@ -244,7 +303,12 @@ int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine)
         return JOB_NO_DATA;
     }
 
-    PrepareOutputCurves(doc);
+    GroupPageForJob(doc);
+    const bool bGoOn = AgreeOnCompensationRoles(doc, nLanguage);
+    // Stopped or not, the page ends as after any preparation: in curve selection, no pieces.
+    FinishOutputCurves(doc);
+    if (!bGoOn)
+        return JOB_CANCELLED;
     SmoothOutputCurves(doc);
     MachineJobResult nResult;
     {

@@ -17,6 +17,22 @@
 #include "machine/Protocol.h"
 #include "platform/MessageBox.h"
 
+namespace
+{
+// Sets a flag for as long as it lives.
+class CFlagScope
+{
+public:
+    explicit CFlagScope(bool& bFlag) : m_bFlag(bFlag) { m_bFlag = true; }
+    ~CFlagScope() { m_bFlag = false; }
+    CFlagScope(const CFlagScope&) = delete;
+    CFlagScope& operator=(const CFlagScope&) = delete;
+
+private:
+    bool& m_bFlag;
+};
+} // namespace
+
 CSimulationCommands::CSimulationCommands(CMainFrame& frame)
     : QObject(&frame), m_frame(frame), m_simulation(frame.EventPort()),
       m_pDemoDlg(new CDlgDemoCtrl(&frame))
@@ -48,11 +64,12 @@ void CSimulationCommands::OnSimulate()
     int nResult = JOB_NO_DATA;
     {
         CWaitCursor wait;
+        CFlagScope preparing(m_bPreparing);
         nResult = PrepareMachineData(doc, 0, 0, FALSE);
     }
-    // Nothing to walk (the preparation has said so). A job beyond the travel or with too
-    // many records is still shown.
-    if (nResult == JOB_NO_DATA)
+    // Nothing to walk (the preparation has said so, or the user stopped it). A job beyond
+    // the travel or with too many records is still shown.
+    if (nResult == JOB_NO_DATA || nResult == JOB_CANCELLED)
         return;
     // The preparation's mode refresh asked any simulation to stop.
     g_Settings.m_bSimStop = FALSE;
@@ -159,12 +176,7 @@ void CMachineCommands::OnSetStart()
 
 int CMachineCommands::StartCutting(BOOL bNoPrompt)
 {
-    m_bInStart = true;
-    struct CLeave
-    {
-        bool& b;
-        ~CLeave() { b = false; }
-    } leave{m_bInStart};
+    CFlagScope inStart(m_bInStart);
 
     // The job list is about to be built again from the page: a simulation walking the page
     // ends first, and its last messages are handled while it is waited for.
@@ -178,11 +190,16 @@ int CMachineCommands::StartCutting(BOOL bNoPrompt)
         return -1;
     }
     const StartPoint origin = DecodeStartPoint(abyReply);
+    int nPrepared = JOB_NO_DATA;
     {
         CWaitCursor wait;
-        if (PrepareMachineData(*m_frame.GetDoc(), origin.nX, origin.nY, TRUE) != JOB_READY)
-            return -1;
+        nPrepared = PrepareMachineData(*m_frame.GetDoc(), origin.nX, origin.nY, TRUE);
     }
+    // Stopped by the user at the preparation's question: as a declined prompt.
+    if (nPrepared == JOB_CANCELLED)
+        return 0;
+    if (nPrepared != JOB_READY)
+        return -1;
 
     const int nLanguage = g_Settings.m_nLanguage;
     if (!bNoPrompt &&
@@ -222,10 +239,11 @@ void CMachineCommands::TellUploadFailed(int nResult)
 
 void CMachineCommands::OnRepeatCut()
 {
-    // A start procedure under way (its prompt open) has the machine; and the machine must
+    // A start procedure under way (its prompt open) has the machine, and a simulation whose
+    // preparation asks a question has the page grouped for its job; and the machine must
     // still be ready when the window gets to this, not busy with a job started meanwhile.
-    if (m_bInStart || !g_Settings.m_bRepeatCut || g_bMachineConnected == 0 ||
-        g_nMachineState != MS_READY)
+    if (m_bInStart || m_simulation.IsPreparing() || !g_Settings.m_bRepeatCut ||
+        g_bMachineConnected == 0 || g_nMachineState != MS_READY)
         return;
     CPollBracket bracket;
     StartCutting(TRUE);

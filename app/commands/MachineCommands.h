@@ -37,11 +37,14 @@ public:
 
     CDlgDemoCtrl& DemoDlg() const { return *m_pDemoDlg; }
     CCutSimulation& Simulation() { return m_simulation; }
+    // The page is being prepared for a simulation; the preparation may be asking the user.
+    bool IsPreparing() const { return m_bPreparing; }
 
 private:
     CMainFrame& m_frame;
     CCutSimulation m_simulation;
     CDlgDemoCtrl* m_pDemoDlg = nullptr;
+    bool m_bPreparing = false;
 };
 
 // Start, pause, stop, set start, go home and repeat cutting.
@@ -66,8 +69,9 @@ public:
 
     // The start procedure: origin query, job preparation, the prompt (unless bNoPrompt),
     // upload and run; a confirmed start with repeat cutting on starts the monitor. 0 after
-    // the job was handed to the upload or the user cancelled, -1 when the origin query or
-    // the preparation failed. A failed upload is told once and ends repeat cutting.
+    // the job was handed to the upload or the user cancelled (the prompt or the
+    // preparation's question), -1 when the origin query or the preparation failed. A failed
+    // upload is told once and ends repeat cutting.
     int StartCutting(BOOL bNoPrompt);
     // WM_REPEAT_CUT: the start procedure again, without its prompt.
     void OnRepeatCut();

@@ -141,6 +141,39 @@ protected:
         Doc().PageCurves().push_back(MakeCurve(SquarePts(16000, 4000, 6000), TOOL_MILL3));
     }
 
+    // A window compensated inside its frame, then the frame deleted: the window is an outer
+    // contour now, still compensated inside, and the job asks about it (kAgainstRoleQuestion).
+    void FillPageWithAnUnframedWindow()
+    {
+        CTAVIDoc& doc = Doc();
+        doc.PageCurves().push_back(MakeCurve(SquarePts(4000, 4000, 8000), TOOL_MILL3));
+        doc.PageCurves().push_back(MakeCurve(SquarePts(6000, 6000, 2000), TOOL_MILL3));
+        doc.m_nMode = MODE_SEL_PIECE;
+        doc.ClearCurveSelection();
+        doc.BuildPieces();
+        doc.CheckPieceSpacing();
+        doc.ApplyToolCompensation(TRUE, TRUE);
+        doc.m_nMode = MODE_SEL_CURVE;
+        doc.ClearPieceSelection();
+        doc.DissolvePieces();
+        for (auto& pCurve : doc.PageCurves())
+            pCurve->m_bSelected = pCurve->Pts().front() == CPoint(4000, 4000);
+        doc.DeleteSelectedCurves();
+    }
+    // The window of FillPageWithAnUnframedWindow.
+    CCurve* Window()
+    {
+        for (auto& pCurve : Doc().PageCurves())
+            if (pCurve->Pts().front() == CPoint(6000, 6000))
+                return pCurve.get();
+        return nullptr;
+    }
+    static constexpr const char* kAgainstRoleQuestion =
+        "1 条闭合铣切轮廓的刀补方向与其作用相反(设置刀补后页面已修改)。\n"
+        "是: 按作用重新设置刀补(外轮廓外刀补,内切线内刀补)\n"
+        "否: 按现有刀补加工\n"
+        "取消: 停止加工";
+
     CControllerSim m_sim;
     CMachineCommands* m_pMachine = nullptr;
     CSimulationCommands* m_pSimulation = nullptr;

@@ -165,6 +165,108 @@ TEST_F(MachineCommandsTest, CancellingThePromptKeepsThePreparedJobAndSendsNothin
     EXPECT_EQ(PreparedJobBytes(), kept);
 }
 
+// The preparation asks about a contour compensated against its role before the start's
+// prompt. Yes and No go on to the prompt and the upload, with the window compensated as
+// answered; Cancel ends the start as a declined prompt would: nothing sent, nothing more said.
+TEST_F(MachineCommandsTest, TheCompensationQuestionComesBeforeThePromptAndCancelSendsNothing)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nAnswer;
+        bool bSent;
+        int nComp;
+    };
+    const Case cases[] = {
+        {"yes", IDYES, true, COMP_OUTSIDE},
+        {"no", IDNO, true, COMP_INSIDE},
+        {"cancel", IDCANCEL, false, COMP_INSIDE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Doc().DeleteContents();
+        FillPageWithAnUnframedWindow();
+        m_sim.SetState(MS_READY);
+        m_sim.SetStartPoint(1200, 3400);
+        m_sim.ClearLog();
+        m_messages.Clear();
+        SetMachine(1, MS_READY);
+        m_messages.QueueAnswer(c.nAnswer);
+        if (c.bSent)
+            m_messages.QueueAnswer(IDOK);
+        int nResult = -2;
+        {
+            CPollBracket bracket;
+            nResult = m_pMachine->StartCutting(FALSE);
+        }
+        EXPECT_EQ(nResult, 0);
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_EQ(Window()->m_nComp, c.nComp);
+        if (!c.bSent)
+        {
+            EXPECT_EQ(Messages(), std::vector<std::string>{kAgainstRoleQuestion});
+            EXPECT_EQ(Codes(), std::vector<int>{CMD_READ_START});
+            EXPECT_EQ(m_sim.ChunkCount(), 0);
+            EXPECT_TRUE(g_arrSegments.empty());
+            EXPECT_EQ(Doc().m_nMode, MODE_SEL_CURVE);
+            EXPECT_TRUE(Doc().PagePieces().empty());
+            continue;
+        }
+        EXPECT_EQ(Messages(), (std::vector<std::string>{kAgainstRoleQuestion, kPrompt}));
+        EXPECT_EQ(CountOf(CMD_RUN), 1);
+        EXPECT_EQ(m_sim.JobBytes(), PreparedJobBytes());
+        m_sim.FinishJob();
+    }
+}
+
+// The repeat cycle prepares the page again without asking: the Yes of the confirmed start is
+// kept on the page.
+TEST_F(MachineCommandsTest, ARepeatCycleDoesNotAskAgainAfterYes)
+{
+    FastMonitor();
+    FillPageWithAnUnframedWindow();
+    m_sim.SetProgressStep(0);
+    g_Settings.m_bRepeatCut = TRUE;
+    m_messages.QueueAnswer(IDYES);
+    m_messages.QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START));
+    ASSERT_NE(g_pRepeatThread, nullptr);
+    const std::vector<BYTE> job = m_sim.JobBytes();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kAgainstRoleQuestion, kPrompt}));
+
+    FinishJobOnMachine();
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(CMD_RUN) == 2; }));
+    EXPECT_EQ(m_sim.JobBytes(), job);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kAgainstRoleQuestion, kPrompt}));
+    g_Settings.m_bRepeatCut = FALSE;
+    ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
+}
+
+// A repeat start that reaches the window while a simulation's preparation asks its question
+// waits: the page is grouped for the simulation's job, which would take the repeat's job list
+// as its own.
+TEST_F(MachineCommandsTest, ARepeatStartWaitsWhileASimulationAsksAboutCompensation)
+{
+    FillPageWithAnUnframedWindow();
+    g_Settings.m_bRepeatCut = TRUE;
+    // The repeat message is handled while the question is open, as the question's own event
+    // loop would.
+    MessageBoxHook recorder;
+    recorder = SetMessageBoxHook(
+        [&](const std::string& text, UINT nType, const std::string& caption)
+        {
+            m_pMachine->OnRepeatCut();
+            return recorder(text, nType, caption);
+        });
+    m_messages.QueueAnswer(IDCANCEL);
+    Run(ID_SIMULATE);
+    SetMessageBoxHook(recorder);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kAgainstRoleQuestion});
+    EXPECT_EQ(m_sim.CommandCount(), 0u);
+    EXPECT_FALSE(m_pSimulation->Simulation().IsRunning());
+}
+
 TEST_F(MachineCommandsTest, AFailedOriginQueryIsToldAndTheJobListIsLeftAlone)
 {
     FillPage();

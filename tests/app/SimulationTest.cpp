@@ -244,6 +244,30 @@ TEST_F(SimulationTest, AnEmptyPageSaysSoAndAPageBeyondTheTravelIsStillShown)
     EXPECT_EQ(m_aSteps, ExpectedSteps());
 }
 
+// Stopped at the preparation's question about a contour compensated against its role, the
+// simulation does not start; the page is left in curve selection without pieces.
+TEST_F(SimulationTest, StoppedAtTheCompensationQuestionItDoesNotStart)
+{
+    FillPageWithAnUnframedWindow();
+    m_messages.QueueAnswer(IDCANCEL);
+    ASSERT_TRUE(Run(ID_SIMULATE));
+    const auto calls = m_messages.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].strText, kAgainstRoleQuestion);
+    EXPECT_EQ(calls[0].nType, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_FALSE(Running());
+    EXPECT_FALSE(m_pSimulation->Simulation().IsRunning());
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_TRUE(g_arrSegments.empty());
+    EXPECT_EQ(Doc().m_nMode, MODE_SEL_CURVE);
+    EXPECT_TRUE(Doc().PagePieces().empty());
+    EXPECT_TRUE(Frame().TopBar().GetCheck(ID_SEL_CURVE));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_aSteps.empty());
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->m_nComp, COMP_INSIDE);
+}
+
 // The start procedure builds the job list again: a simulation walking it ends first and is
 // waited for, its blocked step handled meanwhile, without the event loop running.
 TEST_F(SimulationTest, AJobStartEndsARunningSimulationFirst)
