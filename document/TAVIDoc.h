@@ -311,17 +311,22 @@ public:
 
     // Frames and compensation on pieces (TAVIDocFrames.cpp). The caller shows the variant's
     // frame dialog first and calls in only when it closed with OK; the frame builders show
-    // their own messages.
+    // their own messages. A frame that would not hold the curves it is built around or the
+    // boxes it adds is refused with a message, and nothing changes. A frame that is built
+    // takes into its piece every loose curve and piece that lies in it. FALSE when nothing
+    // changed.
     // The selected loose curves move into a new piece that gets the frame; nothing happens
     // without a selected curve.
-    void AddFrameV1();
-    void AddFrameV2();
-    void AddFrameV3();
+    BOOL AddFrameV1();
+    BOOL AddFrameV2();
+    BOOL AddFrameV3();
     // The selected pieces are merged into the first one, which gets the frame.
-    void AddFrameV1ToPieces();
-    void AddFrameV2ToPieces();
-    void AddFrameV3ToPieces();
-    // Sets or removes the compensation of the milling curves of the page's pieces.
+    BOOL AddFrameV1ToPieces();
+    BOOL AddFrameV2ToPieces();
+    BOOL AddFrameV3ToPieces();
+    // Sets or removes the compensation of the milling curves of the page's pieces, the page
+    // grouped again as every job groups it, after the clean-up of the curves; the pieces are
+    // left on the page, their spacing checked.
     void ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts);
 
     // Compensation against the role (TAVIDocCompensationRoles.cpp): the closed SP3 to SP6

@@ -161,7 +161,7 @@ void GroupAroundFrame(CTAVIDoc& doc, CPiece& framed)
     framed.RecalcBoundingBox();
 }
 
-void FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
+bool FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
 {
     CCurveList& curves = doc.PageCurves();
     std::vector<const CCurve*> selected;
@@ -172,10 +172,10 @@ void FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
     }
     // An empty piece has no first curve to build around.
     if (selected.empty())
-        return;
+        return false;
     STrialFrame trial = BuildTrialFrame(selected, nVariant);
     if (trial.nResult == 0 && !FrameHoldsItsPiece(trial, selected))
-        return;
+        return false;
 
     auto pPiece = std::make_unique<CPiece>();
     CCurveList keep;
@@ -196,9 +196,10 @@ void FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
     doc.PagePieces().push_back(std::move(pPiece));
     if (trial.nResult == 0)
         GroupAroundFrame(doc, framed);
+    return true;
 }
 
-void FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
+bool FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
 {
     CPieceList& pieces = doc.PagePieces();
     // The curves of the piece merging would make: the first selected piece's, then the later
@@ -217,52 +218,57 @@ void FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
     {
         trial = BuildTrialFrame(merged, nVariant);
         if (trial.nResult == 0 && !FrameHoldsItsPiece(trial, merged))
-            return;
+            return false;
     }
 
-    doc.MergeSelectedPieces();
     auto it = std::find_if(pieces.begin(), pieces.end(),
                            [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
-    if (it == pieces.end() || (*it)->m_arrCurves.empty())
-        return;
+    if (it == pieces.end())
+        return false;
+    doc.MergeSelectedPieces();
+    it = std::find_if(pieces.begin(), pieces.end(),
+                      [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
+    if ((*it)->m_arrCurves.empty())
+        return true;
     CPiece& framed = **it;
     if (trial.nResult == 0)
         InstallFrame(framed, trial);
     framed.RecalcBoundingBox();
     if (trial.nResult == 0)
         GroupAroundFrame(doc, framed);
+    return true;
 }
 
 } // namespace
 
-void CTAVIDoc::AddFrameV1()
+BOOL CTAVIDoc::AddFrameV1()
 {
-    FrameSelectedCurves(*this, FrameVariant::V1);
+    return FrameSelectedCurves(*this, FrameVariant::V1);
 }
 
-void CTAVIDoc::AddFrameV2()
+BOOL CTAVIDoc::AddFrameV2()
 {
-    FrameSelectedCurves(*this, FrameVariant::V2);
+    return FrameSelectedCurves(*this, FrameVariant::V2);
 }
 
-void CTAVIDoc::AddFrameV3()
+BOOL CTAVIDoc::AddFrameV3()
 {
-    FrameSelectedCurves(*this, FrameVariant::V3);
+    return FrameSelectedCurves(*this, FrameVariant::V3);
 }
 
-void CTAVIDoc::AddFrameV1ToPieces()
+BOOL CTAVIDoc::AddFrameV1ToPieces()
 {
-    FrameSelectedPieces(*this, FrameVariant::V1);
+    return FrameSelectedPieces(*this, FrameVariant::V1);
 }
 
-void CTAVIDoc::AddFrameV2ToPieces()
+BOOL CTAVIDoc::AddFrameV2ToPieces()
 {
-    FrameSelectedPieces(*this, FrameVariant::V2);
+    return FrameSelectedPieces(*this, FrameVariant::V2);
 }
 
-void CTAVIDoc::AddFrameV3ToPieces()
+BOOL CTAVIDoc::AddFrameV3ToPieces()
 {
-    FrameSelectedPieces(*this, FrameVariant::V3);
+    return FrameSelectedPieces(*this, FrameVariant::V3);
 }
 
 void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)

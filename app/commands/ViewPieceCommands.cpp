@@ -40,36 +40,34 @@ bool AskFrameParams(CMainFrame& frame, FrameVariant variant)
     return false;
 }
 
-void FramePieces(CTAVIDoc& doc, FrameVariant variant)
+// False when the frame was refused (and said so): nothing changed.
+bool FramePieces(CTAVIDoc& doc, FrameVariant variant)
 {
     switch (variant)
     {
     case FrameVariant::V1:
-        doc.AddFrameV1ToPieces();
-        break;
+        return doc.AddFrameV1ToPieces() != FALSE;
     case FrameVariant::V2:
-        doc.AddFrameV2ToPieces();
-        break;
+        return doc.AddFrameV2ToPieces() != FALSE;
     case FrameVariant::V3:
-        doc.AddFrameV3ToPieces();
-        break;
+        return doc.AddFrameV3ToPieces() != FALSE;
     }
+    return false;
 }
 
-void FrameCurves(CTAVIDoc& doc, FrameVariant variant)
+// False when the frame was refused (and said so): nothing changed.
+bool FrameCurves(CTAVIDoc& doc, FrameVariant variant)
 {
     switch (variant)
     {
     case FrameVariant::V1:
-        doc.AddFrameV1();
-        break;
+        return doc.AddFrameV1() != FALSE;
     case FrameVariant::V2:
-        doc.AddFrameV2();
-        break;
+        return doc.AddFrameV2() != FALSE;
     case FrameVariant::V3:
-        doc.AddFrameV3();
-        break;
+        return doc.AddFrameV3() != FALSE;
     }
+    return false;
 }
 } // namespace
 
@@ -86,7 +84,7 @@ void OnAddFrame(CMainFrame& frame, FrameVariant variant)
         }
         if (!AskFrameParams(frame, variant))
             return;
-        RunEdit(doc, [&] { FramePieces(doc, variant); });
+        RunEdit(doc, [&] { return FramePieces(doc, variant); });
         return;
     }
     if (nMode != MODE_SEL_CURVE)
@@ -96,9 +94,8 @@ void OnAddFrame(CMainFrame& frame, FrameVariant variant)
         ShowViewMessage("没有选择曲线", "No Curve Selected");
         return;
     }
-    if (!AskFrameParams(frame, variant))
+    if (!AskFrameParams(frame, variant) || !RunEdit(doc, [&] { return FrameCurves(doc, variant); }))
         return;
-    RunEdit(doc, [&] { FrameCurves(doc, variant); });
     // The new piece is shown selectable at once; a V3 frame leaves the view in curve
     // selection (the mode message it sends names no mode).
     if (variant != FrameVariant::V3)

@@ -305,6 +305,33 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
              EXPECT_EQ(pieces().size(), 1u);
              EXPECT_TRUE(curves().empty());
          }},
+        {"V2 around curves whose default boxes lie beyond the frame: refused",
+         ID_ADD_FRAME_V2,
+         MODE_SEL_CURVE,
+         [&] { square(TRUE); },
+         "DlgOLPV2",
+         kOk,
+         -1,
+         {"定位框超出外框,创建外框失败"},
+         [&]
+         {
+             EXPECT_EQ(doc.m_nMode, MODE_SEL_CURVE);
+             ASSERT_EQ(curves().size(), 1u);
+             EXPECT_TRUE(curves()[0]->m_bSelected);
+         }},
+        {"V2 around a piece whose default boxes lie beyond the frame: refused",
+         ID_ADD_FRAME_V2,
+         MODE_SEL_PIECE,
+         [&] { AddPiece(Rect(0, 0, 4000, 4000), PIECE_SELECTED); },
+         "DlgOLPV2",
+         kOk,
+         -1,
+         {"定位框超出外框,创建外框失败"},
+         [&]
+         {
+             ASSERT_EQ(pieces().size(), 1u);
+             EXPECT_EQ(pieces()[0]->m_nState, PIECE_SELECTED);
+         }},
         {"V2 around the selected pieces, merged",
          ID_ADD_FRAME_V2,
          MODE_SEL_PIECE,

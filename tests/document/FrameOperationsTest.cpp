@@ -103,7 +103,7 @@ TEST_F(FrameOperationsTest, EachVariantFramesTheSelectedCurves)
     struct Case
     {
         const char* name;
-        void (CTAVIDoc::*pfnAdd)();
+        BOOL (CTAVIDoc::*pfnAdd)();
         std::size_t nCurves;
         int nFrameMinX;
     };
@@ -204,7 +204,7 @@ TEST_F(FrameOperationsTest, TheFrameTakesOverTheOuterContour)
     {
         const char* name;
         bool bAroundPieces;
-        void (CTAVIDoc::*pfnAdd)();
+        BOOL (CTAVIDoc::*pfnAdd)();
     };
     const Case cases[] = {
         {"V1 with its boxes", false, &CTAVIDoc::AddFrameV1},

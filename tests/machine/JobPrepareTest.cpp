@@ -689,7 +689,7 @@ TEST_F(JobPrepareTest, AFramedPageGivesTheSameJobEveryTime)
     {
         const char* pszName;
         bool bAroundPieces;
-        void (CTAVIDoc::*pfnFrame)();
+        BOOL (CTAVIDoc::*pfnFrame)();
     };
     const Case cases[] = {
         {"V1 with locating boxes around a piece", true, &CTAVIDoc::AddFrameV1ToPieces},
