@@ -253,6 +253,36 @@ TEST_F(PiecesOnPageTest, OnlyContoursThatNoOtherHoldsStayOuterInEveryOrder)
     }
 }
 
+// A contour goes to the piece of the outer contour it lies in, also where one of its corners
+// lies inside an overlapping piece that comes first: by a vertex test alone it would join that
+// piece, whose outline it crosses.
+TEST_F(PiecesOnPageTest, AContourJoinsThePieceItLiesInNotOneItReachesInto)
+{
+    const std::vector<std::vector<CPoint>> contours = {
+        Rect(2000, -1000, 8000, 4000), // 1: holds 3
+        Rect(0, 0, 3000, 3000),        // 2: overlaps 1
+        Rect(2500, 500, 5000, 2000),   // 3: a corner inside 2
+    };
+    std::vector<int> order = {1, 2, 3};
+    do
+    {
+        SCOPED_TRACE(::testing::Message() << "order " << order[0] << order[1] << order[2]);
+        m_doc.PageCurves().clear();
+        m_doc.PagePieces().clear();
+        for (int n : order)
+            Add(contours[static_cast<std::size_t>(n - 1)], TOOL_MILL3, n);
+        m_doc.BuildPieces();
+        ASSERT_EQ(m_doc.PagePieces().size(), 2u);
+        for (const auto& pPiece : m_doc.PagePieces())
+        {
+            if (pPiece->GetFirstCurve()->m_nSrcIndex == 1)
+                EXPECT_THAT(Labels(pPiece->m_arrCurves), ElementsAre(1, 3));
+            else
+                EXPECT_THAT(Labels(pPiece->m_arrCurves), ElementsAre(2));
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
 TEST_F(PiecesOnPageTest, AssigningTakesTheCurvesInsideInListOrder)
 {
     CPiece* pPiece = AddPiece(0, 0, 4000, 4000, 1);
