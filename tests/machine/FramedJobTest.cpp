@@ -722,6 +722,17 @@ private:
             const int h = Between(40, 160) * kMm;
             const int y = (300 + Between(0, 60)) * kMm;
             curves.push_back(NewCurve(Rect(x, y, w, h), TOOL_MILL3));
+            if (Chance(5))
+            {
+                // Drawn twice, as imports often give it: from another corner, or backwards.
+                CPointArray twice = Rect(x, y, w, h);
+                twice.pop_back();
+                std::rotate(twice.begin(), twice.begin() + Between(0, 3), twice.end());
+                if (Chance(2))
+                    std::reverse(twice.begin(), twice.end());
+                twice.push_back(twice.front());
+                curves.push_back(NewCurve(twice, TOOL_MILL3));
+            }
             const int nInner = Between(0, 3);
             for (int i = 0; i < nInner; ++i)
             {
