@@ -266,38 +266,38 @@ void BM_CheckMovedPiece(benchmark::State& state)
     state.counters["result"] = r;
     state.SetComplexityN(state.range(0));
 }
+// The page sizes, and the smaller ones the plain versions run at.
+void PageSizes(benchmark::internal::Benchmark* pBench)
+{
+    for (int n : {500, 1000, 2000, 4000, 8000})
+        pBench->Arg(n);
+}
+
+void PlainPageSizes(benchmark::internal::Benchmark* pBench)
+{
+    for (int n : {500, 1000, 2000})
+        pBench->Arg(n);
+}
 } // namespace
 
 BENCHMARK(BM_BuildPieces<false>)
     ->Name("BM_BuildPieces")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
+    ->Apply(PageSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_BuildPieces<true>)
     ->Name("BM_BuildPiecesPlain")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Apply(PlainPageSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_BuildPiecesTwice<false>)
     ->Name("BM_BuildPiecesTwice")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
+    ->Apply(PageSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_BuildPiecesTwice<true>)
     ->Name("BM_BuildPiecesTwicePlain")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Apply(PlainPageSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 // Nests 50 deep, and every contour in one nest.

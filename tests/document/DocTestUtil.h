@@ -75,6 +75,22 @@ inline std::unique_ptr<CPiece> NewPiece(std::vector<std::unique_ptr<CCurve>> cur
     return pPiece;
 }
 
+// The window's mode changes, as the main window makes them.
+inline void EnterPieceSelection(CTAVIDoc& doc)
+{
+    doc.m_nMode = MODE_SEL_PIECE;
+    doc.ClearCurveSelection();
+    doc.BuildPieces();
+    doc.CheckPieceSpacing();
+}
+
+inline void EnterCurveSelection(CTAVIDoc& doc)
+{
+    doc.m_nMode = MODE_SEL_CURVE;
+    doc.ClearPieceSelection();
+    doc.DissolvePieces();
+}
+
 // The main window as the document sees it: records every call.
 class CNotifyRecorder : public CDocNotify
 {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "document/DocNotify.h"
+#include "document/DocTestUtil.h"
 #include "document/TAVIDoc.h"
 #include "geometry/Curve.h"
 #include "geometry/GeomUtil.h"
@@ -69,18 +70,6 @@ constexpr SBox kWindow{6000, 6000, 8000, 8000};
 // A 5 mm square: too small to be an outer contour.
 constexpr SBox kSmall{6500, 6500, 6700, 6700};
 
-class CNotifyLog : public CDocNotify
-{
-public:
-    void RefreshMode() override { m_aCalls.push_back("RefreshMode"); }
-    void UpdateAllViews() override { m_aCalls.push_back("UpdateAllViews"); }
-    void TitleChanged() override {}
-    void AddToRecentFileList(const std::string&) override {}
-    bool PromptSavePath(const std::string&, std::string&) override { return false; }
-
-    std::vector<std::string> m_aCalls;
-};
-
 void AddCurve(CTAVIDoc& doc, int nTool, const std::vector<CPoint>& pts)
 {
     auto pCurve = std::make_unique<CCurve>();
@@ -90,22 +79,6 @@ void AddCurve(CTAVIDoc& doc, int nTool, const std::vector<CPoint>& pts)
     pCurve->CalcBoundingBox();
     pCurve->UpdateScreenPts();
     doc.PageCurves().push_back(std::move(pCurve));
-}
-
-// The window's mode changes, as the main window makes them.
-void EnterPieceSelection(CTAVIDoc& doc)
-{
-    doc.m_nMode = MODE_SEL_PIECE;
-    doc.ClearCurveSelection();
-    doc.BuildPieces();
-    doc.CheckPieceSpacing();
-}
-
-void EnterCurveSelection(CTAVIDoc& doc)
-{
-    doc.m_nMode = MODE_SEL_CURVE;
-    doc.ClearPieceSelection();
-    doc.DissolvePieces();
 }
 
 // "设置刀补" with both checks on.
@@ -210,7 +183,7 @@ protected:
     CFrameSettingsScope m_frames;
     CViewSettingsScope m_view;
     CMessageBoxRecorder m_messages;
-    CNotifyLog m_notify;
+    CNotifyRecorder m_notify;
     CTAVIDoc m_doc;
 };
 } // namespace

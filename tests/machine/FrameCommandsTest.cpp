@@ -60,6 +60,13 @@ void AddRectangleWithHole(CTAVIDoc& doc)
         NewCurve(Rect(260 * kMm, 340 * kMm, 20 * kMm, 20 * kMm), TOOL_MILL4));
 }
 
+// The same rectangle with its corners rounded at 30 mm.
+void AddRoundedPiece(CTAVIDoc& doc)
+{
+    doc.PageCurves().push_back(
+        NewCurve(RoundedRect(200 * kMm, 300 * kMm, 200 * kMm, 100 * kMm, 30 * kMm, 6)));
+}
+
 struct SFrameCase
 {
     const char* pszName;
@@ -178,12 +185,7 @@ TEST_F(FrameCommandsTest, AFrameThatWouldNotHoldItsPieceIsRefusedAndOneThatTouch
              g_FrameV1.bRoundLT = g_FrameV1.bRoundLB = g_FrameV1.bRoundRT = g_FrameV1.bRoundRB = 1;
              g_FrameV1.dCornerRadius = 20;
          },
-         [](CTAVIDoc& doc)
-         {
-             doc.PageCurves().push_back(
-                 NewCurve(RoundedRect(200 * kMm, 300 * kMm, 200 * kMm, 100 * kMm, 30 * kMm, 6)));
-         },
-         1, nullptr},
+         AddRoundedPiece, 1, nullptr},
         {"V3 corners at margin 0 passing outside the piece's own rounded corners",
          []
          {
@@ -191,12 +193,7 @@ TEST_F(FrameCommandsTest, AFrameThatWouldNotHoldItsPieceIsRefusedAndOneThatTouch
              g_FrameV3.dMarginTop = g_FrameV3.dMarginBottom = 0;
              g_FrameV3.dCornerRadius = 20;
          },
-         [](CTAVIDoc& doc)
-         {
-             doc.PageCurves().push_back(
-                 NewCurve(RoundedRect(200 * kMm, 300 * kMm, 200 * kMm, 100 * kMm, 30 * kMm, 6)));
-         },
-         3, nullptr},
+         AddRoundedPiece, 3, nullptr},
         {"a polygon's highest point on a top margin of 0",
          []
          {

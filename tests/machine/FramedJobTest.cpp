@@ -62,22 +62,6 @@ SJob Prepare(CTAVIDoc& doc)
     return job;
 }
 
-// The window's mode changes, as document operations.
-void EnterPieceSelection(CTAVIDoc& doc)
-{
-    doc.m_nMode = MODE_SEL_PIECE;
-    doc.ClearCurveSelection();
-    doc.BuildPieces();
-    doc.CheckPieceSpacing();
-}
-
-void EnterCurveSelection(CTAVIDoc& doc)
-{
-    doc.m_nMode = MODE_SEL_CURVE;
-    doc.ClearPieceSelection();
-    doc.DissolvePieces();
-}
-
 // One click in piece selection on a pixel inside the piece's outline as drawn, as the view
 // makes it: the page's hit test, then the selection of the piece hit toggled. The pixel is
 // looked for on a copy of the piece, so that only the click runs hit tests on the page.
