@@ -74,6 +74,18 @@ SChainBox BoxAround(const CWideInt& x, const CWideInt& y, const CWideInt& w)
     return {ClampToInt(nx - 1), ClampToInt(ny - 1), ClampToInt(nx + 2), ClampToInt(ny + 2)};
 }
 
+// The point's y rounded down.
+long long RowOf(__int128 y, __int128 w)
+{
+    const long long ny = static_cast<long long>(y);
+    return w == 1 ? ny : ny >> 1;
+}
+
+long long RowOf(const CWideInt& y, const CWideInt& w)
+{
+    return FloorOf(y, w);
+}
+
 // Whether the point (x / w, y / w) lies within the tolerance of the segment u → v.
 bool NearSegment(const CWideInt& x, const CWideInt& y, const CWideInt& w, const CPoint& u,
                  const CPoint& v)
@@ -249,13 +261,12 @@ void CContourRegion::BuildBands()
     }
 }
 
-template <class T>
-int CContourRegion::Winding(const T& x, const T& y, const T& w, const SChainBox& around) const
+template <class T> int CContourRegion::Winding(const T& x, const T& y, const T& w) const
 {
     int nWinding = 0;
-    // An edge that crosses the row of the point spans the row's lowest whole y, one unit
-    // above the box around the point: its band lists it.
-    const long long nRow = static_cast<long long>(around.nMinY) + 1;
+    // An edge that crosses the row of the point spans the point's y rounded down: its band
+    // lists it.
+    const long long nRow = RowOf(y, w);
     if (nRow < m_box.nMinY || nRow > m_box.nMaxY)
         return 0;
     const std::size_t k = static_cast<std::size_t>((nRow - m_box.nMinY) / m_nBandHeight);
@@ -271,7 +282,7 @@ template <class T>
 CContourRegion::EPlace CContourRegion::PlaceOf(const T& x, const T& y, const T& w) const
 {
     const SChainBox around = BoxAround(x, y, w);
-    if (!m_anBandStart.empty() && Winding(x, y, w, around) != 0)
+    if (!m_anBandStart.empty() && Winding(x, y, w) != 0)
         return EPlace::Inside;
     bool bNear = false;
     m_edges.ForEachNear(around, kContourTolerance,

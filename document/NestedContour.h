@@ -46,8 +46,7 @@ private:
         Inside,
     };
     template <class T> EPlace PlaceOf(const T& x, const T& y, const T& w) const;
-    template <class T>
-    int Winding(const T& x, const T& y, const T& w, const SChainBox& around) const;
+    template <class T> int Winding(const T& x, const T& y, const T& w) const;
     // bInside: the winding number counts p inside.
     bool SegmentHeld(const CPoint& p, const CPoint& q, bool bInside) const;
     void BuildBands();

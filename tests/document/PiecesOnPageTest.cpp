@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +282,34 @@ TEST_F(PiecesOnPageTest, AContourJoinsThePieceItLiesInNotOneItReachesInto)
                 EXPECT_THAT(Labels(pPiece->m_arrCurves), ElementsAre(2));
         }
     } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// At the ends of the coordinate range the test stays exact and nothing overflows: a contour
+// on the bottom edge of one spanning the whole range lies in it, as does an L in its corner,
+// and the range drawn twice, the second time backwards, bounds one region.
+TEST_F(PiecesOnPageTest, ContainmentHoldsAtTheEndsOfTheCoordinateRange)
+{
+    const int nMin = std::numeric_limits<int>::min(), nMax = std::numeric_limits<int>::max();
+    Add(Rect(nMin, nMin, nMax, nMax), TOOL_MILL3, 1);
+    Add({{nMax, nMax}, {nMin, nMax}, {nMin, nMin}, {nMax, nMin}, {nMax, nMax}}, TOOL_MILL3, 2);
+    Add(Rect(0, nMin, 1000000, nMin + 1000000), TOOL_MILL3, 3);
+    Add({{nMin + 10, nMin + 10},
+         {nMin + 2000, nMin + 10},
+         {nMin + 2000, nMin + 2000},
+         {nMin + 1000, nMin + 2000},
+         {nMin + 1000, nMin + 1000},
+         {nMin + 10, nMin + 1000},
+         {nMin + 10, nMin + 10}},
+        TOOL_MILL3, 4);
+    m_doc.PrepareCurves();
+    m_doc.ResolveNestedContours();
+    std::vector<int> kept;
+    for (const auto& pCurve : m_doc.PageCurves())
+    {
+        if (pCurve->m_bOutline)
+            kept.push_back(pCurve->m_nSrcIndex);
+    }
+    EXPECT_THAT(kept, ElementsAre(1, 2));
 }
 
 TEST_F(PiecesOnPageTest, AssigningTakesTheCurvesInsideInListOrder)
