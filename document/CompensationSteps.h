@@ -19,3 +19,32 @@ inline void CleanUpForCompensation(CCurve& curve)
     curve.Simplify();
     curve.Simplify();
 }
+
+// The curves compensation is for: the milling depths.
+inline bool IsMillingCurve(const CCurve& curve)
+{
+    return curve.m_nTool >= TOOL_MILL3 && curve.m_nTool <= TOOL_MILL6;
+}
+
+// An outer contour is cut outside its line and a closed inner cut inside, so that the
+// template keeps its drawn size.
+inline int CompensationOfRole(const CCurve& curve)
+{
+    return curve.m_bOutline ? COMP_OUTSIDE : COMP_INSIDE;
+}
+
+// Gives the curve its compensated path on the side nComp names, from its points as they are.
+inline void CompensateOnSide(CCurve& curve, int nComp)
+{
+    curve.m_nComp = nComp;
+    if (nComp == COMP_OUTSIDE)
+    {
+        curve.CalcOutsideCompensation();
+    }
+    else
+    {
+        curve.CalcBoundingBox();
+        curve.CalcInsideCompensation();
+    }
+    curve.UpdateScreenPts();
+}

@@ -276,7 +276,8 @@ void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
     // Every job groups the page again from its geometry, so the compensation follows that
     // grouping, taken after the clean-up has moved the points: preparing a job right after
     // changes no contour's role. Each curve is cleaned once; when a clean-up changed a role,
-    // the page is grouped again and the curves that now need it are cleaned.
+    // the page is grouped again and the curves that now need it are cleaned. The grouping
+    // closes every curve that nearly closes.
     std::unordered_set<const CCurve*> cleaned;
     auto forEachMillingCurve = [this](auto f)
     {
@@ -284,10 +285,15 @@ void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
         {
             for (auto& pCurve : pPiece->m_arrCurves)
             {
-                if (pCurve->m_nTool >= TOOL_MILL3 && pCurve->m_nTool <= TOOL_MILL6)
+                if (IsMillingCurve(*pCurve))
                     f(*pCurve);
             }
         }
+    };
+    // Whether the checks give the curve's role a compensation; an open inner cut has none.
+    auto wanted = [&](const CCurve& curve) {
+        return curve.m_bOutline ? bOuterOnFrames != FALSE
+                                : curve.m_bClosed && bInnerOnCuts != FALSE;
     };
     for (bool bCleaned = true; bCleaned;)
     {
@@ -298,13 +304,7 @@ void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
         forEachMillingCurve(
             [&](CCurve& curve)
             {
-                bool bNeeds = curve.m_bOutline && bOuterOnFrames;
-                if (!curve.m_bOutline)
-                {
-                    curve.AutoClose();
-                    bNeeds = curve.m_bClosed && bInnerOnCuts;
-                }
-                if (!bNeeds || !cleaned.insert(&curve).second)
+                if (!wanted(curve) || !cleaned.insert(&curve).second)
                     return;
                 CleanUpForCompensation(curve);
                 bCleaned = true;
@@ -314,30 +314,13 @@ void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
     forEachMillingCurve(
         [&](CCurve& curve)
         {
-            if (curve.m_bOutline)
-            {
-                if (!bOuterOnFrames)
-                {
-                    ClearCompensation(curve);
-                    return;
-                }
-                curve.m_nComp = COMP_OUTSIDE;
-                curve.CalcOutsideCompensation();
-                curve.UpdateScreenPts();
-                return;
-            }
             // Open inner cuts keep whatever compensation they had.
-            if (!curve.m_bClosed)
+            if (!curve.m_bOutline && !curve.m_bClosed)
                 return;
-            if (!bInnerOnCuts)
-            {
+            if (wanted(curve))
+                CompensateOnSide(curve, CompensationOfRole(curve));
+            else
                 ClearCompensation(curve);
-                return;
-            }
-            curve.m_nComp = COMP_INSIDE;
-            curve.CalcBoundingBox();
-            curve.CalcInsideCompensation();
-            curve.UpdateScreenPts();
         });
     CheckPieceSpacing();
 }
