@@ -202,6 +202,13 @@ bool FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
 bool FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
 {
     CPieceList& pieces = doc.PagePieces();
+    const auto itFirst =
+        std::find_if(pieces.begin(), pieces.end(),
+                     [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
+    if (itFirst == pieces.end())
+        return false;
+    // Merging keeps the first selected piece where it is.
+    const std::size_t nFirst = static_cast<std::size_t>(itFirst - pieces.begin());
     // The curves of the piece merging would make: the first selected piece's, then the later
     // selected pieces'.
     std::vector<const CCurve*> merged;
@@ -221,16 +228,10 @@ bool FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
             return false;
     }
 
-    auto it = std::find_if(pieces.begin(), pieces.end(),
-                           [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
-    if (it == pieces.end())
-        return false;
     doc.MergeSelectedPieces();
-    it = std::find_if(pieces.begin(), pieces.end(),
-                      [](const auto& pPiece) { return pPiece->m_nState == PIECE_SELECTED; });
-    if ((*it)->m_arrCurves.empty())
+    CPiece& framed = *pieces[nFirst];
+    if (framed.m_arrCurves.empty())
         return true;
-    CPiece& framed = **it;
     if (trial.nResult == 0)
         InstallFrame(framed, trial);
     framed.RecalcBoundingBox();
