@@ -281,9 +281,9 @@ template <class T> int CContourRegion::Winding(const T& x, const T& y, const T& 
 template <class T>
 CContourRegion::EPlace CContourRegion::PlaceOf(const T& x, const T& y, const T& w) const
 {
-    const SChainBox around = BoxAround(x, y, w);
     if (!m_anBandStart.empty() && Winding(x, y, w) != 0)
         return EPlace::Inside;
+    const SChainBox around = BoxAround(x, y, w);
     bool bNear = false;
     m_edges.ForEachNear(around, kContourTolerance,
                         [&](std::size_t i)
@@ -344,18 +344,14 @@ bool CContourRegion::Holds(const CPointArray& pts) const
     if (pts.empty() || m_pts.empty() || !BoxMayLieIn(BoxOfPoints(pts), m_box))
         return false;
     const __int128 one = 1;
-    std::vector<char> abInside(pts.size());
+    // Each vertex, then the segment that ends at it.
+    bool bPreviousInside = false;
     for (std::size_t i = 0; i < pts.size(); ++i)
     {
         const EPlace nPlace = PlaceOf<__int128>(pts[i].x, pts[i].y, one);
-        if (nPlace == EPlace::Away)
+        if (nPlace == EPlace::Away || (i > 0 && !SegmentHeld(pts[i - 1], pts[i], bPreviousInside)))
             return false;
-        abInside[i] = nPlace == EPlace::Inside;
-    }
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-    {
-        if (!SegmentHeld(pts[i], pts[i + 1], abInside[i] != 0))
-            return false;
+        bPreviousInside = nPlace == EPlace::Inside;
     }
     return true;
 }
