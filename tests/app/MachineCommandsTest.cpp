@@ -4,6 +4,7 @@
 // of once, repeat cutting with its monitor, and an exit that does not wait on the workers.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <QElapsedTimer>
@@ -239,6 +240,74 @@ TEST_F(MachineCommandsTest, ARepeatCycleDoesNotAskAgainAfterYes)
     ASSERT_TRUE(PumpUntil([&] { return CountOf(CMD_RUN) == 2; }));
     EXPECT_EQ(m_sim.JobBytes(), job);
     EXPECT_EQ(Messages(), (std::vector<std::string>{kAgainstRoleQuestion, kPrompt}));
+    g_Settings.m_bRepeatCut = FALSE;
+    ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
+}
+
+// No holds for the page through the repeat cycles, each of which prepares and sends the job
+// as before; a page changed by an edit, or left by the page command, is asked about again.
+TEST_F(MachineCommandsTest, ARepeatCycleAsksAfterNoOnlyOnceThePageChanged)
+{
+    FastMonitor();
+    FillPageWithAnUnframedWindow();
+    m_sim.SetProgressStep(0);
+    g_Settings.m_bRepeatCut = TRUE;
+    m_messages.QueueAnswer(IDNO);
+    m_messages.QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START));
+    ASSERT_NE(g_pRepeatThread, nullptr);
+    const std::vector<BYTE> job = m_sim.JobBytes();
+    std::vector<std::string> expected{kAgainstRoleQuestion, kPrompt};
+    // The jobs move the page's curves between lists, never copy them.
+    CCurve* pWindow = Window();
+    ASSERT_NE(pWindow, nullptr);
+
+    struct Cycle
+    {
+        const char* pszName;
+        std::function<void()> change; // null: the page as it was
+    };
+    const Cycle cycles[] = {
+        {"the same page", nullptr},
+        {"the same page again", nullptr},
+        {"the window moved and compensated inside again",
+         [&]
+         {
+             pWindow->m_bSelected = TRUE;
+             Doc().MoveSelectedX(40);
+             Doc().CompensateSelectedCurves(COMP_INSIDE);
+         }},
+        {"the moved window again", nullptr},
+        {"to another page and back",
+         [&]
+         {
+             ASSERT_TRUE(Run(ID_PAGE2));
+             ASSERT_TRUE(Run(ID_PAGE1));
+         }},
+        {"after the page command", nullptr},
+    };
+    int nRuns = 1;
+    for (const Cycle& cycle : cycles)
+    {
+        SCOPED_TRACE(cycle.pszName);
+        if (cycle.change)
+        {
+            cycle.change();
+            m_messages.QueueAnswer(IDNO);
+            expected.push_back(kAgainstRoleQuestion);
+        }
+        FinishJobOnMachine();
+        ++nRuns;
+        ASSERT_TRUE(PumpUntil([&] { return CountOf(CMD_RUN) == nRuns; }));
+        EXPECT_EQ(Messages(), expected);
+        EXPECT_EQ(ReadsOf(CMD_READ_START), nRuns);
+        EXPECT_EQ(Headers(), 5 * nRuns);
+        if (nRuns <= 3)
+        {
+            EXPECT_EQ(m_sim.JobBytes(), job);
+        }
+        EXPECT_EQ(pWindow->m_nComp, COMP_INSIDE);
+    }
     g_Settings.m_bRepeatCut = FALSE;
     ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
 }
