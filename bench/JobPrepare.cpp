@@ -1,6 +1,8 @@
 // Preparing a whole page as a machine job: the regrouping into pieces and back, the copies,
 // smoothing, conversion in tool order, planning and the checks, at about 6,000, 60,000 and
-// 600,000 records to show that the time grows linearly.
+// 600,000 records to show that the time grows linearly; and the same pages prepared again
+// and again with the user's No to the question about their outlines kept, and the page's
+// print that this takes.
 //
 // A machine takes fewer than 65,520 records, so the only pages of 600,000 records that make
 // a job are those whose planning merges most records away: pen lines drawn at plotter
@@ -75,7 +77,23 @@ void FillPage(CTAVIDoc& doc, int nTiles)
         AddTile(page, (t % kTilesPerRow) * kTileSize, (t / kTilesPerRow) * kTileSize);
 }
 
-void BM_PrepareMachineData(benchmark::State& state)
+// Every tile's outline compensated inside, against its role as an outer contour.
+void CompensateOutlinesInside(CTAVIDoc& doc)
+{
+    for (const auto& pCurve : doc.PageCurves())
+    {
+        if (pCurve->m_nTool != TOOL_MILL3)
+            continue;
+        pCurve->m_nComp = COMP_INSIDE;
+        pCurve->CalcBoundingBox();
+        pCurve->CalcInsideCompensation();
+    }
+}
+
+// bNoKept: the outlines are compensated inside and the user answered No to the question
+// about them once, before the timing; every timed job then compares the page's print with
+// the one kept instead of asking, as each repeat cycle does.
+void PrepareMachineDataBench(benchmark::State& state, bool bNoKept)
 {
     const int nTiles = static_cast<int>(state.range(0));
     CMessageBoxRecorder messages;
@@ -83,10 +101,20 @@ void BM_PrepareMachineData(benchmark::State& state)
     int nResult = JOB_READY;
     std::size_t nRecordsIn = 0;
     double dSeconds = 0.0;
+    if (bNoKept)
+    {
+        FillPage(doc, nTiles);
+        CompensateOutlinesInside(doc);
+        messages.QueueAnswer(IDNO);
+        nResult = PrepareMachineData(doc, 0, 0, FALSE);
+    }
     for (auto _ : state)
     {
+        if (nResult != JOB_READY)
+            break;
         state.PauseTiming();
-        FillPage(doc, nTiles);
+        if (!bNoKept)
+            FillPage(doc, nTiles);
         nRecordsIn = 1;
         for (const auto& pCurve : doc.PageCurves())
             nRecordsIn += pCurve->Pts().size();
@@ -96,11 +124,11 @@ void BM_PrepareMachineData(benchmark::State& state)
         dSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         benchmark::DoNotOptimize(g_arrSegments.data());
-        if (nResult != JOB_READY)
-            break;
     }
     if (nResult != JOB_READY)
         state.SkipWithError("the page did not prepare to a ready job");
+    else if (messages.Texts().size() != (bNoKept ? 1u : 0u))
+        state.SkipWithError(bNoKept ? "the kept No did not hold" : "the page was asked about");
     state.SetComplexityN(static_cast<std::int64_t>(nRecordsIn));
     state.counters["records_in"] = static_cast<double>(nRecordsIn);
     state.counters["records"] = static_cast<double>(g_arrSegments.size());
@@ -109,9 +137,45 @@ void BM_PrepareMachineData(benchmark::State& state)
                                              static_cast<double>(state.iterations()) /
                                              static_cast<double>(nRecordsIn);
 }
+void BM_PrepareMachineData(benchmark::State& state)
+{
+    PrepareMachineDataBench(state, false);
+}
+
+void BM_PrepareMachineDataNoKept(benchmark::State& state)
+{
+    PrepareMachineDataBench(state, true);
+}
+
+// The print alone, as each job of a page with a kept No takes it.
+void BM_PagePrint(benchmark::State& state)
+{
+    CTAVIDoc doc;
+    FillPage(doc, static_cast<int>(state.range(0)));
+    CompensateOutlinesInside(doc);
+    std::size_t nPoints = 0;
+    for (const auto& pCurve : doc.PageCurves())
+        nPoints += pCurve->Pts().size() + pCurve->CompPts().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.PagePrint());
+    state.SetComplexityN(static_cast<std::int64_t>(nPoints));
+    state.counters["points"] = static_cast<double>(nPoints);
+}
 } // namespace
 
 BENCHMARK(BM_PrepareMachineData)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PrepareMachineDataNoKept)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PagePrint)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)

@@ -59,6 +59,7 @@ void CTAVIDoc::DeleteContents()
     m_arrListPieces.clear();
     // The waiting curves belong to a page that is gone now.
     m_arrSeqCurves.clear();
+    ForgetCompensationAsSet();
 }
 
 BOOL CTAVIDoc::OnNewDocument()

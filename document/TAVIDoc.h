@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -335,6 +336,17 @@ public:
     // curves compensated again on their role's side, their points left as they are.
     std::vector<CCurve*> FindCompensationAgainstRole();
     void ReapplyCompensationByRole(const std::vector<CCurve*>& curves);
+    // The user's No to the job's question about them, cutting such curves as set: it holds
+    // for the current page as it is when kept, and is held in memory only. Anything the job
+    // and the roles are made of changes the page's print and ends it; so do reading a
+    // project or an undo snapshot, a new project and the page command.
+    void KeepCompensationAsSet();
+    BOOL IsCompensationKeptAsSet() const;
+    void ForgetCompensationAsSet() { m_bKeptAsSet = false; }
+    // A print of the current page: its number and every curve's tool, compensation, points
+    // and compensated path, whatever the order of the curves, pieces and waiting curves.
+    // Selections, flags and screen copies are left out.
+    std::uint64_t PagePrint() const;
 
     // Generated figures and text (TAVIDocFigures.cpp). Each appends new loose curves to the
     // current page and takes no undo snapshot. Lengths and positions are in mm unless named
@@ -402,6 +414,9 @@ private:
     BOOL ImportPlotFile(const std::string& strPath, BOOL bPaperCut);
 
     CDocNotify* m_pNotify = nullptr;
+    // The page print of the user's No to the question about compensation against the role.
+    bool m_bKeptAsSet = false;
+    std::uint64_t m_nKeptAsSetPrint = 0;
     BOOL m_bModified = FALSE;
     std::string m_strTitle;
     std::string m_strPathName;

@@ -1,9 +1,72 @@
 // Closed milling curves of the page's pieces whose compensation no longer suits their role:
 // after the compensation was set the page may have changed (a frame deleted, a curve moved
-// out of its piece), so that the grouping now gives a curve the other role.
+// out of its piece), so that the grouping now gives a curve the other role. The user's No to
+// the job's question about them is kept as a print of the page it was given for.
 #include "document/TAVIDoc.h"
 
+#include <bit>
+
 #include "document/CompensationSteps.h"
+#include "geometry/CurvePrefetch.h"
+
+namespace
+{
+// One value into a curve's print. For a given print it is one-to-one in the value, and for a
+// given value in the print, so two curves that differ in a single value always print apart.
+std::uint64_t PrintStep(std::uint64_t nPrint, std::uint64_t nValue)
+{
+    return std::rotl(nPrint ^ nValue, 23) * 0x9E3779B97F4A7C15ull;
+}
+
+std::uint64_t PointValue(const CPoint& pt)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pt.x)) << 32) |
+           static_cast<std::uint32_t>(pt.y);
+}
+
+std::uint64_t PrintPoints(std::uint64_t nPrint, const CPointArray& pts)
+{
+    nPrint = PrintStep(nPrint, pts.size());
+    for (const CPoint& pt : pts)
+        nPrint = PrintStep(nPrint, PointValue(pt));
+    return nPrint;
+}
+
+// Spreads every bit over the whole word (one-to-one), so that the sum of similar curves'
+// prints does not let their differences cancel.
+std::uint64_t Spread(std::uint64_t n)
+{
+    n ^= n >> 30;
+    n *= 0xBF58476D1CE4E5B9ull;
+    n ^= n >> 27;
+    n *= 0x94D049BB133111EBull;
+    n ^= n >> 31;
+    return n;
+}
+
+std::uint64_t CurvePrint(const CCurve& curve)
+{
+    std::uint64_t nPrint =
+        PrintStep(0, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(curve.m_nTool)) << 32) |
+                         static_cast<std::uint32_t>(curve.m_nComp));
+    nPrint = PrintPoints(nPrint, curve.Pts());
+    nPrint = PrintPoints(nPrint, curve.CompPts());
+    return Spread(nPrint);
+}
+
+// The curves' prints added up: the sum is the same in any order, and a curve that is there
+// twice counts twice.
+std::uint64_t SumOfPrints(const CCurveList& curves)
+{
+    std::uint64_t nSum = 0;
+    for (std::size_t i = 0; i < curves.size(); ++i)
+    {
+        PrefetchCurveAhead(curves, i);
+        nSum += CurvePrint(*curves[i]);
+    }
+    return nSum;
+}
+} // namespace
 
 std::vector<CCurve*> CTAVIDoc::FindCompensationAgainstRole()
 {
@@ -32,4 +95,28 @@ void CTAVIDoc::ReapplyCompensationByRole(const std::vector<CCurve*>& curves)
         // worked out from them.
         CompensateOnSide(*pCurve, CompensationOfRole(*pCurve));
     }
+}
+
+std::uint64_t CTAVIDoc::PagePrint() const
+{
+    // The page's number keeps another page with the same curves apart.
+    std::uint64_t nPrint = Spread(static_cast<std::uint64_t>(m_nCurPage) + 1);
+    nPrint += SumOfPrints(PageCurves());
+    for (const auto& pPiece : PagePieces())
+        nPrint += SumOfPrints(pPiece->m_arrCurves);
+    // Curves waiting in curve-order mode are still part of their page.
+    if (m_nSeqPage == m_nCurPage)
+        nPrint += SumOfPrints(m_arrSeqCurves);
+    return nPrint;
+}
+
+void CTAVIDoc::KeepCompensationAsSet()
+{
+    m_nKeptAsSetPrint = PagePrint();
+    m_bKeptAsSet = true;
+}
+
+BOOL CTAVIDoc::IsCompensationKeptAsSet() const
+{
+    return m_bKeptAsSet && PagePrint() == m_nKeptAsSetPrint ? TRUE : FALSE;
 }

@@ -141,6 +141,8 @@ void CTAVIDoc::Serialize(CArchive& ar)
     m_arrPieces.swap(rec.arrPieces);
     m_arrCurves.swap(rec.arrCurves);
     m_arrSeqCurves.clear();
+    // Undo, redo and Open give another document, whatever its pages look like.
+    ForgetCompensationAsSet();
 }
 
 void CTAVIDoc::WriteRecord(CArchive& ar) const

@@ -266,11 +266,18 @@ std::string CompensationRolesQuestion(int nLanguage, std::size_t nCurves)
 // A page edited after its compensation was set can leave a contour compensated for the role
 // it had then: a window whose frame was deleted is an outer contour still cut inside, and the
 // piece comes out a cutter diameter too small. The user decides, once, on the page as the job
-// groups it. False when the user stopped the job.
+// groups it; a No holds for as long as the page stays as it was, so that repeat cutting and
+// later jobs of that page go on without asking. False when the user stopped the job.
 bool AgreeOnCompensationRoles(CTAVIDoc& doc, int nLanguage)
 {
     const std::vector<CCurve*> against = doc.FindCompensationAgainstRole();
     if (against.empty())
+    {
+        // The page the No was for had such contours: this is another one.
+        doc.ForgetCompensationAsSet();
+        return true;
+    }
+    if (doc.IsCompensationKeptAsSet())
         return true;
     switch (AfxMessageBox(CompensationRolesQuestion(nLanguage, against.size()),
                           MB_YESNOCANCEL | MB_ICONQUESTION))
@@ -278,10 +285,15 @@ bool AgreeOnCompensationRoles(CTAVIDoc& doc, int nLanguage)
     case IDYES:
         // On the page's curves, so that the view shows it and the next job does not ask.
         doc.ReapplyCompensationByRole(against);
+        doc.ForgetCompensationAsSet();
         return true;
     case IDNO:
+        // For the page as grouped here: a later job of the unchanged page, in whatever order
+        // the dissolved pieces left it, groups it into the same curves again.
+        doc.KeepCompensationAsSet();
         return true;
     default:
+        doc.ForgetCompensationAsSet();
         return false;
     }
 }

@@ -29,7 +29,8 @@ constexpr int kMaxJobSegments = 65520;
 // job list and the output curves stay as they are after any result, so a simulation can
 // still run a job beyond the travel. Closed milled contours of the grouped page whose
 // compensation lies on the side opposite to their role are asked about once, for both kinds
-// of job: compensated again, cut as set, or JOB_CANCELLED.
+// of job: compensated again, cut as set, or JOB_CANCELLED. Cutting them as set holds for
+// every later job of the page until it changes (CTAVIDoc::KeepCompensationAsSet).
 int PrepareMachineData(CTAVIDoc& doc, int nBaseX, int nBaseY, BOOL bForMachine);
 
 // The steps of PrepareMachineData.

@@ -1,5 +1,7 @@
 #include "app/commands/MachineCommands.h"
 
+#include <string>
+
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandRouter.h"
 #include "app/dialogs/DlgDemoCtrl.h"
@@ -31,6 +33,14 @@ public:
 private:
     bool& m_bFlag;
 };
+
+// Ends repeat cutting; the line that says so, or nothing when it was off.
+std::string StopRepeatCutting(int nLanguage)
+{
+    if (!g_Settings.m_bRepeatCut.exchange(FALSE))
+        return {};
+    return ChooseText(nLanguage, "反复切割已停止。", "Repeat cutting has been stopped.");
+}
 } // namespace
 
 CSimulationCommands::CSimulationCommands(CMainFrame& frame)
@@ -68,7 +78,8 @@ void CSimulationCommands::OnSimulate()
         nResult = PrepareMachineData(doc, 0, 0, FALSE);
     }
     // Nothing to walk (the preparation has said so, or the user stopped it). A job beyond
-    // the travel or with too many records is still shown.
+    // the travel or with too many records is still shown. A stop at the question leaves
+    // repeat cutting alone: the simulation neither starts nor stops a cut.
     if (nResult == JOB_NO_DATA || nResult == JOB_CANCELLED)
         return;
     // The preparation's mode refresh asked any simulation to stop.
@@ -195,13 +206,19 @@ int CMachineCommands::StartCutting(BOOL bNoPrompt)
         CWaitCursor wait;
         nPrepared = PrepareMachineData(*m_frame.GetDoc(), origin.nX, origin.nY, TRUE);
     }
-    // Stopped by the user at the preparation's question: as a declined prompt.
+    const int nLanguage = g_Settings.m_nLanguage;
+    // Stopped by the user at the preparation's question: as a declined prompt. Repeat
+    // cutting would only put the same question again at its next start.
     if (nPrepared == JOB_CANCELLED)
+    {
+        const std::string strStopped = StopRepeatCutting(nLanguage);
+        if (!strStopped.empty())
+            AfxMessageBox(strStopped, MB_OK | MB_ICONINFORMATION);
         return 0;
+    }
     if (nPrepared != JOB_READY)
         return -1;
 
-    const int nLanguage = g_Settings.m_nLanguage;
     if (!bNoPrompt &&
         AfxMessageBox(ChooseText(nLanguage, "按下确定按钮后机器即将动作，是否继续？",
                                  "Machine will move if you press OK"),
@@ -228,12 +245,9 @@ void CMachineCommands::TellUploadFailed(int nResult)
     const int nLanguage = g_Settings.m_nLanguage;
     std::string strText = UploadFailureText(nResult, nLanguage);
     // Starting the job again and again after a failed upload would only fail again.
-    if (g_Settings.m_bRepeatCut)
-    {
-        g_Settings.m_bRepeatCut = FALSE;
-        strText +=
-            "\n" + ChooseText(nLanguage, "反复切割已停止。", "Repeat cutting has been stopped.");
-    }
+    const std::string strStopped = StopRepeatCutting(nLanguage);
+    if (!strStopped.empty())
+        strText += "\n" + strStopped;
     AfxMessageBox(strText, MB_OK | MB_ICONWARNING);
 }
 

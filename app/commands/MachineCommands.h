@@ -71,7 +71,8 @@ public:
     // upload and run; a confirmed start with repeat cutting on starts the monitor. 0 after
     // the job was handed to the upload or the user cancelled (the prompt or the
     // preparation's question), -1 when the origin query or the preparation failed. A failed
-    // upload is told once and ends repeat cutting.
+    // upload is told once and ends repeat cutting; so does a stop at the question, which
+    // repeat cutting would only ask again.
     int StartCutting(BOOL bNoPrompt);
     // WM_REPEAT_CUT: the start procedure again, without its prompt.
     void OnRepeatCut();

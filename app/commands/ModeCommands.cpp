@@ -137,6 +137,8 @@ void OnPage(CMainFrame& frame, int nPage)
 {
     CTAVIDoc& doc = *frame.GetDoc();
     doc.m_nCurPage = nPage;
+    // The job is another page's now.
+    doc.ForgetCompensationAsSet();
     doc.UpdateScreenPts();
     OnSelCurveMode(frame);
 }

@@ -4,6 +4,7 @@
 // of once, repeat cutting with its monitor, and an exit that does not wait on the workers.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <QElapsedTimer>
@@ -239,6 +240,149 @@ TEST_F(MachineCommandsTest, ARepeatCycleDoesNotAskAgainAfterYes)
     ASSERT_TRUE(PumpUntil([&] { return CountOf(CMD_RUN) == 2; }));
     EXPECT_EQ(m_sim.JobBytes(), job);
     EXPECT_EQ(Messages(), (std::vector<std::string>{kAgainstRoleQuestion, kPrompt}));
+    g_Settings.m_bRepeatCut = FALSE;
+    ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
+}
+
+// A stop at the question of a start with repeat cutting on ends repeat cutting, told in one
+// message, and sends nothing; the simulation's stop leaves repeat cutting alone, since the
+// simulation neither starts nor stops a cut.
+TEST_F(MachineCommandsTest, AStopAtTheQuestionOfAStartEndsRepeatCutting)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nLanguage;
+        int nId;
+        const char* pszStopped; // null: repeat cutting stays on, nothing more is said
+    };
+    const Case cases[] = {
+        {"start", LANG_CHINESE, ID_START, "反复切割已停止。"},
+        {"start, English", LANG_ENGLISH, ID_START, "Repeat cutting has been stopped."},
+        {"simulation", LANG_CHINESE, ID_SIMULATE, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_Settings.m_nLanguage = c.nLanguage;
+        Doc().DeleteContents();
+        FillPageWithAnUnframedWindow();
+        m_sim.ClearLog();
+        m_messages.Clear();
+        SetMachine(1, MS_READY);
+        g_Settings.m_bRepeatCut = TRUE;
+        m_messages.QueueAnswer(IDCANCEL);
+        ASSERT_TRUE(Run(c.nId));
+
+        const auto calls = m_messages.Calls();
+        ASSERT_EQ(calls.size(), c.pszStopped ? 2u : 1u);
+        EXPECT_EQ(calls[0].nType, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+        if (c.pszStopped)
+        {
+            EXPECT_EQ(calls[1].strText, c.pszStopped);
+        }
+        EXPECT_EQ(g_Settings.m_bRepeatCut, c.pszStopped == nullptr);
+        EXPECT_EQ(g_pRepeatThread, nullptr);
+        EXPECT_EQ(m_sim.ChunkCount(), 0);
+        EXPECT_EQ(CountOf(CMD_RUN), 0);
+        EXPECT_FALSE(m_pSimulation->Simulation().IsRunning());
+    }
+}
+
+// The bug this pins: a stop at the question of a repeat cycle sent nothing, but the next
+// cycle asked again, and so on until repeat cutting was switched off. The stop ends repeat
+// cutting; the monitor ends at its next look and asks nothing more.
+TEST_F(MachineCommandsTest, AStopAtTheQuestionOfARepeatCycleEndsIt)
+{
+    FastMonitor();
+    FillPageWithAnUnframedWindow();
+    m_sim.SetProgressStep(0);
+    g_Settings.m_bRepeatCut = TRUE;
+    m_messages.QueueAnswer(IDYES);
+    m_messages.QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START));
+    ASSERT_NE(g_pRepeatThread, nullptr);
+
+    // While the job runs the window, an outer contour, is compensated inside again.
+    Window()->m_bSelected = TRUE;
+    Doc().CompensateSelectedCurves(COMP_INSIDE);
+    m_messages.QueueAnswer(IDCANCEL);
+    FinishJobOnMachine();
+    ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return !m_pMachine->Monitor().IsRunning(); }));
+    EXPECT_FALSE(g_Settings.m_bRepeatCut);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kAgainstRoleQuestion, kPrompt,
+                                                    kAgainstRoleQuestion, "反复切割已停止。"}));
+    EXPECT_EQ(ReadsOf(CMD_READ_START), 2);
+    EXPECT_EQ(Headers(), 5);
+    EXPECT_EQ(CountOf(CMD_RUN), 1);
+    EXPECT_TRUE(g_Settings.m_bPollEnable);
+}
+
+// No holds for the page through the repeat cycles, each of which prepares and sends the job
+// as before; a page changed by an edit, or left by the page command, is asked about again.
+TEST_F(MachineCommandsTest, ARepeatCycleAsksAfterNoOnlyOnceThePageChanged)
+{
+    FastMonitor();
+    FillPageWithAnUnframedWindow();
+    m_sim.SetProgressStep(0);
+    g_Settings.m_bRepeatCut = TRUE;
+    m_messages.QueueAnswer(IDNO);
+    m_messages.QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START));
+    ASSERT_NE(g_pRepeatThread, nullptr);
+    const std::vector<BYTE> job = m_sim.JobBytes();
+    std::vector<std::string> expected{kAgainstRoleQuestion, kPrompt};
+    // The jobs move the page's curves between lists, never copy them.
+    CCurve* pWindow = Window();
+    ASSERT_NE(pWindow, nullptr);
+
+    struct Cycle
+    {
+        const char* pszName;
+        std::function<void()> change; // null: the page as it was
+    };
+    const Cycle cycles[] = {
+        {"the same page", nullptr},
+        {"the same page again", nullptr},
+        {"the window moved and compensated inside again",
+         [&]
+         {
+             pWindow->m_bSelected = TRUE;
+             Doc().MoveSelectedX(40);
+             Doc().CompensateSelectedCurves(COMP_INSIDE);
+         }},
+        {"the moved window again", nullptr},
+        {"to another page and back",
+         [&]
+         {
+             ASSERT_TRUE(Run(ID_PAGE2));
+             ASSERT_TRUE(Run(ID_PAGE1));
+         }},
+        {"after the page command", nullptr},
+    };
+    int nRuns = 1;
+    for (const Cycle& cycle : cycles)
+    {
+        SCOPED_TRACE(cycle.pszName);
+        if (cycle.change)
+        {
+            cycle.change();
+            m_messages.QueueAnswer(IDNO);
+            expected.push_back(kAgainstRoleQuestion);
+        }
+        FinishJobOnMachine();
+        ++nRuns;
+        ASSERT_TRUE(PumpUntil([&] { return CountOf(CMD_RUN) == nRuns; }));
+        EXPECT_EQ(Messages(), expected);
+        EXPECT_EQ(ReadsOf(CMD_READ_START), nRuns);
+        EXPECT_EQ(Headers(), 5 * nRuns);
+        if (nRuns <= 3)
+        {
+            EXPECT_EQ(m_sim.JobBytes(), job);
+        }
+        EXPECT_EQ(pWindow->m_nComp, COMP_INSIDE);
+    }
     g_Settings.m_bRepeatCut = FALSE;
     ASSERT_TRUE(PumpUntil([] { return g_pRepeatThread == nullptr; }));
 }

@@ -4,7 +4,9 @@
 // is stopped.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +16,13 @@
 #include "document/DocNotify.h"
 #include "document/DocTestUtil.h"
 #include "document/TAVIDoc.h"
+#include "document/Undo.h"
 #include "geometry/Curve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/MachineSegment.h"
 #include "geometry/Settings.h"
 #include "machine/JobPrepare.h"
+#include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "support/FrameSettingsScope.h"
 #include "support/MachineSettingsScope.h"
@@ -69,6 +73,9 @@ constexpr SBox kFrame{4000, 4000, 12000, 10000};
 constexpr SBox kWindow{6000, 6000, 8000, 8000};
 // A 5 mm square: too small to be an outer contour.
 constexpr SBox kSmall{6500, 6500, 6700, 6700};
+// A second window in the frame, and a square beside it.
+constexpr SBox kSecondWindow{9000, 6000, 11000, 8000};
+constexpr SBox kBeside{24000, 4000, 28000, 8000};
 
 void AddCurve(CTAVIDoc& doc, int nTool, const std::vector<CPoint>& pts)
 {
@@ -117,6 +124,31 @@ void BuildWindowWithoutItsFrame(CTAVIDoc& doc)
     AddCurve(doc, TOOL_MILL3, Outline(kWindow));
     SetToolCompensation(doc);
     DeleteCurveFrom(doc, {kFrame.x0, kFrame.y0});
+}
+
+// Two windows of a frame compensated inside, the frame deleted, and a knife cut beside them:
+// both windows are outer contours now, still compensated inside.
+void BuildTwoWindowsWithoutTheirFrame(CTAVIDoc& doc)
+{
+    AddCurve(doc, TOOL_MILL3, Outline(kFrame));
+    AddCurve(doc, TOOL_MILL3, Outline(kWindow));
+    AddCurve(doc, TOOL_MILL4, Outline(kSecondWindow));
+    AddCurve(doc, TOOL_KNIFE, {{14000, 4000}, {18000, 4000}});
+    SetToolCompensation(doc);
+    DeleteCurveFrom(doc, {kFrame.x0, kFrame.y0});
+}
+
+// Selects the loose curves that start at the points, and only them.
+void SelectCurvesFrom(CTAVIDoc& doc, std::initializer_list<CPoint> starts)
+{
+    EnterCurveSelection(doc);
+    doc.ClearCurveSelection();
+    for (const CPoint& pt : starts)
+    {
+        CCurve* pCurve = CurveFrom(doc, pt);
+        ASSERT_NE(pCurve, nullptr);
+        pCurve->m_bSelected = TRUE;
+    }
 }
 
 // How far a point (units) lies outside the box, and how far inside it from its nearest edge
@@ -178,6 +210,21 @@ class CompensationRoleJobTest : public ::testing::Test
 {
 protected:
     CompensationRoleJobTest() { m_doc.SetNotify(&m_notify); }
+
+    // The questions a job of the page asks, each answered nAnswer; the job is ready or, when
+    // the user stopped it, cancelled.
+    std::size_t Questions(CTAVIDoc& doc, int nAnswer, BOOL bForMachine = FALSE)
+    {
+        m_messages.Clear();
+        m_messages.QueueAnswer(nAnswer);
+        const int nResult = PrepareMachineData(doc, 0, 0, bForMachine);
+        const auto calls = m_messages.Calls();
+        for (const auto& call : calls)
+            EXPECT_EQ(call.nType, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION))
+                << call.strText;
+        EXPECT_EQ(nResult, nAnswer == IDCANCEL && !calls.empty() ? JOB_CANCELLED : JOB_READY);
+        return calls.size();
+    }
 
     CMachineSettingsScope m_machine;
     CFrameSettingsScope m_frames;
@@ -273,8 +320,7 @@ TEST_F(CompensationRoleJobTest, AWindowWhoseFrameWasDeletedIsAskedAboutOnce)
 TEST_F(CompensationRoleJobTest, EveryContourAgainstItsRoleIsCountedAndCompensatedAgain)
 {
     constexpr SBox kBigFrame{2000, 2000, 20000, 12000};
-    constexpr SBox kSecondWindow{9000, 6000, 11000, 8000};
-    constexpr SBox kPiece{24000, 4000, 28000, 8000};
+    constexpr SBox kPiece = kBeside;
     constexpr SBox kLateFrame{22000, 2000, 30000, 10000};
     for (const int nLanguage : {LANG_CHINESE, LANG_ENGLISH})
     {
@@ -411,4 +457,203 @@ TEST_F(CompensationRoleJobTest, NoQuestionWhereNothingIsCompensatedAgainstItsRol
         std::sort(anAfter.begin(), anAfter.end());
         EXPECT_EQ(anAfter, anComp);
     }
+}
+
+// No holds for the page as it was answered for: every later job of it, a simulation or a
+// machine job, cuts the windows as set without asking, also after the jobs and the user have
+// regrouped the page, reordered it or left curves waiting in curve order. Cancel remembers
+// nothing.
+TEST_F(CompensationRoleJobTest, NoHoldsForThePageUntilItChanges)
+{
+    BuildTwoWindowsWithoutTheirFrame(m_doc);
+    EXPECT_EQ(Questions(m_doc, IDCANCEL), 1u);
+    EXPECT_EQ(Questions(m_doc, IDCANCEL, TRUE), 1u);
+    ASSERT_EQ(Questions(m_doc, IDNO), 1u);
+    const std::vector<MachineSegment> job = g_arrSegments;
+
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(CTAVIDoc&)> leave;
+        BOOL bForMachine;
+        bool bSameJob;
+    };
+    const Case cases[] = {
+        {"a simulation again", [](CTAVIDoc&) {}, FALSE, true},
+        {"a machine job", [](CTAVIDoc&) {}, TRUE, false},
+        {"grouped into pieces", [](CTAVIDoc& doc) { EnterPieceSelection(doc); }, FALSE, true},
+        {"the curves in reverse order",
+         [](CTAVIDoc& doc)
+         {
+             EnterCurveSelection(doc);
+             std::reverse(doc.PageCurves().begin(), doc.PageCurves().end());
+         },
+         TRUE, false},
+        {"curves waiting in curve order",
+         [](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {{kWindow.x0, kWindow.y0}, {14000, 4000}});
+             doc.m_nMode = MODE_CURVE_ORDER;
+             ASSERT_TRUE(doc.StartCurveOrder());
+         },
+         FALSE, false},
+        {"selected and drawn",
+         [](CTAVIDoc& doc)
+         {
+             doc.SelectAllCurves();
+             doc.UpdateScreenPts();
+         },
+         FALSE, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        c.leave(m_doc);
+        EXPECT_EQ(Questions(m_doc, IDYES, c.bForMachine), 0u);
+        for (const SBox& b : {kWindow, kSecondWindow})
+        {
+            const CCurve* pWindow = CurveFrom(m_doc, {b.x0, b.y0});
+            ASSERT_NE(pWindow, nullptr);
+            EXPECT_EQ(pWindow->m_nComp, COMP_INSIDE);
+        }
+        if (c.bSameJob)
+        {
+            EXPECT_EQ(g_arrSegments, job);
+        }
+    }
+}
+
+// Anything the job and the roles are made of that changes after the No has the next job ask
+// again, and a No then holds for the page as it is now. Reading the project or an undo
+// snapshot forgets the No even when the page is compensated again just as it was.
+TEST_F(CompensationRoleJobTest, NoIsAskedAgainOnceThePageChanges)
+{
+    const CPoint ptWindow(kWindow.x0, kWindow.y0);
+    const CPoint ptSecond(kSecondWindow.x0, kSecondWindow.y0);
+    const CPoint ptKnife(14000, 4000);
+    // Both windows compensated inside once more, as "设置刀补" left them.
+    const auto compensateAgain = [=](CTAVIDoc& doc)
+    {
+        SelectCurvesFrom(doc, {ptWindow, ptSecond});
+        doc.CompensateSelectedCurves(COMP_INSIDE);
+    };
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(CTAVIDoc&)> change;
+        bool bSamePrint; // the page prints as before: only the read tells the change
+    };
+    const Case cases[] = {
+        {"a window moved, which takes its compensation away",
+         [=](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {ptWindow});
+             doc.MoveSelectedX(40);
+         },
+         false},
+        {"the knife cut moved",
+         [=](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {ptKnife});
+             doc.MoveSelectedY(-1);
+         },
+         false},
+        {"a window reversed",
+         [=](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {ptSecond});
+             doc.ReverseSelectedCurves();
+         },
+         false},
+        {"a curve added",
+         [](CTAVIDoc& doc) {
+             AddCurve(doc, TOOL_PEN, {{14000, 9000}, {18000, 9000}});
+         },
+         false},
+        {"a curve deleted",
+         [=](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {ptKnife});
+             doc.DeleteSelectedCurves();
+         },
+         false},
+        {"a window's tool",
+         [=](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {ptWindow});
+             doc.SetToolOfSelected(TOOL_MILL5);
+         },
+         false},
+        {"another contour compensated against its role",
+         [](CTAVIDoc& doc)
+         {
+             AddCurve(doc, TOOL_MILL3, Outline(kBeside));
+             SelectCurvesFrom(doc, {{kBeside.x0, kBeside.y0}});
+             doc.CompensateSelectedCurves(COMP_INSIDE);
+         },
+         false},
+        {"a window's compensation removed",
+         [=](CTAVIDoc& doc)
+         {
+             SelectCurvesFrom(doc, {ptSecond});
+             doc.CancelCompensationOfSelected();
+         },
+         false},
+        {"a compensated path for another cutter",
+         [=](CTAVIDoc& doc)
+         {
+             g_Settings.m_nDirllerDimension = 400;
+             SelectCurvesFrom(doc, {ptWindow});
+             doc.CompensateSelectedCurves(COMP_INSIDE);
+             g_Settings.m_nDirllerDimension = 300;
+         },
+         false},
+        {"another page with the same curves",
+         [](CTAVIDoc& doc)
+         {
+             for (const auto& pCurve : doc.PageCurves())
+             {
+                 auto pCopy = std::make_unique<CCurve>();
+                 pCopy->Copy(pCurve.get());
+                 doc.m_arrCurves[1].push_back(std::move(pCopy));
+             }
+             doc.m_nCurPage = 1;
+         },
+         false},
+        {"undo and redo",
+         [=](CTAVIDoc& doc)
+         {
+             doc.StartUndoList();
+             doc.SaveUndoSnapshot();
+             doc.OnEditUndo();
+             doc.OnEditRedo();
+             compensateAgain(doc);
+         },
+         true},
+        {"the project read",
+         [=](CTAVIDoc& doc)
+         {
+             const std::string strBytes = doc.SaveToBytes();
+             CArchive ar(strBytes);
+             doc.Serialize(ar);
+             compensateAgain(doc);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTAVIDoc doc;
+        BuildTwoWindowsWithoutTheirFrame(doc);
+        ASSERT_EQ(Questions(doc, IDNO), 1u);
+        ASSERT_EQ(Questions(doc, IDNO, TRUE), 0u);
+        const std::uint64_t nPrint = doc.PagePrint();
+
+        c.change(doc);
+        EXPECT_EQ(doc.PagePrint() == nPrint, c.bSamePrint);
+        EXPECT_EQ(Questions(doc, IDNO, TRUE), 1u);
+        EXPECT_EQ(Questions(doc, IDCANCEL), 0u);
+    }
+    g_arrUndo.clear();
+    g_nUndoPos = 0;
 }
