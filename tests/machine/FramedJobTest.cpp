@@ -342,6 +342,7 @@ TEST_F(FramedJobTest, AClickOnAV1FramedPieceDoesNotChangeItsJob)
 {
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
     g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV1.dBoxFromBorder = 5;
     for (bool bClick : {false, true})
     {
         SCOPED_TRACE(bClick ? "with a click" : "without a click");
