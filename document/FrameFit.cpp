@@ -216,7 +216,9 @@ SFrameShape ShapeOf(EFrameVariant nVariant, const CCurve& frame)
         s.corners[CORNER_RB] = corner(p.dRadiusRB);
         s.corners[CORNER_RT] = corner(p.dRadiusRT);
         s.nFeatureSide = FRAME_SIDE_LEFT;
-        s.dFeatureDepth = std::max(0.0, std::trunc(p.dSlotDepth * 40));
+        // A slot narrower than the cutter turns its round bottom inside out, past the depth.
+        const double dBottom = std::fabs(TruncToInt(p.dSlotWidth * 40) / 2 - TruncToInt(r));
+        s.dFeatureDepth = std::max(0.0, std::trunc(p.dSlotDepth * 40)) + dBottom;
         break;
     }
     case EFrameVariant::V3:
@@ -231,7 +233,8 @@ SFrameShape ShapeOf(EFrameVariant nVariant, const CCurve& frame)
             if (e.bUsed)
             {
                 s.nFeatureSide = FRAME_SIDE_LEFT;
-                s.dFeatureDepth = std::max(s.dFeatureDepth, e.dDepth * 40);
+                s.dFeatureDepth =
+                    std::max(s.dFeatureDepth, e.dDepth * 40 + std::fabs(e.dWidth * 20 - r));
             }
         }
         break;
