@@ -875,7 +875,12 @@ private:
             const CCurve* pFirst = pPiece->GetFirstCurve();
             if (std::find(before.begin(), before.end(), pFirst) == before.end() &&
                 !pFirst->Pts().empty())
+            {
                 m_aFrameStarts.push_back(pFirst->Pts().front());
+                // The frame is the one the builders give around the curves themselves.
+                if (pFirst->Pts() != trial.frame)
+                    m_aReferenceFaults.push_back("the frame differs from the builders'");
+            }
         }
         if (trial.frame.empty())
             return;
