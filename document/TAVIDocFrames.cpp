@@ -6,97 +6,22 @@
 #include <unordered_set>
 
 #include "document/CompensationSteps.h"
+#include "document/FrameFit.h"
 #include "document/NestedContour.h"
 #include "geometry/Settings.h"
 #include "platform/MessageBox.h"
 
 namespace
 {
-enum class FrameVariant
+// A frame that would cut into its piece, mill a box outside it or leave part of it outside is
+// refused with a message naming where and what to set; nothing changes.
+bool FrameFits(EFrameVariant nVariant, const STrialFrame& trial, const SFrameSurroundings& around)
 {
-    V1,
-    V2,
-    V3,
-};
-
-// The variant's builders on the piece, whose box is current; their result.
-int RunBuilders(CPiece& piece, FrameVariant nVariant)
-{
-    switch (nVariant)
-    {
-    case FrameVariant::V1:
-    {
-        // Boxes placed around a frame that was refused would be milled into the template
-        // after the user was told the frame failed.
-        const int nResult = piece.CreateOutlineV1();
-        if (nResult == 0)
-            piece.AddLocatingBoxesV1();
-        return nResult;
-    }
-    case FrameVariant::V2:
-        return piece.CreateOutlineV2();
-    case FrameVariant::V3:
-        return piece.CreateOutlineV3();
-    }
-    return -1;
-}
-
-// A frame built around copies of the curves it is for, before anything on the page changes.
-struct STrialFrame
-{
-    int nResult = -1; // the builders'
-    std::unique_ptr<CCurve> pFrame;
-    CCurveList boxes; // the curves the builders added after the piece's own
-};
-
-STrialFrame BuildTrialFrame(const std::vector<const CCurve*>& curves, FrameVariant nVariant)
-{
-    STrialFrame trial;
-    CPiece piece;
-    for (const CCurve* pCurve : curves)
-    {
-        auto pCopy = std::make_unique<CCurve>();
-        pCopy->Copy(pCurve);
-        piece.m_arrCurves.push_back(std::move(pCopy));
-    }
-    piece.RecalcBoundingBox();
-    trial.nResult = RunBuilders(piece, nVariant);
-    if (trial.nResult != 0)
-        return trial;
-    trial.pFrame = std::move(piece.m_arrCurves.front());
-    for (std::size_t i = 1 + curves.size(); i < piece.m_arrCurves.size(); ++i)
-        trial.boxes.push_back(std::move(piece.m_arrCurves[i]));
-    return trial;
-}
-
-// A frame that does not hold everything in its piece would be milled through the template or
-// into a neighbour: it is refused with a message naming the cause.
-bool FrameHoldsItsPiece(const STrialFrame& trial, const std::vector<const CCurve*>& curves)
-{
-    const CContourRegion frame(trial.pFrame->Pts());
-    const int nLanguage = g_Settings.m_nLanguage;
-    for (const CCurve* pCurve : curves)
-    {
-        if (!pCurve->Pts().empty() && !frame.Holds(pCurve->Pts()))
-        {
-            AfxMessageBox(ChooseText(nLanguage,
-                                     "边距太小,外框的圆角、缺口或卡槽会切入裁片,创建外框失败",
-                                     "Margins too small for the frame's rounded corners, notches "
-                                     "or slots: failed to create outline"));
-            return false;
-        }
-    }
-    for (const auto& pBox : trial.boxes)
-    {
-        if (!frame.Holds(pBox->Pts()))
-        {
-            AfxMessageBox(ChooseText(nLanguage, "定位框超出外框,创建外框失败",
-                                     "Locating boxes lie beyond the frame: failed to create "
-                                     "outline"));
-            return false;
-        }
-    }
-    return true;
+    const std::string strRefusal = FrameRefusal(nVariant, trial, around);
+    if (strRefusal.empty())
+        return true;
+    AfxMessageBox(strRefusal);
+    return false;
 }
 
 // The frame goes in front of the piece's curves, the boxes after them, as the builders put
@@ -161,7 +86,7 @@ void GroupAroundFrame(CTAVIDoc& doc, CPiece& framed)
     framed.RecalcBoundingBox();
 }
 
-bool FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
+bool FrameSelectedCurves(CTAVIDoc& doc, EFrameVariant nVariant)
 {
     CCurveList& curves = doc.PageCurves();
     std::vector<const CCurve*> selected;
@@ -174,8 +99,20 @@ bool FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
     if (selected.empty())
         return false;
     STrialFrame trial = BuildTrialFrame(selected, nVariant);
-    if (trial.nResult == 0 && !FrameHoldsItsPiece(trial, selected))
-        return false;
+    if (trial.nResult == 0)
+    {
+        SFrameSurroundings around;
+        around.own = selected;
+        for (const auto& pCurve : curves)
+        {
+            if (!pCurve->m_bSelected)
+                around.loose.push_back(pCurve.get());
+        }
+        for (const auto& pPiece : doc.PagePieces())
+            around.pieces.push_back(pPiece.get());
+        if (!FrameFits(nVariant, trial, around))
+            return false;
+    }
 
     auto pPiece = std::make_unique<CPiece>();
     CCurveList keep;
@@ -199,7 +136,7 @@ bool FrameSelectedCurves(CTAVIDoc& doc, FrameVariant nVariant)
     return true;
 }
 
-bool FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
+bool FrameSelectedPieces(CTAVIDoc& doc, EFrameVariant nVariant)
 {
     CPieceList& pieces = doc.PagePieces();
     const auto itFirst =
@@ -224,7 +161,16 @@ bool FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
     if (!merged.empty())
     {
         trial = BuildTrialFrame(merged, nVariant);
-        if (trial.nResult == 0 && !FrameHoldsItsPiece(trial, merged))
+        SFrameSurroundings around;
+        around.own = merged;
+        for (const auto& pCurve : doc.PageCurves())
+            around.loose.push_back(pCurve.get());
+        for (const auto& pPiece : pieces)
+        {
+            if (pPiece->m_nState != PIECE_SELECTED)
+                around.pieces.push_back(pPiece.get());
+        }
+        if (trial.nResult == 0 && !FrameFits(nVariant, trial, around))
             return false;
     }
 
@@ -244,32 +190,32 @@ bool FrameSelectedPieces(CTAVIDoc& doc, FrameVariant nVariant)
 
 BOOL CTAVIDoc::AddFrameV1()
 {
-    return FrameSelectedCurves(*this, FrameVariant::V1);
+    return FrameSelectedCurves(*this, EFrameVariant::V1);
 }
 
 BOOL CTAVIDoc::AddFrameV2()
 {
-    return FrameSelectedCurves(*this, FrameVariant::V2);
+    return FrameSelectedCurves(*this, EFrameVariant::V2);
 }
 
 BOOL CTAVIDoc::AddFrameV3()
 {
-    return FrameSelectedCurves(*this, FrameVariant::V3);
+    return FrameSelectedCurves(*this, EFrameVariant::V3);
 }
 
 BOOL CTAVIDoc::AddFrameV1ToPieces()
 {
-    return FrameSelectedPieces(*this, FrameVariant::V1);
+    return FrameSelectedPieces(*this, EFrameVariant::V1);
 }
 
 BOOL CTAVIDoc::AddFrameV2ToPieces()
 {
-    return FrameSelectedPieces(*this, FrameVariant::V2);
+    return FrameSelectedPieces(*this, EFrameVariant::V2);
 }
 
 BOOL CTAVIDoc::AddFrameV3ToPieces()
 {
-    return FrameSelectedPieces(*this, FrameVariant::V3);
+    return FrameSelectedPieces(*this, EFrameVariant::V3);
 }
 
 void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)

@@ -4,6 +4,11 @@
 #include "geometry/Settings.h"
 #include "platform/MessageBox.h"
 
+namespace
+{
+thread_local bool t_bQuiet = false;
+} // namespace
+
 void CFramePath::Add(double x, double y)
 {
     if (!IsCoord(x) || !IsCoord(y))
@@ -40,7 +45,19 @@ void CFramePath::SetBox(CCurve& curve, int nMinX, int nMaxX, int nMinY, int nMax
     curve.m_nHeight = TruncToInt(static_cast<double>(static_cast<long long>(nMaxY) - nMinY));
 }
 
+CFramePath::CQuiet::CQuiet() : m_bWasQuiet(t_bQuiet)
+{
+    t_bQuiet = true;
+}
+
+CFramePath::CQuiet::~CQuiet()
+{
+    t_bQuiet = m_bWasQuiet;
+}
+
 void CFramePath::ShowFailure(const std::string& strChinese, const std::string& strEnglish)
 {
+    if (t_bQuiet)
+        return;
     AfxMessageBox(ChooseText(g_Settings.m_nLanguage, strChinese, strEnglish));
 }

@@ -44,6 +44,20 @@ public:
     // Shows a builder's refusal in the user's language.
     static void ShowFailure(const std::string& strChinese, const std::string& strEnglish);
 
+    // While one lives, the builders on this thread refuse without showing it: frames built
+    // only to try a setting.
+    class CQuiet
+    {
+    public:
+        CQuiet();
+        ~CQuiet();
+        CQuiet(const CQuiet&) = delete;
+        CQuiet& operator=(const CQuiet&) = delete;
+
+    private:
+        bool m_bWasQuiet;
+    };
+
 private:
     CPointArray m_pts;
     bool m_bFits = true;

@@ -312,7 +312,9 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
          "DlgOLPV2",
          kOk,
          -1,
-         {"定位框超出外框,创建外框失败"},
+         {"左边的方框超出外框或会切入裁片,创建外框失败。请将“与中心线的距离dy(输入0则无方框)"
+          "”设为不大于"
+          "59.1"},
          [&]
          {
              EXPECT_EQ(doc.m_nMode, MODE_SEL_CURVE);
@@ -326,7 +328,9 @@ TEST_F(ViewCommandsTest, EveryCommandOfTheMenusOnItsSelection)
          "DlgOLPV2",
          kOk,
          -1,
-         {"定位框超出外框,创建外框失败"},
+         {"左边的方框超出外框或会切入裁片,创建外框失败。请将“与中心线的距离dy(输入0则无方框)"
+          "”设为不大于"
+          "59.1"},
          [&]
          {
              ASSERT_EQ(pieces().size(), 1u);

@@ -79,6 +79,7 @@ TEST_F(FrameOperationsTest, FrameAroundSelectedCurvesMakesANewPiece)
     const CCurve* pInner = curves[2].get();
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
     g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV1.dBoxFromBorder = 5;
 
     m_doc.AddFrameV1();
 
@@ -213,9 +214,10 @@ TEST_F(FrameOperationsTest, TheFrameTakesOverTheOuterContour)
         {"V2 around two merged pieces", true, &CTAVIDoc::AddFrameV2ToPieces},
         {"V3 around a piece", true, &CTAVIDoc::AddFrameV3ToPieces},
     };
-    // Locating boxes inside the frame, near its centre line.
+    // Locating boxes in the frame's band, near its centre line.
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
     g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV1.dBoxFromBorder = 5;
     g_FrameV2.dBoxDy = 20;
     for (const Case& c : cases)
     {

@@ -21,6 +21,7 @@
 #include "machine/JobPrepare.h"
 #include "machine/JobRecord.h"
 #include "platform/MessageBox.h"
+#include "support/FrameReference.h"
 #include "support/FrameSettingsScope.h"
 #include "support/MachineSettingsScope.h"
 #include "support/PlainNesting.h"
@@ -342,6 +343,7 @@ TEST_F(FramedJobTest, AClickOnAV1FramedPieceDoesNotChangeItsJob)
 {
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
     g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV1.dBoxFromBorder = 5;
     for (bool bClick : {false, true})
     {
         SCOPED_TRACE(bClick ? "with a click" : "without a click");
@@ -558,24 +560,68 @@ enum class Variant
     V3,
 };
 
-void FramePieces(CTAVIDoc& doc, Variant v)
+BOOL FramePieces(CTAVIDoc& doc, Variant v)
 {
     if (v == Variant::V1)
-        doc.AddFrameV1ToPieces();
-    else if (v == Variant::V2)
-        doc.AddFrameV2ToPieces();
-    else
-        doc.AddFrameV3ToPieces();
+        return doc.AddFrameV1ToPieces();
+    if (v == Variant::V2)
+        return doc.AddFrameV2ToPieces();
+    return doc.AddFrameV3ToPieces();
 }
 
-void FrameCurves(CTAVIDoc& doc, Variant v)
+BOOL FrameCurves(CTAVIDoc& doc, Variant v)
 {
     if (v == Variant::V1)
-        doc.AddFrameV1();
-    else if (v == Variant::V2)
-        doc.AddFrameV2();
-    else
-        doc.AddFrameV3();
+        return doc.AddFrameV1();
+    if (v == Variant::V2)
+        return doc.AddFrameV2();
+    return doc.AddFrameV3();
+}
+
+// The builders of the variant, as the frame command runs them on a piece.
+int RunBuilders(CPiece& piece, Variant v)
+{
+    if (v == Variant::V1)
+    {
+        const int nResult = piece.CreateOutlineV1();
+        if (nResult == 0)
+            piece.AddLocatingBoxesV1();
+        return nResult;
+    }
+    return v == Variant::V2 ? piece.CreateOutlineV2() : piece.CreateOutlineV3();
+}
+
+// The page as a frame command around the selected pieces or curves finds it, for the
+// reference.
+frame_reference::SPage ReferencePage(const CTAVIDoc& doc, bool bAroundPieces,
+                                     std::vector<const CCurve*>& own)
+{
+    using frame_reference::Grouped;
+    frame_reference::SPage page;
+    own.clear();
+    for (const auto& pPiece : doc.PagePieces())
+    {
+        const bool bOwn = bAroundPieces && pPiece->m_nState == PIECE_SELECTED;
+        if (!bOwn)
+            page.pieces.emplace_back();
+        for (const auto& pCurve : pPiece->m_arrCurves)
+        {
+            if (bOwn)
+                own.push_back(pCurve.get());
+            else
+                page.pieces.back().push_back(Grouped(*pCurve));
+        }
+    }
+    for (const auto& pCurve : doc.PageCurves())
+    {
+        if (!bAroundPieces && pCurve->m_bSelected)
+            own.push_back(pCurve.get());
+        else
+            page.loose.push_back(Grouped(*pCurve));
+    }
+    for (const CCurve* pCurve : own)
+        page.own.push_back(Grouped(*pCurve));
+    return page;
 }
 
 class CRandomPage
@@ -599,7 +645,7 @@ public:
             {
                 const Variant v = PickVariant();
                 m_strSteps += " merged and framed again " + Name(v);
-                Frame(doc, [&] { FramePieces(doc, v); });
+                Frame(doc, v, true, [&] { return FramePieces(doc, v); });
             }
         }
         if (Chance(2))
@@ -627,6 +673,9 @@ public:
     bool m_bClicked = false;
     bool m_bCompensated = false;
     std::vector<CPoint> m_aFrameStarts; // of every frame built
+    int m_nFrameTries = 0;              // frame commands whose builders built a frame
+    int m_nRefused = 0;                 // of them, refused by the command
+    std::vector<std::string> m_aReferenceFaults;
 
 private:
     int Between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_rng); }
@@ -647,8 +696,11 @@ private:
         g_FrameV1 = FrameParamsV1();
         g_FrameV1.nBoxSide = static_cast<FrameSide>(Between(0, 4));
         g_FrameV1.nNotchSide = static_cast<FrameSide>(Between(0, 4));
-        // Far boxes lie beyond most frames, which are then refused; near ones inside.
+        // Far boxes lie beyond most frames, which are then refused; near ones inside. Boxes
+        // 27 mm from the border cut into the piece at a 30 mm margin; 5 mm from it they lie
+        // in the band.
         g_FrameV1.dBoxFromCentre = Chance(4) ? 312.5 : 20.0;
+        g_FrameV1.dBoxFromBorder = Chance(4) ? 27.0 : 5.0;
         g_FrameV2 = FrameParamsV2();
         g_FrameV2.dBoxDy = Chance(4) ? 160.0 : 30.0;
         g_FrameV3 = FrameParamsV3();
@@ -676,12 +728,18 @@ private:
         g_FrameV1.bClockwise = !Chance(4);
         if (!Chance(4))
             g_FrameV1.nNotchSide = FRAME_SIDE_NONE;
+        // No box fits in so narrow a band.
+        if (!Chance(4))
+            g_FrameV1.nBoxSide = FRAME_SIDE_NONE;
         g_FrameV2.dMarginLeft = Chance(4) ? margin() : 30.0;
         g_FrameV2.dMarginRight = margin();
         g_FrameV2.dMarginTop = margin();
         g_FrameV2.dMarginBottom = margin();
         g_FrameV2.dRadiusRT = Chance(4) ? 10.0 : 0.0;
         g_FrameV2.dRadiusRB = Chance(4) ? 10.0 : 0.0;
+        // The boxes, 30 mm from the frame's left edge, fit only in the wide left band.
+        if (g_FrameV2.dMarginLeft < 30.0)
+            g_FrameV2.dBoxDx = 0;
         g_FrameV3.dMarginLeft = margin();
         g_FrameV3.dMarginRight = margin();
         g_FrameV3.dMarginTop = margin();
@@ -794,22 +852,51 @@ private:
     }
 
     // Runs a frame command and notes the start of the frame it built: a piece's first curve
-    // that was not on the page before.
-    template <class Command> void Frame(CTAVIDoc& doc, Command command)
+    // that was not on the page before. The reference checks the frame the builders give:
+    // built, it keeps out of its piece; refused, it would not.
+    template <class Command>
+    void Frame(CTAVIDoc& doc, Variant v, bool bAroundPieces, Command command)
     {
+        std::vector<const CCurve*> own;
+        const frame_reference::SPage page = ReferencePage(doc, bAroundPieces, own);
+        const frame_reference::SFrame trial =
+            own.empty() ? frame_reference::SFrame{}
+                        : frame_reference::BuildAround(own, [v](CPiece& piece)
+                                                       { return RunBuilders(piece, v); });
         std::vector<const CCurve*> before;
         for (const auto& pCurve : doc.PageCurves())
             before.push_back(pCurve.get());
         for (const auto& pPiece : doc.PagePieces())
             for (const auto& pCurve : pPiece->m_arrCurves)
                 before.push_back(pCurve.get());
-        command();
+        const BOOL bBuilt = command();
         for (const auto& pPiece : doc.PagePieces())
         {
             const CCurve* pFirst = pPiece->GetFirstCurve();
             if (std::find(before.begin(), before.end(), pFirst) == before.end() &&
                 !pFirst->Pts().empty())
+            {
                 m_aFrameStarts.push_back(pFirst->Pts().front());
+                // The frame is the one the builders give around the curves themselves.
+                if (pFirst->Pts() != trial.frame)
+                    m_aReferenceFaults.push_back("the frame differs from the builders'");
+            }
+        }
+        if (trial.frame.empty())
+            return;
+        ++m_nFrameTries;
+        // A margin of half a unit either side of the tolerance, for the sampling.
+        if (bBuilt)
+        {
+            const std::string strWhy = frame_reference::FirstIntrusion(trial, page, 4.5);
+            if (!strWhy.empty())
+                m_aReferenceFaults.push_back("built, but " + strWhy);
+        }
+        else
+        {
+            ++m_nRefused;
+            if (frame_reference::FirstIntrusion(trial, page, 3.5).empty())
+                m_aReferenceFaults.push_back("refused, but it keeps out of its piece");
         }
     }
 
@@ -821,7 +908,7 @@ private:
             if (!SelectSomePieces(doc))
                 return;
             m_strSteps += "framed " + Name(v) + " around pieces";
-            Frame(doc, [&] { FramePieces(doc, v); });
+            Frame(doc, v, true, [&] { return FramePieces(doc, v); });
             const CPieceList& pieces = doc.PagePieces();
             const auto it =
                 std::find_if(pieces.begin(), pieces.end(),
@@ -841,7 +928,7 @@ private:
         }
         m_strSteps += "framed " + Name(v) + " around curves";
         const std::size_t nBefore = doc.PagePieces().size();
-        Frame(doc, [&] { FrameCurves(doc, v); });
+        Frame(doc, v, false, [&] { return FrameCurves(doc, v); });
         m_pFramed = doc.PagePieces().size() > nBefore ? doc.PagePieces().back().get() : nullptr;
         // The view shows a V1 or V2 frame in piece selection at once; V3 stays in curve
         // selection.
@@ -879,6 +966,8 @@ struct SRandomRun
     int nFramed = 0;
     int nCompensated = 0;
     int nOnAnothersEdge = 0;
+    int nFrameTries = 0; // frame commands whose builders built a frame
+    int nRefused = 0;    // of them, refused as cutting into their piece
     std::vector<std::string> failures;
 };
 
@@ -894,6 +983,11 @@ SRandomRun RunRandomPages(int nPages, unsigned nSeedBase, bool bNarrow)
         run.nClicked += page.m_bClicked;
         run.nFramed += !page.m_aFrameStarts.empty();
         run.nCompensated += page.m_bCompensated;
+        run.nFrameTries += page.m_nFrameTries;
+        run.nRefused += page.m_nRefused;
+        for (const std::string& f : page.m_aReferenceFaults)
+            run.failures.push_back("page " + std::to_string(nPage) + ": " + page.m_strSteps +
+                                   "; the reference: " + f);
         const SJob first = Prepare(doc);
         const SNesting nesting = NestingOf(doc);
         std::vector<std::string> wrong = NestingFaults(doc, first.records, nesting);
@@ -924,6 +1018,11 @@ SRandomRun RunRandomPages(int nPages, unsigned nSeedBase, bool bNarrow)
 
 void ExpectEveryJobTheSame(const SRandomRun& run, int nPages)
 {
+    ::testing::Test::RecordProperty("frames_built_by_the_builders", run.nFrameTries);
+    ::testing::Test::RecordProperty("frames_refused", run.nRefused);
+    // The reference saw frames both built and refused.
+    EXPECT_GT(run.nRefused, 0);
+    EXPECT_GT(run.nFrameTries - run.nRefused, nPages / 3);
     EXPECT_EQ(run.nFirstDiffers, 0) << "of " << nPages << " pages";
     EXPECT_EQ(run.nLaterDiffer, 0) << "of " << nPages << " pages";
     EXPECT_EQ(run.nNestingFaults, 0) << "of " << nPages << " pages";

@@ -699,9 +699,10 @@ TEST_F(JobPrepareTest, AFramedPageGivesTheSameJobEveryTime)
         {"V3 around curves", false, &CTAVIDoc::AddFrameV3},
     };
     // The fixture puts the other frame values at their defaults and restores them all. The
-    // boxes near the centre line, inside the frame.
+    // boxes near the centre line, in the frame's band.
     g_FrameV1.nBoxSide = FRAME_SIDE_LEFT;
     g_FrameV1.dBoxFromCentre = 20;
+    g_FrameV1.dBoxFromBorder = 5;
     g_FrameV2.dBoxDy = 30;
     for (const Case& c : cases)
     {

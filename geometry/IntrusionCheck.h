@@ -1,0 +1,52 @@
+// CIntrusionCheck holds the curves that a milling path added around them must keep out of, and
+// finds where a path does not: where it comes farther than the tolerance inside a closed
+// contour, or properly crosses an open curve. A crossing by a segment of an open curve with a
+// vertex within the tolerance of the path only reaches it (an end drawn a little long, a
+// rounding) and is not counted, nor is a curve that only touches the path. Curves without a
+// segment cannot be crossed and are left out.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geometry/ChainBoxTree.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ToleranceContour.h"
+
+class CIntrusionCheck
+{
+public:
+    explicit CIntrusionCheck(int nTolerance) : m_nTolerance(nTolerance) {}
+
+    // A closed curve is a contour (it runs back to its first point), an open one a line.
+    void AddCurve(const CPointArray& pts, bool bClosed);
+
+    // Calls found with a point of every place where the path intrudes, at most one for each
+    // segment of the path and curve; stops when found returns false, and then returns false.
+    bool ForEachIntrusion(const CPointArray& path,
+                          const std::function<bool(const DPoint&)>& found) const;
+
+    bool Intrudes(const CPointArray& path) const
+    {
+        return !ForEachIntrusion(path, [](const DPoint&) { return false; });
+    }
+
+    // Whether a vertex of pts lies farther than the tolerance inside the closed path; for
+    // asking whether a curve lies in a small closed path such as a locating box.
+    static bool HasVertexInside(const CPointArray& closedPath, const CPointArray& pts,
+                                int nTolerance);
+
+private:
+    struct SLine
+    {
+        CPointArray pts;
+        SChainBox box;
+        CChainBoxTree<CPoint> tree;
+        SLine(const CPointArray& p);
+    };
+
+    int m_nTolerance;
+    std::vector<std::unique_ptr<CToleranceContour>> m_contours;
+    std::vector<std::unique_ptr<SLine>> m_lines;
+};
