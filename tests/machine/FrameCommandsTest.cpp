@@ -188,7 +188,9 @@ void ExpectFraming(const SFrameCase& c, bool bAroundPieces, const char* pszRefus
     for (std::size_t i = 1; i < piece.m_arrCurves.size(); ++i)
     {
         if (!onFrame(*piece.m_arrCurves[i]))
+        {
             EXPECT_FALSE(piece.m_arrCurves[i]->m_bOutline) << "curve " << i;
+        }
     }
 }
 
