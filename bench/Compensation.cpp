@@ -228,8 +228,8 @@ void BM_InsideCompensationFirst(benchmark::State& state)
     RunFirstCompensation(state, "inside", false);
 }
 
-// The clean-up the compensation commands run on the points first: TidyEnds and three
-// Simplify passes, as every caller does before compensating.
+// The clean-up the compensation commands run on a copy of the points first: TidyEnds and
+// three Simplify passes.
 void BM_TidyAndSimplify(benchmark::State& state)
 {
     auto pRing = MakeRing(static_cast<int>(state.range(0)));

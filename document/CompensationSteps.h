@@ -1,5 +1,5 @@
-// The steps the compensation commands share: taking a curve's compensation away, and the
-// clean-up of its points before a compensated path is worked out from them.
+// The steps the compensation commands share: taking a curve's compensation away, and giving
+// it the compensation of its role or of the user's choice.
 #pragma once
 
 #include "geometry/Curve.h"
@@ -9,15 +9,6 @@ inline void ClearCompensation(CCurve& curve)
     curve.m_nComp = COMP_NONE;
     curve.ClearCompPts();
     curve.ClearScrCompPts();
-}
-
-// Tiny end segments and loops, then three smoothing passes: the offset needs clean corners.
-inline void CleanUpForCompensation(CCurve& curve)
-{
-    curve.TidyEnds();
-    curve.Simplify();
-    curve.Simplify();
-    curve.Simplify();
 }
 
 // The curves compensation is for: the milling depths.
@@ -33,18 +24,10 @@ inline int CompensationOfRole(const CCurve& curve)
     return curve.m_bOutline ? COMP_OUTSIDE : COMP_INSIDE;
 }
 
-// Gives the curve its compensated path on the side nComp names, from its points as they are.
+// Gives the curve its compensated path on the side nComp names, and its screen copies. The
+// path comes from a cleaned copy: the points stay as drawn, so the page groups as before.
 inline void CompensateOnSide(CCurve& curve, int nComp)
 {
-    curve.m_nComp = nComp;
-    if (nComp == COMP_OUTSIDE)
-    {
-        curve.CalcOutsideCompensation();
-    }
-    else
-    {
-        curve.CalcBoundingBox();
-        curve.CalcInsideCompensation();
-    }
+    curve.CompensateFromCleanedCopy(nComp);
     curve.UpdateScreenPts();
 }

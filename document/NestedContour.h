@@ -6,8 +6,8 @@
 // of its segments between the points where they meet the contour's edge, lies inside the
 // contour or within kContourTolerance of its edge. Touching counts as inside: an outline on a
 // frame edge at margin 0, a piece in a notch of another is not inside it. The tolerance keeps
-// a contour touching an edge inside after the clean-up before compensation, or an import's
-// rounding, has moved a point a few units. Decided exactly on the integer coordinates.
+// a contour touching an edge inside after an import's rounding has moved a point a few
+// units. Decided exactly on the integer coordinates.
 //
 // No order decides: two contours that lie in each other bound the same region and neither is
 // the other's inner cut.

@@ -245,7 +245,8 @@ public:
     // The view's commands on the selected curves (TAVIDocCurveEdits.cpp); none takes an undo
     // snapshot.
     // Every selected curve is deselected; those of SP3 to SP7 that close get the inside
-    // (COMP_INSIDE) or outside (COMP_OUTSIDE) compensation, after their points are cleaned.
+    // (COMP_INSIDE) or outside (COMP_OUTSIDE) compensation, worked out from a cleaned copy of
+    // their points; the points stay as drawn.
     void CompensateSelectedCurves(int nComp);
     // The selected curves lose their compensation and stay selected.
     void CancelCompensationOfSelected();
@@ -326,14 +327,16 @@ public:
     BOOL AddFrameV2ToPieces();
     BOOL AddFrameV3ToPieces();
     // Sets or removes the compensation of the milling curves of the page's pieces, the page
-    // grouped again as every job groups it, after the clean-up of the curves; the pieces are
-    // left on the page, their spacing checked.
+    // grouped first as every job groups it; the paths come from cleaned copies and the points
+    // stay as drawn, so no role changes. The pieces are left on the page, their spacing
+    // checked.
     void ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts);
 
     // Compensation against the role (TAVIDocCompensationRoles.cpp): the closed SP3 to SP6
     // curves of the page's pieces, in piece and curve order, whose compensation lies on the
     // side opposite to their role (an outer contour inside, an inner cut outside); and those
-    // curves compensated again on their role's side, their points left as they are.
+    // curves compensated again on their role's side, as the compensation command would, their
+    // points left as they are.
     std::vector<CCurve*> FindCompensationAgainstRole();
     void ReapplyCompensationByRole(const std::vector<CCurve*>& curves);
     // The user's No to the job's question about them, cutting such curves as set: it holds

@@ -89,12 +89,10 @@ std::vector<CCurve*> CTAVIDoc::FindCompensationAgainstRole()
 
 void CTAVIDoc::ReapplyCompensationByRole(const std::vector<CCurve*>& curves)
 {
+    // The path "设置刀补" would give; the points, from which the job's grouping gave the
+    // roles, stay as they are.
     for (CCurve* pCurve : curves)
-    {
-        // The points stay as they are (no clean-up): the grouping that gave the roles was
-        // worked out from them.
         CompensateOnSide(*pCurve, CompensationOfRole(*pCurve));
-    }
 }
 
 std::uint64_t CTAVIDoc::PagePrint() const

@@ -20,18 +20,7 @@ void CTAVIDoc::CompensateSelectedCurves(int nComp)
         curve.AutoClose();
         if (!curve.m_bClosed)
             continue;
-        curve.m_nComp = nComp;
-        CleanUpForCompensation(curve);
-        if (nComp == COMP_INSIDE)
-        {
-            curve.CalcBoundingBox();
-            curve.CalcInsideCompensation();
-        }
-        else
-        {
-            curve.CalcOutsideCompensation();
-        }
-        curve.UpdateScreenPts();
+        CompensateOnSide(curve, nComp);
     }
 }
 

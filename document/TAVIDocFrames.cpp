@@ -3,7 +3,6 @@
 #include "document/TAVIDoc.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "document/CompensationSteps.h"
 #include "document/FrameFit.h"
@@ -220,54 +219,28 @@ BOOL CTAVIDoc::AddFrameV3ToPieces()
 
 void CTAVIDoc::ApplyToolCompensation(BOOL bOuterOnFrames, BOOL bInnerOnCuts)
 {
-    // Every job groups the page again from its geometry, so the compensation follows that
-    // grouping, taken after the clean-up has moved the points: preparing a job right after
-    // changes no contour's role. Each curve is cleaned once; when a clean-up changed a role,
-    // the page is grouped again and the curves that now need it are cleaned. The grouping
-    // closes every curve that nearly closes.
-    std::unordered_set<const CCurve*> cleaned;
-    auto forEachMillingCurve = [this](auto f)
+    // Grouped once, as every job groups the page. Nothing below moves a drawn point, so the
+    // job right after, and every later one, gives each contour the role it is compensated
+    // for here. The grouping has closed every curve that nearly closes.
+    ClearPieceSelection();
+    DissolvePieces();
+    BuildPieces();
+    for (auto& pPiece : PagePieces())
     {
-        for (auto& pPiece : PagePieces())
+        for (auto& pCurve : pPiece->m_arrCurves)
         {
-            for (auto& pCurve : pPiece->m_arrCurves)
-            {
-                if (IsMillingCurve(*pCurve))
-                    f(*pCurve);
-            }
-        }
-    };
-    // Whether the checks give the curve's role a compensation; an open inner cut has none.
-    auto wanted = [&](const CCurve& curve) {
-        return curve.m_bOutline ? bOuterOnFrames != FALSE
-                                : curve.m_bClosed && bInnerOnCuts != FALSE;
-    };
-    for (bool bCleaned = true; bCleaned;)
-    {
-        ClearPieceSelection();
-        DissolvePieces();
-        BuildPieces();
-        bCleaned = false;
-        forEachMillingCurve(
-            [&](CCurve& curve)
-            {
-                if (!wanted(curve) || !cleaned.insert(&curve).second)
-                    return;
-                CleanUpForCompensation(curve);
-                bCleaned = true;
-            });
-    }
-
-    forEachMillingCurve(
-        [&](CCurve& curve)
-        {
+            CCurve& curve = *pCurve;
+            if (!IsMillingCurve(curve))
+                continue;
             // Open inner cuts keep whatever compensation they had.
             if (!curve.m_bOutline && !curve.m_bClosed)
-                return;
-            if (wanted(curve))
+                continue;
+            const BOOL bWanted = curve.m_bOutline ? bOuterOnFrames : bInnerOnCuts;
+            if (bWanted)
                 CompensateOnSide(curve, CompensationOfRole(curve));
             else
                 ClearCompensation(curve);
-        });
+        }
+    }
     CheckPieceSpacing();
 }

@@ -81,6 +81,12 @@ public:
     // Tool-radius compensation (CurveCompensation.cpp).
     void CalcOutsideCompensation();
     void CalcInsideCompensation();
+    // Sets m_nComp to nComp and works out the path on that side from a cleaned copy of the
+    // points (tiny end segments and loops gone, three smoothing passes): the offset needs
+    // clean corners, while the points stay as drawn, since which contour lies in which is
+    // decided on them. m_bClockwise takes the orientation the path was made for. Any other
+    // mode empties the path. The screen copies are left alone.
+    void CompensateFromCleanedCopy(int nComp);
     void OffsetCompPath(double dMm);
     void RemoveSelfIntersectionsComp();
     void SimplifyComp();

@@ -177,6 +177,40 @@ void CCurve::CalcInsideCompensation()
     }
 }
 
+void CCurve::CompensateFromCleanedCopy(int nComp)
+{
+    m_nComp = nComp;
+    if (nComp != COMP_OUTSIDE && nComp != COMP_INSIDE)
+    {
+        ClearCompPts();
+        return;
+    }
+    CCurve copy;
+    copy.m_aPts = m_aPts;
+    copy.m_bClosed = m_bClosed;
+    copy.m_bClockwise = m_bClockwise;
+    copy.TidyEnds();
+    copy.Simplify();
+    copy.Simplify();
+    copy.Simplify();
+    if (nComp == COMP_OUTSIDE)
+    {
+        copy.CalcOutsideCompensation();
+    }
+    else
+    {
+        // The size test reads the box of the points the path is made from.
+        copy.CalcBoundingBox();
+        copy.CalcInsideCompensation();
+    }
+    // The orientation the path was made for, where the compensation worked it out.
+    m_bClockwise = copy.m_bClockwise;
+    if (copy.CompPts().empty())
+        ClearCompPts();
+    else
+        EditCompPts().swap(copy.EditCompPts());
+}
+
 void CCurve::RemoveSelfIntersectionsComp()
 {
     if (CompPts().empty())

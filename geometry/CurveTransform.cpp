@@ -166,13 +166,9 @@ void CCurve::Slant(double a, int w)
 void CCurve::Reverse()
 {
     std::reverse(Pts().begin(), Pts().end());
-    if (m_nComp == COMP_NONE)
-        return;
-    ClearCompPts();
-    if (m_nComp == COMP_OUTSIDE)
-        CalcOutsideCompensation();
-    else if (m_nComp == COMP_INSIDE)
-        CalcInsideCompensation();
+    // The path the compensation commands would give the reversed curve.
+    if (m_nComp != COMP_NONE)
+        CompensateFromCleanedCopy(m_nComp);
 }
 
 void CCurve::SetStartAtScreenPoint(int x, int y)

@@ -317,4 +317,24 @@ TEST_F(FrameOperationsTest, CompensationFollowsTheChecks)
         EXPECT_TRUE(doc.PageCurves()[0]->CompPts().empty());
     }
 }
+// An open inner cut gets no path, so nothing cleans it: its second point, 3 units from its
+// start, which the clean-up would drop, stays whatever the checks say.
+TEST_F(FrameOperationsTest, CompensationLeavesAnOpenInnerCutAsDrawn)
+{
+    const std::vector<CPoint> cut = {{6000, 6000}, {6003, 6000}, {8000, 6000}, {8000, 8000}};
+    for (BOOL bChecks : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bChecks);
+        CTAVIDoc doc;
+        doc.PageCurves().push_back(NewCurve(Square(4000, 4000, 8000)));
+        doc.PageCurves().push_back(NewCurve(cut, TOOL_MILL4));
+        EnterPieceSelection(doc);
+        doc.ApplyToolCompensation(bChecks, bChecks);
+        ASSERT_EQ(doc.PagePieces().size(), 1u);
+        const auto& curves = doc.PagePieces()[0]->m_arrCurves;
+        ASSERT_EQ(curves.size(), 2u);
+        EXPECT_EQ(curves[1]->Pts(), cut);
+        EXPECT_EQ(curves[1]->m_nComp, COMP_NONE);
+    }
+}
 } // namespace

@@ -257,6 +257,25 @@ TEST_F(ViewEditsTest, CompensationOfTheSelectedCurves)
     }
 }
 
+// The path comes from a cleaned copy and the points stay as drawn: a first edge of 3 units,
+// which the clean-up drops, stays, and the path is the plain square's.
+TEST_F(ViewEditsTest, CompensatingSelectedCurvesLeavesThePointsAsDrawn)
+{
+    const std::vector<CPoint> drawn = {{0, 0}, {3, 0}, {4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}};
+    for (int nComp : {COMP_INSIDE, COMP_OUTSIDE})
+    {
+        SCOPED_TRACE(nComp);
+        m_doc.PageCurves().clear();
+        CCurve* pDrawn = AddCurve(drawn, TRUE);
+        CCurve* pPlain = AddCurve(Square(0, 0, 4000), TRUE);
+        m_doc.CompensateSelectedCurves(nComp);
+        EXPECT_EQ(pDrawn->Pts(), drawn);
+        EXPECT_EQ(pDrawn->m_nComp, nComp);
+        ASSERT_FALSE(pPlain->CompPts().empty());
+        EXPECT_EQ(pDrawn->CompPts(), pPlain->CompPts());
+    }
+}
+
 TEST_F(ViewEditsTest, CancellingCompensationKeepsTheSelection)
 {
     CCurve* pSelected = AddCurve(Square(0, 0, 4000), TRUE);

@@ -17,7 +17,8 @@ std::vector<CPoint> Square(int nSize, bool bClockwise)
     return {{0, 0}, {nSize, 0}, {nSize, nSize}, {0, nSize}, {0, 0}};
 }
 
-// The caller's sequence of the outer compensation command.
+// The clean-up the compensation commands make (on a copy of the points), then the outside
+// compensation.
 std::unique_ptr<CCurve> CompensateOutside(const std::vector<CPoint>& pts)
 {
     auto pCurve = MakeClosedCurve(pts);
@@ -150,6 +151,39 @@ TEST_F(CurveCompensationTest, ReverseKeepsTheSide)
                                 CPoint(1000 - o, o), CPoint(o, o)));
         EXPECT_TRUE(pCurve->m_bClockwise);
     }
+}
+
+// The path comes from a cleaned copy: a first edge of 3 units, which the clean-up drops,
+// stays in the points, and the path is the plain square's. Reverse recomputes the path the
+// same way.
+TEST_F(CurveCompensationTest, PathFromACleanedCopyLeavesThePointsAsDrawn)
+{
+    const std::vector<CPoint> drawn = {{0, 0}, {3, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+    const std::vector<CPoint> reversed(drawn.rbegin(), drawn.rend());
+    for (int nComp : {COMP_OUTSIDE, COMP_INSIDE})
+    {
+        SCOPED_TRACE(nComp);
+        auto pCurve = MakeClosedCurve(drawn);
+        pCurve->CompensateFromCleanedCopy(nComp);
+        EXPECT_EQ(pCurve->m_nComp, nComp);
+        EXPECT_EQ(pCurve->Pts(), drawn);
+        const int o = nComp == COMP_OUTSIDE ? -60 : 60;
+        EXPECT_THAT(pCurve->CompPts(),
+                    ElementsAre(CPoint(o, o), CPoint(1000 - o, o), CPoint(1000 - o, 1000 - o),
+                                CPoint(o, 1000 - o), CPoint(o, o)));
+        pCurve->Reverse();
+        EXPECT_EQ(pCurve->Pts(), reversed);
+        EXPECT_THAT(pCurve->CompPts(),
+                    ElementsAre(CPoint(o, o), CPoint(o, 1000 - o), CPoint(1000 - o, 1000 - o),
+                                CPoint(1000 - o, o), CPoint(o, o)));
+        EXPECT_TRUE(pCurve->m_bClockwise);
+    }
+    // Switched off, the path goes.
+    auto pCurve = MakeClosedCurve(drawn);
+    pCurve->CompensateFromCleanedCopy(COMP_OUTSIDE);
+    pCurve->CompensateFromCleanedCopy(COMP_NONE);
+    EXPECT_EQ(pCurve->m_nComp, COMP_NONE);
+    EXPECT_TRUE(pCurve->CompPts().empty());
 }
 
 TEST_F(CurveCompensationTest, OffsetCompPath)

@@ -65,6 +65,31 @@ TEST(WideIntTest, AgreesWithTheBuiltInTypeWhereItFits)
     }
 }
 
+// Magnitudes of two limbs that differ above the lowest one: the higher limb decides, however
+// the lowest ones compare.
+TEST(WideIntTest, TheHighestLimbDecides)
+{
+    const __int128 nBase = static_cast<__int128>(1) << 64;
+    const __int128 aPairs[][2] = {
+        {2 * nBase, nBase + 5},    {nBase + 5, 2 * nBase},    {-2 * nBase, -(nBase + 5)},
+        {-(nBase + 5), 2 * nBase}, {2 * nBase, -(nBase + 5)},
+    };
+    for (const auto& pair : aPairs)
+    {
+        const __int128 a = pair[0], b = pair[1];
+        SCOPED_TRACE(Decimal(a) + " and " + Decimal(b));
+        const CWideInt wa(a), wb(b);
+        EXPECT_EQ(wa < wb, a < b);
+        EXPECT_EQ(wb < wa, b < a);
+        EXPECT_EQ(wa <= wb, a <= b);
+        EXPECT_TRUE(wa - wb == CWideInt(a - b));
+        EXPECT_TRUE(wb - wa == CWideInt(b - a));
+        EXPECT_TRUE(wa + -wb == CWideInt(a - b));
+        EXPECT_TRUE(-wb + wa == CWideInt(a - b));
+        EXPECT_TRUE(wa + wb == CWideInt(a + b));
+    }
+}
+
 // Beyond 128 bits: products of products keep their exact value, (x y)(z w) − (x z)(y w) is 0
 // and moving the last unit changes the sign, with values near 2^125 each.
 TEST(WideIntTest, ProductsBeyondOneHundredTwentyEightBitsStayExact)

@@ -368,8 +368,8 @@ TEST_F(CompensationRoleJobTest, EveryContourAgainstItsRoleIsCountedAndCompensate
 // would move stay where the grouping found them.
 TEST_F(CompensationRoleJobTest, CompensatingAgainLeavesThePointsAlone)
 {
-    // A contour compensated inside with a first edge of 3 units, as no compensation command
-    // leaves it; nothing frames it, so it is an outer contour.
+    // A contour compensated inside, with a first edge of 3 units that the clean-up drops;
+    // nothing frames it, so it is an outer contour.
     std::vector<CPoint> pts = Outline(kWindow);
     pts.insert(pts.begin() + 1, CPoint(kWindow.x0 + 3, kWindow.y0));
     AddCurve(m_doc, TOOL_MILL3, pts);
@@ -383,6 +383,34 @@ TEST_F(CompensationRoleJobTest, CompensatingAgainLeavesThePointsAlone)
     EXPECT_EQ(curve.m_nComp, COMP_OUTSIDE);
     EXPECT_EQ(curve.Pts(), pts);
     ExpectPathBeside(curve.CompPts(), kWindow, Side::Outside, 1.0);
+}
+
+// Yes gives the path "设置刀补" gives the contour in its role: both are worked out from a
+// cleaned copy of the points.
+TEST_F(CompensationRoleJobTest, YesGivesThePathOfTheCompensationCommand)
+{
+    // A window with a bump of short segments on its bottom edge, which the clean-up smooths.
+    const std::vector<CPoint> pts = {{6000, 6000}, {7000, 6000}, {7000, 5985},
+                                     {7020, 5985}, {7020, 6000}, {8000, 6000},
+                                     {8000, 8000}, {6000, 8000}, {6000, 6000}};
+    // Compensated inside in a frame that was deleted since; nothing frames it now.
+    AddCurve(m_doc, TOOL_MILL3, pts);
+    CCurve& curve = *m_doc.PageCurves().front();
+    curve.m_nComp = COMP_INSIDE;
+    curve.CalcInsideCompensation();
+    m_messages.QueueAnswer(IDYES);
+    ASSERT_EQ(PrepareMachineData(m_doc, 0, 0, FALSE), JOB_READY);
+    ASSERT_EQ(m_messages.Texts(), std::vector<std::string>{kOneZh});
+
+    CTAVIDoc compensated;
+    AddCurve(compensated, TOOL_MILL3, pts);
+    SetToolCompensation(compensated);
+    ASSERT_EQ(compensated.PagePieces().size(), 1u);
+    const CCurve& expected = *compensated.PagePieces()[0]->GetFirstCurve();
+    EXPECT_EQ(expected.m_nComp, COMP_OUTSIDE);
+    EXPECT_EQ(curve.m_nComp, COMP_OUTSIDE);
+    EXPECT_EQ(curve.Pts(), pts);
+    EXPECT_EQ(curve.CompPts(), expected.CompPts());
 }
 
 // Only closed SP3 to SP6 contours of pieces whose compensation lies on the wrong side are

@@ -17,6 +17,7 @@
 #include "document/TAVIDoc.h"
 #include "geometry/MachineSegment.h"
 #include "machine/JobPrepare.h"
+#include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "support/FrameSettingsScope.h"
 #include "support/MachineSettingsScope.h"
@@ -55,9 +56,15 @@ CPoints RoundedBox(int x0, int y0, int x1, int y1, int r, int n)
     return Closed(pts);
 }
 
-// The same closed contour from every nStep-th point, each way round.
+// The start step of a contour taken only as drawn.
+constexpr std::size_t kAsDrawn = 0;
+
+// The same closed contour from every nStep-th point, each way round; only as drawn for
+// kAsDrawn.
 std::vector<CPoints> Starts(const CPoints& closed, std::size_t nStep = 1)
 {
+    if (nStep == kAsDrawn)
+        return {closed};
     CPoints ring(closed.begin(), closed.end() - 1);
     std::vector<CPoints> v;
     for (bool bReversed : {false, true})
@@ -84,7 +91,7 @@ struct SContour
     // The contour whose piece holds this one, by its place in the row; itself for an outer
     // contour, or kAny.
     int nPiece;
-    std::size_t nStartStep = 1; // every start point, or every nStep-th
+    std::size_t nStartStep = 1; // every start point, every nStep-th, or kAsDrawn
 };
 
 struct SRow
@@ -207,10 +214,21 @@ void CheckRow(const SRow& row, const std::vector<CPoints>& variant,
         doc.BuildPieces();
         ExpectRoles(doc, row, true, false);
     }
+    // Nothing moves a drawn point, which would move the contour in or out of another.
+    auto expectAsDrawn = [&]
+    {
+        for (std::size_t k = 0; k < variant.size(); ++k)
+        {
+            const CCurve* pCurve = CurveOf(doc, static_cast<int>(k));
+            ASSERT_NE(pCurve, nullptr);
+            EXPECT_TRUE(pCurve->Pts() == variant[k]) << "contour " << k << " moved";
+        }
+    };
     {
         SCOPED_TRACE("compensated");
         doc.ApplyToolCompensation(TRUE, TRUE);
         ExpectRoles(doc, row, true, true);
+        expectAsDrawn();
     }
     std::vector<MachineSegment> first;
     for (int nJob = 0; nJob < (bSameJob ? 3 : 1); ++nJob)
@@ -218,6 +236,7 @@ void CheckRow(const SRow& row, const std::vector<CPoints>& variant,
         SCOPED_TRACE("job " + std::to_string(nJob + 1));
         ASSERT_EQ(PrepareMachineData(doc, 0, 0, FALSE), JOB_READY);
         ExpectRoles(doc, row, false, true);
+        expectAsDrawn();
         if (nJob == 0)
             first = g_arrSegments;
         else
@@ -248,6 +267,32 @@ TEST_F(ContourRolesTest, EveryOrderStartAndDirectionGivesTheSameRoles)
                                {2000, 2000},
                                {2000, 6000},
                                {0, 6000}});
+    // Simplifying merges its three short segments at (2010, 1990), and the edge from
+    // (1990, 2500) would run 9 units into the L's notch.
+    const CPoints aPocket =
+        Closed({{1990, 2500}, {1990, 1990}, {2010, 1990}, {2010, 1975}, {2500, 1975}, {500, 500}});
+    const CPoints aTwin = RoundedBox(0, 0, 5000, 3000, 40, 6);
+    // Flush with the outer rectangle's right edge, a zero-width spike 5 units beyond it.
+    const CPoints aSpiked = Closed({{11720, 1000},
+                                    {17440, 1000},
+                                    {17440, 3520},
+                                    {17445, 3520},
+                                    {17440, 3520},
+                                    {17440, 6040},
+                                    {11720, 6040}});
+    // Its middle pentagon winds twice: inside by the winding number, outside by even-odd.
+    const CPoints aStar =
+        Closed({{20000, 30000}, {14122, 11910}, {29511, 23090}, {10489, 23090}, {25878, 11910}});
+    // Across the open top of the U's slot, dy above it: the bridge meets no edge of the U.
+    auto bridge = [](int dy)
+    {
+        return Closed({{2000, 6000 + dy},
+                       {4000, 6000 + dy},
+                       {5000, 5000},
+                       {5000, 1000},
+                       {1000, 1000},
+                       {1000, 5000}});
+    };
     const SRow rows[] = {
         {"a square in the notch of an L", {{aL, 0}, {Box(2000, 2000, 3200, 3200), 1}}},
         {"and a rectangle sharing the square's right edge",
@@ -265,6 +310,14 @@ TEST_F(ContourRolesTest, EveryOrderStartAndDirectionGivesTheSameRoles)
         {"198 x 62 mm rounded rectangles with 1 and 4 mm corners",
          {{RoundedBox(0, 0, 7920, 2480, 40, 6), 0, 4},
           {RoundedBox(0, 0, 7920, 2480, 160, 6), 0, 4}}},
+        {"a pocket 10 units from the notch of an L", {{aL, 0}, {aPocket, 0}}},
+        {"a rectangle with 1 mm corners twice", {{aTwin, 0, kAsDrawn}, {aTwin, 1}}},
+        {"a rectangle with a spike on the edge of another",
+         {{Box(10720, 0, 17440, 7040), 0}, {aSpiked, 1}}},
+        {"a square in the middle of a pentagram",
+         {{aStar, 0}, {Box(19500, 19500, 20500, 20500), 0}}},
+        {"a contour bridging a U's slot 3 units above it", {{aU, 0}, {bridge(3), 1}}},
+        {"a contour bridging a U's slot at its ends", {{aU, 0}, {bridge(0), 1}}},
     };
     for (const SRow& row : rows)
     {
@@ -304,6 +357,101 @@ TEST_F(ContourRolesTest, EveryOrderStartAndDirectionGivesTheSameRoles)
                 else
                     pick[i] = 0;
             }
+        }
+    }
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// What "设置刀补" and the job after it give a page: every curve's points, side and path,
+// whatever the curves' order, and the job's records.
+struct SCompensated
+{
+    std::vector<std::string> curves;
+    std::vector<MachineSegment> job;
+};
+
+SCompensated CompensateAndPrepare(CTAVIDoc& doc)
+{
+    EnterPieceSelection(doc);
+    doc.ApplyToolCompensation(TRUE, TRUE);
+    SCompensated result;
+    for (const auto& pPiece : doc.PagePieces())
+    {
+        for (const auto& pCurve : pPiece->m_arrCurves)
+        {
+            std::ostringstream os;
+            for (const CPoint& pt : pCurve->Pts())
+                os << pt << ' ';
+            os << "comp " << pCurve->m_nComp << ": ";
+            for (const CPoint& pt : pCurve->CompPts())
+                os << pt << ' ';
+            result.curves.push_back(os.str());
+        }
+    }
+    std::sort(result.curves.begin(), result.curves.end());
+    EXPECT_EQ(PrepareMachineData(doc, 0, 0, FALSE), JOB_READY);
+    result.job = g_arrSegments;
+    return result;
+}
+
+// The clean-up the paths are worked out from leaves the points as drawn, so running the
+// command again, or again on the project saved and opened (which forgets compensation),
+// finds the same page and gives the same paths and the same job, from whichever point and
+// either way round the contours are drawn.
+TEST_F(ContourRolesTest, CompensatingAgainGivesTheSamePathsAndJob)
+{
+    struct SPage
+    {
+        const char* pszName;
+        CPoints outer, inner;
+    };
+    const SPage pages[] = {
+        {"a pocket 10 units from the notch of an L",
+         Closed({{0, 0}, {4000, 0}, {4000, 2000}, {2000, 2000}, {2000, 4000}, {0, 4000}}),
+         Closed(
+             {{1990, 2500}, {1990, 1990}, {2010, 1990}, {2010, 1975}, {2500, 1975}, {500, 500}})},
+        {"a rectangle with a spike on the edge of another", Box(10720, 0, 17440, 7040),
+         Closed({{11720, 1000},
+                 {17440, 1000},
+                 {17440, 3520},
+                 {17445, 3520},
+                 {17440, 3520},
+                 {17440, 6040},
+                 {11720, 6040}})},
+    };
+    for (const SPage& page : pages)
+    {
+        SCOPED_TRACE(page.pszName);
+        const std::vector<CPoints> outers = Starts(page.outer), inners = Starts(page.inner);
+        const bool bFailedBefore = HasFailure();
+        for (std::size_t k = 0; k < outers.size() * inners.size(); ++k)
+        {
+            const std::size_t nOuter = k / inners.size(), nInner = k % inners.size();
+            SCOPED_TRACE("outer variant " + std::to_string(nOuter) + ", inner variant " +
+                         std::to_string(nInner));
+            CTAVIDoc doc;
+            doc.PageCurves().push_back(NewCurve(outers[nOuter], TOOL_MILL3));
+            doc.PageCurves().push_back(NewCurve(inners[nInner], TOOL_MILL3));
+            const SCompensated once = CompensateAndPrepare(doc);
+            ASSERT_EQ(once.curves.size(), 2u);
+            {
+                SCOPED_TRACE("twice");
+                const SCompensated twice = CompensateAndPrepare(doc);
+                EXPECT_EQ(twice.curves, once.curves);
+                EXPECT_TRUE(twice.job == once.job);
+            }
+            {
+                SCOPED_TRACE("saved and opened");
+                const std::string strBytes = doc.SaveToBytes();
+                CTAVIDoc opened;
+                CArchive ar(strBytes);
+                opened.Serialize(ar);
+                const SCompensated reopened = CompensateAndPrepare(opened);
+                EXPECT_EQ(reopened.curves, once.curves);
+                EXPECT_TRUE(reopened.job == once.job);
+            }
+            if (!bFailedBefore && HasFailure())
+                break;
         }
     }
     EXPECT_TRUE(m_messages.Texts().empty());
