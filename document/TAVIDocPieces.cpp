@@ -9,6 +9,7 @@
 #include "document/TAVIDoc.h"
 #include "geometry/BoxGrid.h"
 #include "geometry/PieceInterference.h"
+#include "geometry/RingCycle.h"
 #include "geometry/Settings.h"
 
 // Containment and spacing compare every curve or piece with every other in their straight
@@ -16,6 +17,8 @@
 // box is enough for containment), and a grid lists those neighbours, so the work follows the
 // number of neighbours instead of the number of pairs. Only pairs whose test cannot succeed
 // are left out, and the others run in the original order, so the results are the same.
+// Copies of one contour, which all lie near each other, are sorted into classes
+// (RingCycle.h) where every test gives them the same answers, and each class is tested once.
 
 namespace
 {
@@ -167,13 +170,30 @@ void CTAVIDoc::FillPieces()
         return;
 
     const std::size_t nPieces = pieces.size();
+    // Pieces whose first curves are copies of one ring running the same way answer every
+    // curve alike (the vertex test adds the same crossing for each edge, none for an edge of
+    // no length; the region is the same): only the first of them can take a curve.
     std::vector<SPieceOutline> outlines(nPieces);
-    std::vector<SGridBox> boxes(nPieces, SGridBox{1, 1, 0, 0});
-    std::vector<int> anUnboxed;
+    std::vector<SRingItem> rings(nPieces);
     for (std::size_t k = 0; k < nPieces; ++k)
     {
         outlines[k] = OutlineOf(pieces[k].get());
         if (!outlines[k].bCanContain)
+            continue;
+        const SGridBox& b = outlines[k].box;
+        rings[k] = {&pieces[k]->GetFirstCurve()->Pts(),
+                    {CPoint(static_cast<int>(b.nMinX), static_cast<int>(b.nMinY)),
+                     CPoint(static_cast<int>(b.nMaxX), static_cast<int>(b.nMaxY))}};
+    }
+    std::vector<char> abTakes(nPieces, 0);
+    for (std::size_t k : FirstMembers(NumberRingClasses(rings, false)))
+        abTakes[k] = 1;
+
+    std::vector<SGridBox> boxes(nPieces, SGridBox{1, 1, 0, 0});
+    std::vector<int> anUnboxed;
+    for (std::size_t k = 0; k < nPieces; ++k)
+    {
+        if (!outlines[k].bCanContain || !abTakes[k])
             continue;
         if (outlines[k].bBoxed)
             boxes[k] = outlines[k].box;
@@ -211,7 +231,7 @@ void CTAVIDoc::FillPieces()
             {
                 for (std::size_t k = 0; k < nPieces; ++k)
                 {
-                    if (outlines[k].bCanContain)
+                    if (outlines[k].bCanContain && abTakes[k])
                         anNear.push_back(static_cast<int>(k));
                 }
             }
