@@ -447,6 +447,23 @@ TEST_F(PiecesEquivalenceTest, SpacingMatchesThePlainCheckOnRandomPages)
                         pPiece->m_nMaxX -= 5000;
                     pDoc->PagePieces().push_back(std::move(pPiece));
                 }
+            // Every other page has copies of some outlines put anywhere in the list, some with
+            // an inner curve of their own.
+            CPieceList& pieces = pDoc->PagePieces();
+            const int nCopies = seed % 2 == 0 ? 2 + pct(rng) % 12 : 0;
+            for (int c = 0; c < nCopies; ++c)
+            {
+                const CPiece& source = *pieces[static_cast<std::size_t>(pct(rng)) % pieces.size()];
+                const CCurve& outline = *source.GetFirstCurve();
+                std::vector<std::unique_ptr<CCurve>> v;
+                v.push_back(NewCurve(RandomCopyOfRing(rng, outline.Pts())));
+                if (pct(rng) < 20)
+                    v.push_back(NewCurve(
+                        {outline.Pts()[0], {outline.m_nMaxX + 300, outline.m_nMaxY}}, TOOL_PEN));
+                const std::size_t nAt = static_cast<std::size_t>(pct(rng)) % (pieces.size() + 1);
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(nAt),
+                              NewPiece(std::move(v)));
+            }
         }
         fast.CheckPieceSpacing();
         RefCheckPieceSpacing(plain);
@@ -648,6 +665,109 @@ TEST_F(PiecesEquivalenceTest, ClosedCurvesThatAreNoRingsAreNoCopies)
         for (std::size_t j = 0; j < curves.size(); ++j)
             EXPECT_EQ(curves[j]->m_bOutline, abInner[j] ? FALSE : TRUE) << "curve " << j;
         EXPECT_EQ(curves[bCornerFirst ? 0 : 1]->m_bOutline, FALSE);
+    }
+}
+
+TEST_F(PiecesEquivalenceTest, CopiesMatchThePlainSpacing)
+{
+    // Pieces whose outlines are copies are tested once per pair of classes in each order a
+    // pair of pieces takes; only copies the interference test cannot tell apart are one
+    // class. Each page is held to the plain check and to the flags it must give.
+    // A steep edge is measured at its first end's x: (560, 500) keeps the distance from the
+    // edge (0, 0) - (1, 1000) but not from the same edge reversed.
+    const std::vector<CPoint> steep = {{0, 0}, {1, 1000}, {-2000, 1000}, {-2000, 0}, {0, 0}};
+    const std::vector<CPoint> steepBack = CopyOfRing(steep, 0, true);
+    const std::vector<CPoint> nearSteep = {{560, 500}, {2000, 400}, {2000, 600}, {560, 500}};
+    // The tip (0, 0) lies between edges too short to be measured: only as the first point is
+    // it measured, and (559, 0), between short edges too, is too close to it alone.
+    const std::vector<CPoint> spike = {{0, 0},         {-3, 2},     {-3, 1000}, {-2000, 1000},
+                                       {-2000, -1000}, {-3, -1000}, {-3, -2},   {0, 0}};
+    const std::vector<CPoint> nearSpike = {{2000, -100}, {2000, 100}, {561, 2},
+                                           {559, 0},     {561, -2},   {2000, -100}};
+    // Edges whose crossing, just below the top of crossA's upright edge, the slope arithmetic
+    // finds only with crossB first.
+    const std::vector<CPoint> crossA = {{0, 0}, {0, 284955382}, {-80902940, -874653426}, {0, 0}};
+    const std::vector<CPoint> crossB = {
+        {-80902940, -874653426}, {3, 284955425}, {3, -874653426}, {-80902940, -874653426}};
+    // Squares stored without their closing point: only one stores the edge the bar crosses.
+    const std::vector<CPoint> openFromOrigin = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    const std::vector<CPoint> openFromCorner = {{4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}};
+    const std::vector<CPoint> bar = Rect(-500, 1900, 500, 2100);
+    const std::vector<CPoint> square = Rect(0, 0, 4000, 4000);
+    const std::vector<CPoint> rightBar = Rect(3500, 1900, 4500, 2100);
+    struct SPage
+    {
+        const char* pszName;
+        int nDistance;
+        std::vector<std::vector<CPoint>> outlines;
+        const char* pszFlags;
+    };
+    const SPage pages[] = {
+        {"steep edge, the reversed copy first", 14, {steepBack, steep, nearSteep}, "111"},
+        {"steep edge, the reversed copy second", 14, {steep, steepBack, nearSteep}, "111"},
+        {"steep edge, two copies one way",
+         14,
+         {steep, nearSteep, CopyOfRing(steep, 2, false)},
+         "101"},
+        {"steep edge one way", 14, {steep, nearSteep}, "00"},
+        {"steep edge the other way", 14, {steepBack, nearSteep}, "11"},
+        {"a copy started at the tip between short edges second",
+         14,
+         {CopyOfRing(spike, 2, false), spike, nearSpike},
+         "111"},
+        {"a copy started at the tip between short edges first",
+         14,
+         {spike, CopyOfRing(spike, 2, false), nearSpike},
+         "111"},
+        {"two copies started on long edges",
+         14,
+         {CopyOfRing(spike, 2, false), nearSpike, CopyOfRing(spike, 4, false)},
+         "101"},
+        {"crossing found in one order", 0, {crossB, crossA}, "11"},
+        {"crossing missed in the other order", 0, {crossA, crossB}, "00"},
+        {"crossing with copies on both sides",
+         0,
+         {crossA, crossB, CopyOfRing(crossA, 1, false)},
+         "011"},
+        {"open squares, the one storing the crossed edge second",
+         0,
+         {openFromOrigin, openFromCorner, bar},
+         "011"},
+        {"open squares, the one storing the crossed edge first",
+         0,
+         {openFromCorner, openFromOrigin, bar},
+         "101"},
+        {"copies alone at distance 0",
+         0,
+         {square, CopyOfRing(square, 1, true), CopyOfRing(square, 2, false)},
+         "000"},
+        {"copies alone at 14 mm",
+         14,
+         {square, CopyOfRing(square, 1, true), CopyOfRing(square, 2, false)},
+         "111"},
+        {"copies around a crossing bar at distance 0",
+         0,
+         {square, rightBar, CopyOfRing(square, 2, true), CopyOfRing(square, 3, false)},
+         "1111"},
+    };
+    for (const SPage& page : pages)
+    {
+        SCOPED_TRACE(page.pszName);
+        g_Settings.m_nPieceDistance = page.nDistance;
+        CTAVIDoc fast, plain;
+        for (CTAVIDoc* pDoc : {&fast, &plain})
+        {
+            for (const auto& pts : page.outlines)
+            {
+                std::vector<std::unique_ptr<CCurve>> v;
+                v.push_back(NewCurve(pts));
+                pDoc->PagePieces().push_back(NewPiece(std::move(v)));
+            }
+        }
+        fast.CheckPieceSpacing();
+        RefCheckPieceSpacing(plain);
+        EXPECT_EQ(Flags(plain), page.pszFlags);
+        EXPECT_EQ(Flags(fast), Flags(plain));
     }
 }
 } // namespace
