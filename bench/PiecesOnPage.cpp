@@ -1,7 +1,9 @@
 // Building the pieces of a page and its spacing check. Both must grow about linearly with
 // the number of contours or pieces on a page where each has a few neighbours, and building
-// also where contours are nested many deep; the plain every-pair versions run beside them at
-// the smaller sizes for comparison.
+// also where contours are nested many deep; a page of many copies of one contour, each near
+// all the others, costs about what as many distinct contours cost. The plain every-pair
+// versions run beside them at the smaller sizes for comparison.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -250,6 +252,60 @@ template <bool bPlain> void BM_CheckPieceSpacing(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// nContours closed 64-corner contours. With bCopies every one is the same contour in the same
+// place, copy k started at another corner and every other copy backwards, as repeated
+// imports of one template give them; otherwise distinct contours on a grid, every third row
+// closer than the piece distance to the next, so that each has a few neighbours.
+void FillCopiesPage(CTAVIDoc& doc, int nContours, bool bCopies)
+{
+    doc.DeleteContents();
+    const int nSide = static_cast<int>(std::ceil(std::sqrt(nContours)));
+    for (int i = 0; i < nContours; ++i)
+    {
+        const int row = i / nSide;
+        const int cx = bCopies ? 0 : (i % nSide) * 4700;
+        const int cy = bCopies ? 0 : row * 4700 - (row / 3) * 400;
+        auto pCurve = Ring(cx, cy, 2000, 64, TOOL_MILL3);
+        if (bCopies)
+        {
+            CPointArray& pts = pCurve->Pts();
+            pts.pop_back();
+            std::rotate(pts.begin(), pts.begin() + (i * 37) % 64, pts.end());
+            if (i % 2 == 1)
+                std::reverse(pts.begin(), pts.end());
+            pts.push_back(pts.front());
+        }
+        doc.PageCurves().push_back(std::move(pCurve));
+    }
+}
+
+// Building the pieces of either page: every contour stays an outer contour.
+void BM_BuildCopiesOrDistinct(benchmark::State& state)
+{
+    const int nContours = static_cast<int>(state.range(0));
+    const bool bCopies = state.range(1) != 0;
+    TimeBuild<false>(
+        state, [&](CTAVIDoc& doc) { FillCopiesPage(doc, nContours, bCopies); },
+        static_cast<std::size_t>(nContours));
+}
+
+// The spacing check of the pieces built from either page: every copy is too close to the
+// others.
+void BM_SpacingCopiesOrDistinct(benchmark::State& state)
+{
+    g_Settings.m_nPieceDistance = 14;
+    CTAVIDoc doc;
+    FillCopiesPage(doc, static_cast<int>(state.range(0)), state.range(1) != 0);
+    doc.BuildPieces();
+    for (auto _ : state)
+        doc.CheckPieceSpacing();
+    int nTooClose = 0;
+    for (const auto& pPiece : doc.PagePieces())
+        nTooClose += pPiece->m_bTooClose ? 1 : 0;
+    state.counters["too_close"] = nTooClose;
+    state.SetComplexityN(state.range(0));
+}
+
 // One dragged piece dropped among the others.
 void BM_CheckMovedPiece(benchmark::State& state)
 {
@@ -338,3 +394,12 @@ BENCHMARK(BM_CheckMovedPiece)
     ->Arg(2000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+// Copies of one contour beside as many distinct contours, side by side.
+BENCHMARK(BM_BuildCopiesOrDistinct)
+    ->ArgNames({"contours", "copies"})
+    ->ArgsProduct({{250, 2000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpacingCopiesOrDistinct)
+    ->ArgNames({"pieces", "copies"})
+    ->ArgsProduct({{250, 2000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

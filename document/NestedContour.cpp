@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "geometry/RingCycle.h"
 #include "geometry/WideInt.h"
 
 namespace
@@ -450,20 +451,18 @@ private:
     long long m_nCell;
     std::vector<SCell> m_cells;
 };
-} // namespace
 
-void ResolveOuterContours(const std::vector<CCurve*>& cand)
+// Which candidates lie in another candidate that does not lie in them back.
+std::vector<char> FindInnerContours(const std::vector<CCurve*>& cand,
+                                    const std::vector<SGridBox>& boxes)
 {
     const std::size_t m = cand.size();
+    std::vector<char> abTaken(m, 0);
     if (m < 2)
-        return;
-    std::vector<SGridBox> boxes;
-    boxes.reserve(m);
-    for (const CCurve* pCurve : cand)
-        boxes.push_back(pCurve->Pts().empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(pCurve->Pts()));
+        return abTaken;
     const long long nCell = TypicalCellSize(boxes);
     if (nCell == 0)
-        return;
+        return abTaken;
     CCentreCells cells(boxes, nCell);
     std::vector<std::unique_ptr<CContourRegion>> regions(m);
     auto region = [&](std::size_t i) -> const CContourRegion&
@@ -490,7 +489,6 @@ void ResolveOuterContours(const std::vector<CCurve*>& cand)
     std::stable_sort(anOrder.begin(), anOrder.end(),
                      [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
 
-    std::vector<char> abTaken(m, 0);
     // Pairs found to lie in each other, so that the second of them does not test them again:
     // contours drawn twice are common.
     std::unordered_set<std::uint64_t> mutual;
@@ -515,9 +513,41 @@ void ResolveOuterContours(const std::vector<CCurve*>& cand)
                            return true;
                        });
     }
-    for (std::size_t i = 0; i < m; ++i)
+    return abTaken;
+}
+} // namespace
+
+void ResolveOuterContours(const std::vector<CCurve*>& cand)
+{
+    // Copies of one ring, from any start point, either way round, with or without repeated
+    // points, are one class. The region of a ring asks only whether its winding number is
+    // zero and measures its edges without their direction (an edge of no length neither
+    // winds nor reaches beyond its end); Holds tests every vertex and every segment of a ring
+    // with the place of the segment's first point, which a segment meeting no edge shares
+    // with its last. So copies lie in each other and lie in, or hold, any other curve alike:
+    // the first of each class is judged for all of them.
+    std::vector<SGridBox> boxes;
+    std::vector<SRingItem> rings(cand.size());
+    for (std::size_t i = 0; i < cand.size(); ++i)
     {
-        if (abTaken[i])
+        const CPointArray& pts = cand[i]->Pts();
+        boxes.push_back(pts.empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(pts));
+        rings[i].pPts = &pts;
+        rings[i].tag = {CPoint(static_cast<int>(boxes[i].nMinX), static_cast<int>(boxes[i].nMinY)),
+                        CPoint(static_cast<int>(boxes[i].nMaxX), static_cast<int>(boxes[i].nMaxY))};
+    }
+    const std::vector<int> anClass = NumberRingClasses(rings, true);
+    std::vector<CCurve*> firsts;
+    std::vector<SGridBox> firstBoxes;
+    for (std::size_t i : FirstMembers(anClass))
+    {
+        firsts.push_back(cand[i]);
+        firstBoxes.push_back(boxes[i]);
+    }
+    const std::vector<char> abTaken = FindInnerContours(firsts, firstBoxes);
+    for (std::size_t i = 0; i < cand.size(); ++i)
+    {
+        if (abTaken[static_cast<std::size_t>(anClass[i])])
             cand[i]->m_bOutline = FALSE;
     }
 }

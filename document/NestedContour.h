@@ -67,5 +67,6 @@ bool BoxMayLieIn(const SGridBox& inner, const SGridBox& outer);
 
 // Clears the outer-contour flag of every candidate that lies in another candidate which does
 // not lie in it back. Each is judged against all of them as they stand, so no decision
-// depends on another or on the order of cand.
+// depends on another or on the order of cand. Copies of one ring (RingCycle either way round)
+// are judged once for all of them.
 void ResolveOuterContours(const std::vector<CCurve*>& cand);

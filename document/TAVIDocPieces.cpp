@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "document/NestedContour.h"
 #include "document/PolygonBox.h"
 #include "document/TAVIDoc.h"
 #include "geometry/BoxGrid.h"
 #include "geometry/PieceInterference.h"
+#include "geometry/RingCycle.h"
 #include "geometry/Settings.h"
 
 // Containment and spacing compare every curve or piece with every other in their straight
@@ -16,6 +18,8 @@
 // box is enough for containment), and a grid lists those neighbours, so the work follows the
 // number of neighbours instead of the number of pairs. Only pairs whose test cannot succeed
 // are left out, and the others run in the original order, so the results are the same.
+// Copies of one contour, which all lie near each other, are sorted into classes
+// (RingCycle.h) where every test gives them the same answers, and each class is tested once.
 
 namespace
 {
@@ -167,13 +171,30 @@ void CTAVIDoc::FillPieces()
         return;
 
     const std::size_t nPieces = pieces.size();
+    // Pieces whose first curves are copies of one ring running the same way answer every
+    // curve alike (the vertex test adds the same crossing for each edge, none for an edge of
+    // no length; the region is the same): only the first of them can take a curve.
     std::vector<SPieceOutline> outlines(nPieces);
-    std::vector<SGridBox> boxes(nPieces, SGridBox{1, 1, 0, 0});
-    std::vector<int> anUnboxed;
+    std::vector<SRingItem> rings(nPieces);
     for (std::size_t k = 0; k < nPieces; ++k)
     {
         outlines[k] = OutlineOf(pieces[k].get());
         if (!outlines[k].bCanContain)
+            continue;
+        const SGridBox& b = outlines[k].box;
+        rings[k] = {&pieces[k]->GetFirstCurve()->Pts(),
+                    {CPoint(static_cast<int>(b.nMinX), static_cast<int>(b.nMinY)),
+                     CPoint(static_cast<int>(b.nMaxX), static_cast<int>(b.nMaxY))}};
+    }
+    std::vector<char> abTakes(nPieces, 0);
+    for (std::size_t k : FirstMembers(NumberRingClasses(rings, false)))
+        abTakes[k] = 1;
+
+    std::vector<SGridBox> boxes(nPieces, SGridBox{1, 1, 0, 0});
+    std::vector<int> anUnboxed;
+    for (std::size_t k = 0; k < nPieces; ++k)
+    {
+        if (!outlines[k].bCanContain || !abTakes[k])
             continue;
         if (outlines[k].bBoxed)
             boxes[k] = outlines[k].box;
@@ -211,7 +232,7 @@ void CTAVIDoc::FillPieces()
             {
                 for (std::size_t k = 0; k < nPieces; ++k)
                 {
-                    if (outlines[k].bCanContain)
+                    if (outlines[k].bCanContain && abTakes[k])
                         anNear.push_back(static_cast<int>(k));
                 }
             }
@@ -377,10 +398,13 @@ void CTAVIDoc::CheckPieceSpacing()
 
     // Every piece of a pair gets a fresh box; a piece without curves has none and cannot
     // crowd another.
+    const std::size_t nPieces = pieces.size();
     const long long d = PieceDistanceUnits();
     const long long nReach = std::max(d, 0LL);
-    std::vector<SGridBox> boxes(pieces.size(), SGridBox{1, 1, 0, 0});
-    for (std::size_t k = 0; k < pieces.size(); ++k)
+    std::vector<SGridBox> boxes(nPieces, SGridBox{1, 1, 0, 0});
+    // Pieces with one box whose first curves PiecesInterfere reads alike are one class.
+    std::vector<SRingItem> rings(nPieces);
+    for (std::size_t k = 0; k < nPieces; ++k)
     {
         CPiece* pPiece = pieces[k].get();
         if (pPiece->m_arrCurves.empty())
@@ -389,30 +413,81 @@ void CTAVIDoc::CheckPieceSpacing()
         // Two boxes come closer than d on both axes only if these widened boxes meet.
         boxes[k] = {pPiece->m_nMinX, pPiece->m_nMinY, pPiece->m_nMaxX + nReach,
                     pPiece->m_nMaxY + nReach};
-    }
-    const CBoxGrid grid(boxes);
-
-    std::vector<int> anNear;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-    {
-        CPiece* pI = pieces[i].get();
-        if (pI->m_arrCurves.empty())
+        const CCurve* pFirst = pPiece->GetFirstCurve();
+        if (!pFirst)
             continue;
+        const std::optional<CPoint> lone = LoneFirstPoint(pFirst->Pts());
+        rings[k] = {&pFirst->Pts(),
+                    {CPoint(pPiece->m_nMinX, pPiece->m_nMinY),
+                     CPoint(pPiece->m_nMaxX, pPiece->m_nMaxY), CPoint(lone ? 1 : 0, 0),
+                     lone.value_or(CPoint())}};
+    }
+    const std::vector<int> anClass = NumberRingClasses(rings, false);
+    const std::vector<std::size_t> anFirst = FirstMembers(anClass);
+    const std::size_t nClasses = anFirst.size();
+    std::vector<std::size_t> anSecond(nClasses, nPieces), anLast(nClasses, 0);
+    for (std::size_t k = 0; k < nPieces; ++k)
+    {
+        const std::size_t c = static_cast<std::size_t>(anClass[k]);
+        if (k != anFirst[c] && anSecond[c] == nPieces)
+            anSecond[c] = k;
+        anLast[c] = k;
+    }
+    std::vector<SGridBox> classBoxes;
+    classBoxes.reserve(nClasses);
+    for (std::size_t k : anFirst)
+        classBoxes.push_back(boxes[k]);
+    const CBoxGrid grid(std::move(classBoxes));
+
+    // The test of a pair with piece i first, as for i < j: the order can change the answer.
+    auto tooClose = [&](std::size_t i, std::size_t j)
+    {
+        const CPiece* pI = pieces[i].get();
+        const CPiece* pJ = pieces[j].get();
+        const bool bNear = pI->m_nMinX < pJ->m_nMaxX + d && pJ->m_nMinX < pI->m_nMaxX + d &&
+                           pI->m_nMinY < pJ->m_nMaxY + d && pJ->m_nMinY < pI->m_nMaxY + d;
+        return bNear && PiecesInterfere(pI, pJ) < 1;
+    };
+    // Each pair of classes is tested once in each order that some pair of their pieces
+    // takes. A piece is then too close when a pair within its class is, or a test of its
+    // class first is with a class that has a later piece, or one of its class second with a
+    // class that has an earlier piece: the latest such later piece and the earliest such
+    // earlier one are all a class needs to know.
+    std::vector<char> abWithin(nClasses, 0);
+    std::vector<std::size_t> anLatestAfter(nClasses, 0), anEarliestBefore(nClasses, nPieces);
+    std::vector<int> anNear;
+    for (std::size_t c = 0; c < nClasses; ++c)
+    {
+        const std::size_t i = anFirst[c];
+        if (pieces[i]->m_arrCurves.empty())
+            continue;
+        if (anSecond[c] < nPieces)
+            abWithin[c] = tooClose(i, anSecond[c]) ? 1 : 0;
         grid.Query(boxes[i], anNear);
-        for (int nj : anNear)
+        for (int nc : anNear)
         {
-            const std::size_t j = static_cast<std::size_t>(nj);
-            if (j <= i)
+            const std::size_t c2 = static_cast<std::size_t>(nc);
+            if (c2 <= c)
                 continue;
-            CPiece* pJ = pieces[j].get();
-            const bool bNear = pI->m_nMinX < pJ->m_nMaxX + d && pJ->m_nMinX < pI->m_nMaxX + d &&
-                               pI->m_nMinY < pJ->m_nMaxY + d && pJ->m_nMinY < pI->m_nMaxY + d;
-            if (bNear && PiecesInterfere(pI, pJ) < 1)
+            // Classes are numbered by their first pieces: this class has the earlier one.
+            const std::size_t j = anFirst[c2];
+            if (tooClose(i, j))
             {
-                pI->m_bTooClose = TRUE;
-                pJ->m_bTooClose = TRUE;
+                anLatestAfter[c] = std::max(anLatestAfter[c], anLast[c2]);
+                anEarliestBefore[c2] = std::min(anEarliestBefore[c2], i);
+            }
+            if (j < anLast[c] && tooClose(j, i))
+            {
+                anLatestAfter[c2] = std::max(anLatestAfter[c2], anLast[c]);
+                anEarliestBefore[c] = std::min(anEarliestBefore[c], j);
             }
         }
+    }
+    for (std::size_t k = 0; k < nPieces; ++k)
+    {
+        const std::size_t c = static_cast<std::size_t>(anClass[k]);
+        if (abWithin[c] || k < anLatestAfter[c] || k > anEarliestBefore[c])
+            pieces[k]->m_bTooClose = TRUE;
     }
 }
 

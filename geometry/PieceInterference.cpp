@@ -184,6 +184,26 @@ bool AnyVertexTooClose(const CPointArray& a, const CPointArray& b)
 }
 } // namespace
 
+std::optional<CPoint> LoneFirstPoint(const CPointArray& pts)
+{
+    // A ring's edges are the same from any start point, its closing edge has no length, and
+    // an edge of no length crosses nothing and is too short to be measured: only the first
+    // point's own distance test can tell copies apart. An edge that ends there repeats it.
+    // Reversed copies differ besides: a steep edge is measured at its first end's x, a flat
+    // one at its first end's y.
+    if (pts.empty())
+        return std::nullopt;
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const CPoint& p = pts[i];
+        const CPoint& q = pts[i + 1 == n ? 0 : i + 1];
+        if ((p == pts.front() || q == pts.front()) && !IsTinyEdge(p, q))
+            return std::nullopt;
+    }
+    return pts.front();
+}
+
 int PiecesInterfere(const CPiece* a, const CPiece* b)
 {
     // Nothing to measure: such a piece cannot crowd another.

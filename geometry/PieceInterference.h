@@ -3,9 +3,17 @@
 // piece distance in mm, times 40 units.
 #pragma once
 
+#include <optional>
+
 #include "geometry/Curve.h"
 #include "geometry/Piece.h"
 #include "platform/Types.h"
+
+// Copies of one ring run the same way round (RingCycle), their stored boxes current, give
+// the same PiecesInterfere results against every piece, in either place, but for one thing:
+// the first point of an outline is measured on its own where no measured edge ends there.
+// This is that point, or none where the edges measure it.
+std::optional<CPoint> LoneFirstPoint(const CPointArray& pts);
 
 // -1 the outlines cross, 0 they come closer than the distance, 1 clear. A piece without
 // curves, or whose first curve has no points, is clear of everything.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,40 @@ void RefCheckPieceSpacing(CTAVIDoc& doc)
                 pJ->m_bTooClose = TRUE;
             }
         }
+}
+
+// The ring through the points of ring (whose last point repeats its first), started at its
+// point k and backwards when bBack.
+std::vector<CPoint> CopyOfRing(std::vector<CPoint> ring, std::size_t k, bool bBack)
+{
+    ring.pop_back();
+    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(k % ring.size()),
+                ring.end());
+    if (bBack)
+        std::reverse(ring.begin(), ring.end());
+    ring.push_back(ring.front());
+    return ring;
+}
+
+// A copy of a ring as imports give them: started at another point, now and then backwards,
+// with a point doubled, or a unit off.
+std::vector<CPoint> RandomCopyOfRing(std::mt19937& rng, const std::vector<CPoint>& ring)
+{
+    std::uniform_int_distribution<int> pct(0, 99);
+    std::vector<CPoint> pts = CopyOfRing(ring, static_cast<std::size_t>(pct(rng)), pct(rng) < 50);
+    const int nVariant = pct(rng);
+    if (nVariant < 15)
+    {
+        const std::size_t k = static_cast<std::size_t>(pct(rng)) % pts.size();
+        pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(k), pts[k]);
+    }
+    else if (nVariant < 25)
+    {
+        const int dx = nVariant % 2, dy = 1 - dx;
+        for (CPoint& pt : pts)
+            pt = CPoint(pt.x + dx, pt.y + dy);
+    }
+    return pts;
 }
 
 // A star-shaped polygon of n corners round (cx, cy), closed or left a little open.
@@ -316,6 +351,23 @@ void MakeRandomPage(CTAVIDoc& doc, unsigned seed)
         v.push_back(NewCurve(Star(rng, 30000, 30000, 9000, 12, 0), TOOL_MILL4));
         doc.PagePieces().push_back(NewPiece(std::move(v)));
     }
+    if (pct(rng) < 60)
+    {
+        // Copies of rings on the page, each put anywhere in the list.
+        CCurveList& curves = doc.PageCurves();
+        const int nCopies = 1 + pct(rng) % 16;
+        for (int c = 0; c < nCopies; ++c)
+        {
+            const CCurve& source = *curves[static_cast<std::size_t>(pct(rng)) % curves.size()];
+            const std::vector<CPoint>& pts = source.Pts();
+            if (pts.size() < 4 || pts.front() != pts.back())
+                continue;
+            auto pCopy = NewCurve(RandomCopyOfRing(rng, pts), source.m_nTool);
+            pCopy->m_nSrcIndex = 10000 + c;
+            const std::size_t nAt = static_cast<std::size_t>(pct(rng)) % (curves.size() + 1);
+            curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(nAt), std::move(pCopy));
+        }
+    }
 }
 
 std::vector<std::vector<int>> Structure(const CTAVIDoc& doc)
@@ -395,6 +447,23 @@ TEST_F(PiecesEquivalenceTest, SpacingMatchesThePlainCheckOnRandomPages)
                         pPiece->m_nMaxX -= 5000;
                     pDoc->PagePieces().push_back(std::move(pPiece));
                 }
+            // Every other page has copies of some outlines put anywhere in the list, some with
+            // an inner curve of their own.
+            CPieceList& pieces = pDoc->PagePieces();
+            const int nCopies = seed % 2 == 0 ? 2 + pct(rng) % 12 : 0;
+            for (int c = 0; c < nCopies; ++c)
+            {
+                const CPiece& source = *pieces[static_cast<std::size_t>(pct(rng)) % pieces.size()];
+                const CCurve& outline = *source.GetFirstCurve();
+                std::vector<std::unique_ptr<CCurve>> v;
+                v.push_back(NewCurve(RandomCopyOfRing(rng, outline.Pts())));
+                if (pct(rng) < 20)
+                    v.push_back(NewCurve(
+                        {outline.Pts()[0], {outline.m_nMaxX + 300, outline.m_nMaxY}}, TOOL_PEN));
+                const std::size_t nAt = static_cast<std::size_t>(pct(rng)) % (pieces.size() + 1);
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(nAt),
+                              NewPiece(std::move(v)));
+            }
         }
         fast.CheckPieceSpacing();
         RefCheckPieceSpacing(plain);
@@ -407,5 +476,298 @@ TEST_F(PiecesEquivalenceTest, SpacingMatchesThePlainCheckOnRandomPages)
     }
     EXPECT_GT(nFlagged, nTotal / 5);
     EXPECT_LT(nFlagged, nTotal * 4 / 5);
+}
+
+// A ring of 12 uneven corners round (cx, cy).
+std::vector<CPoint> Uneven(int cx, int cy, int r)
+{
+    static const int anPercent[] = {100, 80, 95, 70, 100, 60, 90, 85, 75, 100, 65, 90};
+    std::vector<CPoint> pts;
+    for (int k = 0; k < 12; ++k)
+    {
+        const double a = 6.283185307 * k / 12;
+        const double rr = r * anPercent[k] / 100.0;
+        pts.push_back(CPoint(cx + static_cast<int>(std::cos(a) * rr),
+                             cy + static_cast<int>(std::sin(a) * rr)));
+    }
+    pts.push_back(pts.front());
+    return pts;
+}
+
+std::vector<CPoint> Rect(int x0, int y0, int x1, int y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+}
+
+std::vector<CPoint> Moved(std::vector<CPoint> pts, int dx, int dy)
+{
+    for (CPoint& pt : pts)
+        pt = CPoint(pt.x + dx, pt.y + dy);
+    return pts;
+}
+
+std::vector<CPoint> WithPointDoubled(std::vector<CPoint> pts, std::size_t k)
+{
+    pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(k), pts[k]);
+    return pts;
+}
+
+std::string Flags(const CTAVIDoc& doc)
+{
+    std::string s;
+    for (int b : TooClose(doc))
+        s += b ? '1' : '0';
+    return s;
+}
+
+TEST_F(PiecesEquivalenceTest, CopiesOfOneContourMatchThePlainBuild)
+{
+    // Copies of one ring lie in each other and in, or around, any other curve alike: each
+    // class of copies is judged once. These pages hold the results to the plain build, in
+    // both list orders, and the spacing of the pieces built to the plain check.
+    const std::vector<CPoint> s = Uneven(10000, 10000, 3000);
+    const std::vector<CPoint> inner = Uneven(10000, 10000, 1000);
+    std::vector<std::vector<CPoint>> everyCopy;
+    for (std::size_t k = 0; k < 12; ++k)
+    {
+        everyCopy.push_back(CopyOfRing(s, k, false));
+        everyCopy.push_back(CopyOfRing(s, k, true));
+    }
+    struct SCurve
+    {
+        std::vector<CPoint> pts;
+        int nTool;
+    };
+    struct SPage
+    {
+        const char* pszName;
+        std::vector<SCurve> curves;
+        std::size_t nPieces;
+    };
+    std::vector<SPage> pages;
+    {
+        // Inner curves come before, among and after the copies.
+        SPage page{"copies from every start point both ways, holding curves, among others", {}, 26};
+        page.curves.push_back({CopyOfRing(inner, 3, true), TOOL_MILL4});
+        for (std::size_t n = 0; n < everyCopy.size(); ++n)
+        {
+            page.curves.push_back({everyCopy[n], TOOL_MILL3});
+            if (n == 4)
+                page.curves.push_back({{{10000, 10500}}, TOOL_DRILL});
+            if (n == 11)
+                page.curves.push_back({inner, TOOL_MILL4});
+            if (n == 17)
+                page.curves.push_back({Uneven(20000, 10000, 3000), TOOL_MILL3});
+        }
+        page.curves.push_back({{{9500, 9500}, {10500, 9800}}, TOOL_PEN});
+        page.curves.push_back({CopyOfRing(Uneven(20000, 10000, 3000), 5, true), TOOL_MILL3});
+        page.curves.push_back({CopyOfRing(inner, 7, false), TOOL_MILL5});
+        pages.push_back(page);
+    }
+    {
+        SPage page{"copies inside a larger contour, holding a contour", {}, 1};
+        for (std::size_t n = 0; n < 8; ++n)
+        {
+            page.curves.push_back({everyCopy[3 * n], TOOL_MILL3});
+            if (n == 3)
+                page.curves.push_back({Rect(5000, 5000, 15000, 15000), TOOL_MILL5});
+        }
+        page.curves.push_back({CopyOfRing(inner, 2, true), TOOL_MILL4});
+        page.curves.push_back({{{10000, 10500}}, TOOL_DRILL});
+        pages.push_back(page);
+    }
+    {
+        // A ring 4 units outside the frame's left edge lies in it, and its copies too; one
+        // unit further out lies in none and stays an outer contour with its copies.
+        const std::vector<CPoint> x = Rect(-4, 1000, 5000, 5000);
+        const std::vector<CPoint> xOff = Moved(x, -1, 0);
+        pages.push_back({"a ring one unit off is no copy",
+                         {{CopyOfRing(x, 2, true), TOOL_MILL3},
+                          {xOff, TOOL_MILL3},
+                          {Rect(0, 0, 10000, 10000), TOOL_MILL3},
+                          {x, TOOL_MILL3},
+                          {CopyOfRing(xOff, 3, true), TOOL_MILL3},
+                          {CopyOfRing(x, 1, false), TOOL_MILL3}},
+                         3});
+    }
+    {
+        const std::vector<CPoint> free = Uneven(30000, 10000, 3000);
+        pages.push_back({"copies with a point doubled",
+                         {{WithPointDoubled(everyCopy[5], 4), TOOL_MILL3},
+                          {WithPointDoubled(free, 0), TOOL_MILL3},
+                          {Rect(5000, 5000, 15000, 15000), TOOL_MILL5},
+                          {WithPointDoubled(CopyOfRing(free, 4, true), 12), TOOL_MILL3},
+                          {everyCopy[8], TOOL_MILL3},
+                          {WithPointDoubled(everyCopy[9], 12), TOOL_MILL3},
+                          {free, TOOL_MILL3},
+                          {WithPointDoubled(inner, 7), TOOL_MILL4}},
+                         4});
+    }
+    for (const SPage& page : pages)
+    {
+        for (bool bBackwards : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << page.pszName << (bBackwards ? ", list backwards" : ""));
+            CTAVIDoc fast, plain;
+            for (CTAVIDoc* pDoc : {&fast, &plain})
+            {
+                for (std::size_t n = 0; n < page.curves.size(); ++n)
+                {
+                    const SCurve& c = page.curves[bBackwards ? page.curves.size() - 1 - n : n];
+                    pDoc->PageCurves().push_back(NewCurve(c.pts, c.nTool));
+                    pDoc->PageCurves().back()->m_nSrcIndex = static_cast<int>(n);
+                }
+            }
+            fast.BuildPieces();
+            RefBuildPieces(plain);
+            EXPECT_EQ(Structure(fast), Structure(plain));
+            EXPECT_EQ(fast.SaveToBytes(), plain.SaveToBytes());
+            EXPECT_EQ(plain.PagePieces().size(), page.nPieces);
+            for (int nDistance : {14, 0})
+            {
+                g_Settings.m_nPieceDistance = nDistance;
+                fast.CheckPieceSpacing();
+                RefCheckPieceSpacing(plain);
+                EXPECT_EQ(Flags(fast), Flags(plain)) << "distance " << nDistance;
+            }
+        }
+    }
+}
+
+TEST_F(PiecesEquivalenceTest, ClosedCurvesThatAreNoRingsAreNoCopies)
+{
+    // A curve whose last point is not its first bounds the same region from any start, but
+    // only its stored segments must lie in a contour: here the frame's notch cuts the bottom
+    // edge, which the square from (0, 0) stores and the square from (4000, 0) leaves to the
+    // closing edge.
+    const std::vector<CPoint> fromOrigin = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    const std::vector<CPoint> fromCorner = {{4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}};
+    const std::vector<CPoint> notched = {{-1000, -1000}, {1900, -1000}, {1900, 1000},
+                                         {2100, 1000},   {2100, -1000}, {5000, -1000},
+                                         {5000, 5000},   {-1000, 5000}, {-1000, -1000}};
+    for (bool bCornerFirst : {false, true})
+    {
+        SCOPED_TRACE(bCornerFirst ? "from the corner first" : "from the origin first");
+        CTAVIDoc doc;
+        for (const auto& pts : {bCornerFirst ? fromCorner : fromOrigin,
+                                bCornerFirst ? fromOrigin : fromCorner, notched})
+        {
+            doc.PageCurves().push_back(NewCurve(pts));
+            doc.PageCurves().back()->m_bOutline = TRUE;
+        }
+        const CCurveList& curves = doc.PageCurves();
+        std::vector<char> abInner(curves.size(), 0);
+        for (std::size_t j = 0; j < curves.size(); ++j)
+            for (std::size_t i = 0; i < curves.size(); ++i)
+                abInner[j] |= i != j && PlainInnerTo(*curves[j], *curves[i]);
+        doc.ResolveNestedContours();
+        for (std::size_t j = 0; j < curves.size(); ++j)
+            EXPECT_EQ(curves[j]->m_bOutline, abInner[j] ? FALSE : TRUE) << "curve " << j;
+        EXPECT_EQ(curves[bCornerFirst ? 0 : 1]->m_bOutline, FALSE);
+    }
+}
+
+TEST_F(PiecesEquivalenceTest, CopiesMatchThePlainSpacing)
+{
+    // Pieces whose outlines are copies are tested once per pair of classes in each order a
+    // pair of pieces takes; only copies the interference test cannot tell apart are one
+    // class. Each page is held to the plain check and to the flags it must give.
+    // A steep edge is measured at its first end's x: (560, 500) keeps the distance from the
+    // edge (0, 0) - (1, 1000) but not from the same edge reversed.
+    const std::vector<CPoint> steep = {{0, 0}, {1, 1000}, {-2000, 1000}, {-2000, 0}, {0, 0}};
+    const std::vector<CPoint> steepBack = CopyOfRing(steep, 0, true);
+    const std::vector<CPoint> nearSteep = {{560, 500}, {2000, 400}, {2000, 600}, {560, 500}};
+    // The tip (0, 0) lies between edges too short to be measured: only as the first point is
+    // it measured, and (559, 0), between short edges too, is too close to it alone.
+    const std::vector<CPoint> spike = {{0, 0},         {-3, 2},     {-3, 1000}, {-2000, 1000},
+                                       {-2000, -1000}, {-3, -1000}, {-3, -2},   {0, 0}};
+    const std::vector<CPoint> nearSpike = {{2000, -100}, {2000, 100}, {561, 2},
+                                           {559, 0},     {561, -2},   {2000, -100}};
+    // Edges whose crossing, just below the top of crossA's upright edge, the slope arithmetic
+    // finds only with crossB first.
+    const std::vector<CPoint> crossA = {{0, 0}, {0, 284955382}, {-80902940, -874653426}, {0, 0}};
+    const std::vector<CPoint> crossB = {
+        {-80902940, -874653426}, {3, 284955425}, {3, -874653426}, {-80902940, -874653426}};
+    // Squares stored without their closing point: only one stores the edge the bar crosses.
+    const std::vector<CPoint> openFromOrigin = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    const std::vector<CPoint> openFromCorner = {{4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}};
+    const std::vector<CPoint> bar = Rect(-500, 1900, 500, 2100);
+    const std::vector<CPoint> square = Rect(0, 0, 4000, 4000);
+    const std::vector<CPoint> rightBar = Rect(3500, 1900, 4500, 2100);
+    struct SPage
+    {
+        const char* pszName;
+        int nDistance;
+        std::vector<std::vector<CPoint>> outlines;
+        const char* pszFlags;
+    };
+    const SPage pages[] = {
+        {"steep edge, the reversed copy first", 14, {steepBack, steep, nearSteep}, "111"},
+        {"steep edge, the reversed copy second", 14, {steep, steepBack, nearSteep}, "111"},
+        {"steep edge, two copies one way",
+         14,
+         {steep, nearSteep, CopyOfRing(steep, 2, false)},
+         "101"},
+        {"steep edge one way", 14, {steep, nearSteep}, "00"},
+        {"steep edge the other way", 14, {steepBack, nearSteep}, "11"},
+        {"a copy started at the tip between short edges second",
+         14,
+         {CopyOfRing(spike, 2, false), spike, nearSpike},
+         "111"},
+        {"a copy started at the tip between short edges first",
+         14,
+         {spike, CopyOfRing(spike, 2, false), nearSpike},
+         "111"},
+        {"two copies started on long edges",
+         14,
+         {CopyOfRing(spike, 2, false), nearSpike, CopyOfRing(spike, 4, false)},
+         "101"},
+        {"crossing found in one order", 0, {crossB, crossA}, "11"},
+        {"crossing missed in the other order", 0, {crossA, crossB}, "00"},
+        {"crossing with copies on both sides",
+         0,
+         {crossA, crossB, CopyOfRing(crossA, 1, false)},
+         "011"},
+        {"open squares, the one storing the crossed edge second",
+         0,
+         {openFromOrigin, openFromCorner, bar},
+         "011"},
+        {"open squares, the one storing the crossed edge first",
+         0,
+         {openFromCorner, openFromOrigin, bar},
+         "101"},
+        {"copies alone at distance 0",
+         0,
+         {square, CopyOfRing(square, 1, true), CopyOfRing(square, 2, false)},
+         "000"},
+        {"copies alone at 14 mm",
+         14,
+         {square, CopyOfRing(square, 1, true), CopyOfRing(square, 2, false)},
+         "111"},
+        {"copies around a crossing bar at distance 0",
+         0,
+         {square, rightBar, CopyOfRing(square, 2, true), CopyOfRing(square, 3, false)},
+         "1111"},
+    };
+    for (const SPage& page : pages)
+    {
+        SCOPED_TRACE(page.pszName);
+        g_Settings.m_nPieceDistance = page.nDistance;
+        CTAVIDoc fast, plain;
+        for (CTAVIDoc* pDoc : {&fast, &plain})
+        {
+            for (const auto& pts : page.outlines)
+            {
+                std::vector<std::unique_ptr<CCurve>> v;
+                v.push_back(NewCurve(pts));
+                pDoc->PagePieces().push_back(NewPiece(std::move(v)));
+            }
+        }
+        fast.CheckPieceSpacing();
+        RefCheckPieceSpacing(plain);
+        EXPECT_EQ(Flags(plain), page.pszFlags);
+        EXPECT_EQ(Flags(fast), Flags(plain));
+    }
 }
 } // namespace

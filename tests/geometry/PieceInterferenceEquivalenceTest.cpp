@@ -1,16 +1,20 @@
 // The interference test skips edge and vertex pairs by their boxes and uses a grid for large
 // outlines; these tests hold it to the plain version that compares every edge with every
 // edge and every vertex with every edge.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "CurveTestUtil.h"
+#include "geometry/BoxGrid.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Piece.h"
 #include "geometry/PieceInterference.h"
+#include "geometry/RingCycle.h"
 
 namespace
 {
@@ -187,6 +191,157 @@ TEST_F(PieceInterferenceEquivalenceTest, MatchesThePlainTestNearTheDistance)
     EXPECT_GT(anSeen[1], 1);
     EXPECT_GT(anSeen[2], 1);
 }
+// A copy of the piece's first curve: started at another point (often amid tiny edges, where
+// the first point is measured on its own), now and then backwards or with a point doubled.
+std::unique_ptr<CPiece> CopyOfOutline(std::mt19937& rng, const CPiece& piece)
+{
+    std::uniform_int_distribution<int> pct(0, 99);
+    std::vector<CPoint> pts = piece.GetFirstCurve()->Pts();
+    const bool bRing = pts.size() > 1 && pts.front() == pts.back();
+    if (bRing)
+        pts.pop_back();
+    const std::size_t n = pts.size();
+    std::size_t nStart = static_cast<std::size_t>(pct(rng)) % n;
+    auto tiny = [&](std::size_t i, std::size_t j)
+    { return std::abs(pts[i].x - pts[j].x) < 5 && std::abs(pts[i].y - pts[j].y) < 5; };
+    const bool bAmidTinyEdges = pct(rng) < 50;
+    for (std::size_t k = 0; k < n && bAmidTinyEdges; ++k)
+    {
+        if (tiny((k + n - 1) % n, k) && tiny(k, (k + 1) % n))
+        {
+            nStart = k;
+            break;
+        }
+    }
+    std::rotate(pts.begin(), pts.begin() + static_cast<std::ptrdiff_t>(nStart), pts.end());
+    if (pct(rng) < 30)
+        std::reverse(pts.begin(), pts.end());
+    if (pct(rng) < 20)
+    {
+        const std::size_t k = static_cast<std::size_t>(pct(rng)) % pts.size();
+        pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(k), pts[k]);
+    }
+    if (bRing)
+        pts.push_back(pts.front());
+    auto pCopy = std::make_unique<CPiece>();
+    pCopy->m_arrCurves.push_back(MakeClosedCurve(pts));
+    pCopy->RecalcBoundingBox();
+    return pCopy;
+}
+
+// The outline with its right-most corner drawn as a tip 3 units further right between edges
+// too short to be measured.
+void AddTip(CPiece& piece)
+{
+    CPointArray& pts = piece.GetFirstCurve()->Pts();
+    if (pts.size() < 4 || pts.front() != pts.back())
+        return;
+    pts.pop_back();
+    const auto it = std::max_element(pts.begin(), pts.end(),
+                                     [](const CPoint& a, const CPoint& b) { return a.x < b.x; });
+    const CPoint w = *it;
+    *it = CPoint(w.x, w.y + 2);
+    pts.insert(it, {CPoint(w.x, w.y - 2), CPoint(w.x + 3, w.y)});
+    pts.push_back(pts.front());
+    piece.RecalcBoundingBox();
+}
+
+// A piece whose one vertex lies 1.5 units within the distance d right of s, between edges
+// too short to be measured, and whose other points lie further right: of an outline whose
+// right-most tip is s, only s's own test finds it too close.
+std::unique_ptr<CPiece> ProbeOf(const CPoint& s, int d)
+{
+    auto at = [&](double dx, int dy)
+    { return CPoint(static_cast<int>(std::lround(s.x + dx)), s.y + dy); };
+    auto pPiece = std::make_unique<CPiece>();
+    pPiece->m_arrCurves.push_back(
+        MakeClosedCurve({at(d + 1500, 100), at(d + 1500, -100), at(d + 1, -2), at(d - 1.5, 0),
+                         at(d + 1, 2), at(d + 1500, 100)}));
+    pPiece->RecalcBoundingBox();
+    return pPiece;
+}
+
+TEST_F(PieceInterferenceEquivalenceTest, CopiesOfOneClassInterfereAlike)
+{
+    // Copies of one outline, tested against random neighbours and against probes just within
+    // the distance of their first points: any two of one class give the same answers in
+    // either place.
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> pct(0, 99);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int anDistance[] = {14, 0, 50};
+    int anAlike[3] = {0, 0, 0};
+    int nProbed = 0;
+    for (int iter = 0; iter < 300; ++iter)
+    {
+        SCOPED_TRACE("iteration " + std::to_string(iter));
+        g_Settings.m_nPieceDistance = anDistance[iter % 3];
+        const int d = g_Settings.m_nPieceDistance * 40;
+        auto pA = RandomPiece(rng, 0, 0, 300 + pct(rng) * 40, 3 + pct(rng) % 30);
+        // The test reads the stored boxes, which the spacing check makes current first.
+        pA->RecalcBoundingBox();
+        if (pct(rng) < 50)
+            AddTip(*pA);
+        std::vector<std::unique_ptr<CPiece>> copies;
+        for (int k = 0; k < 8; ++k)
+            copies.push_back(CopyOfOutline(rng, *pA));
+        copies.push_back(std::move(pA));
+        // The classes of copies the spacing check would test once.
+        std::vector<SRingItem> items;
+        std::vector<std::unique_ptr<CPiece>> neighbours, probes;
+        for (const auto& pCopy : copies)
+        {
+            const CPointArray& pts = pCopy->GetFirstCurve()->Pts();
+            const SGridBox box = BoxOfPoints(pts);
+            const std::optional<CPoint> lone = LoneFirstPoint(pts);
+            items.push_back({&pts,
+                             {CPoint(static_cast<int>(box.nMinX), static_cast<int>(box.nMinY)),
+                              CPoint(static_cast<int>(box.nMaxX), static_cast<int>(box.nMaxY)),
+                              CPoint(lone ? 1 : 0, 0), lone.value_or(CPoint())}});
+            probes.push_back(ProbeOf(pts.front(), d));
+        }
+        const std::vector<int> anClass = NumberRingClasses(items, false);
+        for (int k = 0; k < 6; ++k)
+        {
+            const double gap = unit(rng) * (5000 + 2.0 * d);
+            const double dir = unit(rng) * 6.283185307;
+            neighbours.push_back(RandomPiece(rng, static_cast<long long>(std::cos(dir) * gap),
+                                             static_cast<long long>(std::sin(dir) * gap),
+                                             200 + pct(rng) * 30, 3 + pct(rng) % 30));
+        }
+        std::vector<const CPiece*> others;
+        for (const auto& pB : neighbours)
+            others.push_back(pB.get());
+        for (const auto& pProbe : probes)
+            others.push_back(pProbe.get());
+        for (const CPiece* pB : others)
+        {
+            for (std::size_t u = 0; u < copies.size(); ++u)
+                for (std::size_t v = u + 1; v < copies.size(); ++v)
+                {
+                    if (anClass[u] != anClass[v])
+                        continue;
+                    const int r = PiecesInterfere(copies[u].get(), pB);
+                    ASSERT_EQ(PiecesInterfere(copies[v].get(), pB), r);
+                    ASSERT_EQ(PiecesInterfere(pB, copies[v].get()),
+                              PiecesInterfere(pB, copies[u].get()));
+                    ++anAlike[r + 1];
+                }
+        }
+        // How often a probe sets apart copies started elsewhere.
+        for (std::size_t u = 0; u < copies.size(); ++u)
+            for (std::size_t v = 0; v < copies.size() && d > 0; ++v)
+                nProbed += anClass[u] != anClass[v] &&
+                           PiecesInterfere(copies[u].get(), probes[u].get()) !=
+                               PiecesInterfere(copies[v].get(), probes[u].get());
+    }
+    // All outcomes occur often, and probes tell copies apart that are no class.
+    EXPECT_GT(anAlike[0], 100);
+    EXPECT_GT(anAlike[1], 100);
+    EXPECT_GT(anAlike[2], 100);
+    EXPECT_GT(nProbed, 20);
+}
+
 TEST_F(PieceInterferenceEquivalenceTest, InterleavedCombsCrossAtOnePlaceOrNone)
 {
     // Spikes of A point up between spikes of B pointing down: every edge of each lies in
