@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geometry/PathCheck.h"
+
 namespace
 {
 SChainBox BoxOf(const CPointArray& pts)
@@ -12,32 +14,27 @@ SChainBox BoxOf(const CPointArray& pts)
     return box;
 }
 
-double DistanceSq(const CPoint& p, const CPoint& a, const CPoint& b)
+// The point of the path nearest to x: where a line that crosses it meets it.
+DPoint NearestOnPath(const CPointArray& path, const DPoint& x)
 {
-    const double abx = static_cast<double>(b.x) - a.x;
-    const double aby = static_cast<double>(b.y) - a.y;
-    const double apx = static_cast<double>(p.x) - a.x;
-    const double apy = static_cast<double>(p.y) - a.y;
-    const double len2 = abx * abx + aby * aby;
-    const double t = len2 > 0.0 ? std::clamp((apx * abx + apy * aby) / len2, 0.0, 1.0) : 0.0;
-    const double dx = apx - t * abx;
-    const double dy = apy - t * aby;
-    return dx * dx + dy * dy;
-}
-
-bool CrossProperly(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
-{
-    return TurnSign(a0, a1, b0) * TurnSign(a0, a1, b1) < 0 &&
-           TurnSign(b0, b1, a0) * TurnSign(b0, b1, a1) < 0;
-}
-
-DPoint Meeting(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
-{
-    const double rx = static_cast<double>(a1.x) - a0.x, ry = static_cast<double>(a1.y) - a0.y;
-    const double sx = static_cast<double>(b1.x) - b0.x, sy = static_cast<double>(b1.y) - b0.y;
-    const double wx = static_cast<double>(b0.x) - a0.x, wy = static_cast<double>(b0.y) - a0.y;
-    const double t = (wx * sy - wy * sx) / (rx * sy - ry * sx);
-    return {a0.x + t * rx, a0.y + t * ry};
+    DPoint best{static_cast<double>(path[0].x), static_cast<double>(path[0].y)};
+    double dBest = -1;
+    for (std::size_t i = 1; i < path.size(); ++i)
+    {
+        const CPoint& a = path[i - 1];
+        const CPoint& b = path[i];
+        const double d = PointSegmentDistanceSq(x.x, x.y, a, b);
+        if (dBest >= 0 && d >= dBest)
+            continue;
+        dBest = d;
+        const double abx = static_cast<double>(b.x) - a.x;
+        const double aby = static_cast<double>(b.y) - a.y;
+        const double len2 = abx * abx + aby * aby;
+        const double t =
+            len2 > 0.0 ? std::clamp(((x.x - a.x) * abx + (x.y - a.y) * aby) / len2, 0.0, 1.0) : 0.0;
+        best = {a.x + t * abx, a.y + t * aby};
+    }
+    return best;
 }
 } // namespace
 
@@ -50,10 +47,11 @@ void CIntrusionCheck::AddCurve(const CPointArray& pts, bool bClosed)
 {
     if (pts.size() < 2)
         return;
+    // A contour as thin as the tolerance keeps the path from coming far inside it, but a path
+    // through it still crosses it.
     if (bClosed)
         m_contours.push_back(std::make_unique<CToleranceContour>(pts, m_nTolerance));
-    else
-        m_lines.push_back(std::make_unique<SLine>(pts));
+    m_lines.push_back(std::make_unique<SLine>(pts));
 }
 
 bool CIntrusionCheck::ForEachIntrusion(const CPointArray& path,
@@ -82,30 +80,59 @@ bool CIntrusionCheck::ForEachIntrusion(const CPointArray& path,
     if (m_lines.empty())
         return true;
     const CChainBoxTree<CPoint> pathTree(path.data(), path.size());
+    // The path's sides, made once a line comes near it.
+    std::unique_ptr<CToleranceContour> pSides;
+    const double reach = static_cast<double>(m_nTolerance) * m_nTolerance;
     for (const auto& pLine : m_lines)
     {
-        if (!pathBox.Near(pLine->box, 0))
+        if (!pathBox.Near(pLine->box, m_nTolerance))
             continue;
         const CPointArray& line = pLine->pts;
-        const double reach = static_cast<double>(m_nTolerance) * m_nTolerance;
-        const bool bGoOn = pathTree.ForEachPairWith(pLine->tree, 0,
-                                                    [&](std::size_t i, std::size_t j)
-                                                    {
-                                                        const CPoint& a0 = path[i];
-                                                        const CPoint& a1 = path[i + 1];
-                                                        const CPoint& b0 = line[j];
-                                                        const CPoint& b1 = line[j + 1];
-                                                        // A vertex of the line within the tolerance
-                                                        // of the path only reaches it (an end drawn
-                                                        // a little long, a corner rounded onto it).
-                                                        if (!CrossProperly(a0, a1, b0, b1) ||
-                                                            DistanceSq(b0, a0, a1) <= reach ||
-                                                            DistanceSq(b1, a0, a1) <= reach)
-                                                            return true;
-                                                        return found(Meeting(a0, a1, b0, b1));
-                                                    });
-        if (!bGoOn)
-            return false;
+        const std::size_t nSegments = line.size() - 1;
+        // A line crosses the path where its stretches farther than the tolerance from it lie
+        // on different sides: the winding number around the closed path changes only across
+        // it. Stretches a segment away from the path keep the side of their neighbours, so
+        // only the segments that come near it, and their neighbours, are looked at.
+        std::vector<char> abNear(nSegments, 0);
+        bool bAnyNear = false;
+        pathTree.ForEachPairWith(
+            pLine->tree, m_nTolerance,
+            [&](std::size_t i, std::size_t j)
+            {
+                if (!abNear[j] &&
+                    SegmentDistanceSq(path[i], path[i + 1], line[j], line[j + 1]) <= reach)
+                {
+                    abNear[j] = 1;
+                    bAnyNear = true;
+                }
+                return true;
+            });
+        if (!bAnyNear)
+            continue;
+        if (!pSides)
+            pSides = std::make_unique<CToleranceContour>(path, m_nTolerance);
+        bool bSided = false;
+        int nSide = 0;
+        for (std::size_t j = 0; j < nSegments; ++j)
+        {
+            const bool bLook =
+                abNear[j] || (j > 0 && abNear[j - 1]) || (j + 1 < nSegments && abNear[j + 1]);
+            if (!bLook)
+                continue;
+            auto visit = [&](const CToleranceContour::SFarStretch& stretch)
+            {
+                // The line came over from the other side where this stretch begins.
+                if (bSided && stretch.nWinding != nSide &&
+                    !found(NearestOnPath(path, stretch.from)))
+                    return false;
+                bSided = true;
+                nSide = stretch.nWinding;
+                return true;
+            };
+            const bool bGoOn = pSides->ForEachFarStretch(line[j], line[j + 1], visit);
+            if (!bGoOn)
+                return false;
+        }
     }
     return true;
 }

@@ -1,9 +1,9 @@
 // CIntrusionCheck holds the curves that a milling path added around them must keep out of, and
-// finds where a path does not: where it comes farther than the tolerance inside a closed
-// contour, or properly crosses an open curve. A crossing by a segment of an open curve with a
-// vertex within the tolerance of the path only reaches it (an end drawn a little long, a
-// rounding) and is not counted, nor is a curve that only touches the path. Curves without a
-// segment cannot be crossed and are left out.
+// finds where a closed path does not: where it comes farther than the tolerance inside a
+// closed contour, or crosses a curve, so that parts of the curve farther than the tolerance
+// from the path lie on both of its sides. A curve that only touches the path, or reaches over
+// it by no more than the tolerance (an end drawn a little long, a rounding), is not crossed.
+// Curves without a segment cannot be crossed and are left out.
 #pragma once
 
 #include <functional>

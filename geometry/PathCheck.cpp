@@ -20,20 +20,20 @@ bool OnSegment(const CPoint& p, const CPoint& q, const CPoint& r)
     return Between(r.x, p.x, q.x) && Between(r.y, p.y, q.y);
 }
 
-double PointSegmentDistanceSq(const CPoint& p, const CPoint& a, const CPoint& b)
+} // namespace
+
+double PointSegmentDistanceSq(double x, double y, const CPoint& a, const CPoint& b)
 {
-    const double abx = static_cast<double>(static_cast<long long>(b.x) - a.x);
-    const double aby = static_cast<double>(static_cast<long long>(b.y) - a.y);
-    const double apx = static_cast<double>(static_cast<long long>(p.x) - a.x);
-    const double apy = static_cast<double>(static_cast<long long>(p.y) - a.y);
+    const double abx = static_cast<double>(b.x) - a.x;
+    const double aby = static_cast<double>(b.y) - a.y;
+    const double apx = x - a.x;
+    const double apy = y - a.y;
     const double len2 = abx * abx + aby * aby;
-    double t = len2 > 0.0 ? (apx * abx + apy * aby) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
+    const double t = len2 > 0.0 ? std::clamp((apx * abx + apy * aby) / len2, 0.0, 1.0) : 0.0;
     const double dx = apx - t * abx;
     const double dy = apy - t * aby;
     return dx * dx + dy * dy;
 }
-} // namespace
 
 bool SegmentsTouch(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1)
 {
@@ -51,9 +51,10 @@ double SegmentDistanceSq(const CPoint& a0, const CPoint& a1, const CPoint& b0, c
 {
     if (SegmentsTouch(a0, a1, b0, b1))
         return 0.0;
-    return std::min(
-        std::min(PointSegmentDistanceSq(a0, b0, b1), PointSegmentDistanceSq(a1, b0, b1)),
-        std::min(PointSegmentDistanceSq(b0, a0, a1), PointSegmentDistanceSq(b1, a0, a1)));
+    return std::min(std::min(PointSegmentDistanceSq(a0.x, a0.y, b0, b1),
+                             PointSegmentDistanceSq(a1.x, a1.y, b0, b1)),
+                    std::min(PointSegmentDistanceSq(b0.x, b0.y, a0, a1),
+                             PointSegmentDistanceSq(b1.x, b1.y, a0, a1)));
 }
 
 namespace

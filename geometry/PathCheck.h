@@ -29,5 +29,8 @@ int WindingNumber(const std::vector<CPoint>& closedPath, const CPoint& pt);
 // Whether the segments a0-a1 and b0-b1 share a point, exactly.
 bool SegmentsTouch(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1);
 
+// Squared distance from the point (x, y) to the segment a-b.
+double PointSegmentDistanceSq(double x, double y, const CPoint& a, const CPoint& b);
+
 // Squared distance between the segments a0-a1 and b0-b1 (0 when they touch or cross).
 double SegmentDistanceSq(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1);

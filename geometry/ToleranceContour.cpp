@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/PathCheck.h"
+
 namespace
 {
 CPointArray Closed(const CPointArray& pts)
@@ -20,21 +22,6 @@ int ClampToInt(double v)
 {
     return static_cast<int>(
         std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-// Squared distance from (x, y) to the segment a-b.
-double DistanceSq(double x, double y, const CPoint& a, const CPoint& b)
-{
-    const double abx = static_cast<double>(b.x) - a.x;
-    const double aby = static_cast<double>(b.y) - a.y;
-    const double apx = x - a.x;
-    const double apy = y - a.y;
-    const double len2 = abx * abx + aby * aby;
-    double t = len2 > 0.0 ? (apx * abx + apy * aby) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double dx = apx - t * abx;
-    const double dy = apy - t * aby;
-    return dx * dx + dy * dy;
 }
 
 // The parameters t of the line t (dx, dy) that lie within rho of the segment a-b (both relative
@@ -135,7 +122,7 @@ int CToleranceContour::WindingAt(double x, double y) const
     return nWinding;
 }
 
-bool CToleranceContour::IsBeyond(double x, double y, bool bInside) const
+bool CToleranceContour::IsNear(double x, double y) const
 {
     const double reach = static_cast<double>(m_nTolerance) * m_nTolerance;
     const SChainBox around{ClampToInt(std::floor(x)), ClampToInt(std::floor(y)),
@@ -144,22 +131,29 @@ bool CToleranceContour::IsBeyond(double x, double y, bool bInside) const
     m_edges.ForEachNear(around, m_nTolerance,
                         [&](std::size_t i)
                         {
-                            bNear = DistanceSq(x, y, m_pts[i], m_pts[i + 1]) <= reach;
+                            bNear = PointSegmentDistanceSq(x, y, m_pts[i], m_pts[i + 1]) <= reach;
                             return !bNear;
                         });
-    return !bNear && (WindingAt(x, y) != 0) == bInside;
+    return bNear;
 }
 
-std::optional<DPoint> CToleranceContour::PointBeyond(const CPoint& p, const CPoint& q,
-                                                     bool bInside) const
+bool CToleranceContour::IsBeyond(double x, double y, bool bInside) const
 {
+    return !IsNear(x, y) && (WindingAt(x, y) != 0) == bInside;
+}
+
+bool CToleranceContour::ForEachFarStretch(
+    const CPoint& p, const CPoint& q, const std::function<bool(const SFarStretch&)>& visit) const
+{
+    const DPoint dp{static_cast<double>(p.x), static_cast<double>(p.y)};
+    const DPoint dq{static_cast<double>(q.x), static_cast<double>(q.y)};
     if (m_pts.empty())
-        return bInside ? std::nullopt : std::optional<DPoint>(DPoint{double(p.x), double(p.y)});
+        return visit({dp, dp, dq, 0});
     if (p == q)
     {
-        if (IsBeyond(p.x, p.y, bInside))
-            return DPoint{static_cast<double>(p.x), static_cast<double>(p.y)};
-        return std::nullopt;
+        if (IsNear(p.x, p.y))
+            return true;
+        return visit({dp, dp, dq, WindingAt(p.x, p.y)});
     }
     const double dx = static_cast<double>(q.x) - p.x;
     const double dy = static_cast<double>(q.y) - p.y;
@@ -186,28 +180,36 @@ std::optional<DPoint> CToleranceContour::PointBeyond(const CPoint& p, const CPoi
     std::sort(near.begin(), near.end());
     // A gap too short to measure lies where the segment only grazes the band: no side there.
     constexpr double kShortest = 1e-9;
-    std::optional<DPoint> found;
-    auto tryGap = [&](double a, double b)
+    auto gap = [&](double a, double b)
     {
         if (b - a <= kShortest)
-            return false;
-        const double t = (a + b) * 0.5;
-        const double x = p.x + t * dx;
-        const double y = p.y + t * dy;
-        if ((WindingAt(x, y) != 0) != bInside)
-            return false;
-        found = DPoint{x, y};
-        return true;
+            return true;
+        auto point = [&](double t) { return DPoint{p.x + t * dx, p.y + t * dy}; };
+        const DPoint at = point((a + b) * 0.5);
+        return visit({point(a), at, point(b), WindingAt(at.x, at.y)});
     };
     double from = 0.0;
     for (const auto& [lo, hi] : near)
     {
-        if (lo > from && tryGap(from, lo))
-            return found;
+        if (lo > from && !gap(from, lo))
+            return false;
         from = std::max(from, hi);
     }
-    if (from < 1.0)
-        tryGap(from, 1.0);
+    return from >= 1.0 || gap(from, 1.0);
+}
+
+std::optional<DPoint> CToleranceContour::PointBeyond(const CPoint& p, const CPoint& q,
+                                                     bool bInside) const
+{
+    std::optional<DPoint> found;
+    ForEachFarStretch(p, q,
+                      [&](const SFarStretch& stretch)
+                      {
+                          if ((stretch.nWinding != 0) != bInside)
+                              return true;
+                          found = stretch.at;
+                          return false;
+                      });
     return found;
 }
 

@@ -3,6 +3,7 @@
 // or outside it. Points within the tolerance count as on the edge, on neither side.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "geometry/ChainBoxTree.h"
@@ -22,6 +23,8 @@ public:
     // The winding number of the contour around (x, y); meaningful for a point off its edges.
     int WindingAt(double x, double y) const;
 
+    // Whether (x, y) lies within the tolerance of an edge.
+    bool IsNear(double x, double y) const;
     // Whether (x, y) lies farther than the tolerance from every edge, on the side asked for.
     bool IsBeyond(double x, double y, bool bInside) const;
 
@@ -31,6 +34,19 @@ public:
     // parameter (a line meets the band around one edge in one interval); between them the
     // segment keeps its side, so one point of each gap decides.
     std::optional<DPoint> PointBeyond(const CPoint& p, const CPoint& q, bool bInside) const;
+    // A stretch of a segment that keeps farther than the tolerance from every edge, and so
+    // lies on one side of them all along: its ends, a point inside it and the winding number.
+    struct SFarStretch
+    {
+        DPoint from;
+        DPoint at;
+        DPoint to;
+        int nWinding = 0;
+    };
+    // Calls visit with each far stretch of the segment p → q, in order along it; stops when
+    // visit returns false, and then returns false.
+    bool ForEachFarStretch(const CPoint& p, const CPoint& q,
+                           const std::function<bool(const SFarStretch&)>& visit) const;
 
     // The first vertex, or else a point of a segment, of the curve that lies farther than the
     // tolerance outside the contour; none when the whole curve lies in it or near its edges.

@@ -1,6 +1,7 @@
-// Where a path comes into the curves it must keep out of: deeper than the tolerance inside a
-// closed contour, decided between the stretches where the path runs within the tolerance of
-// an edge; or across an open curve, not counting a curve that only reaches the path.
+// Where a closed path comes into the curves it must keep out of: deeper than the tolerance
+// inside a closed contour, decided between the stretches where the path runs within the
+// tolerance of an edge; or across a curve, parts of it farther than the tolerance lying on
+// both sides of the path, not counting a curve that only reaches the path.
 #include <gtest/gtest.h>
 
 #include "geometry/IntrusionCheck.h"
@@ -13,6 +14,14 @@ constexpr int kTol = 4;
 CPointArray Square(int x, int y, int size)
 {
     return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
+}
+
+// The path there and back: closed, with no side of its own, so that only how deep it comes
+// into a contour counts.
+CPointArray Retraced(CPointArray path)
+{
+    path.insert(path.end(), path.rbegin() + 1, path.rend());
+    return path;
 }
 
 TEST(IntrusionCheckTest, APathComesIntoAContourOnlyDeeperThanTheTolerance)
@@ -48,41 +57,63 @@ TEST(IntrusionCheckTest, APathComesIntoAContourOnlyDeeperThanTheTolerance)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        EXPECT_EQ(check.Intrudes(c.path), c.bIntrudes);
+        EXPECT_EQ(check.Intrudes(Retraced(c.path)), c.bIntrudes);
         // The same contour drawn the other way round and from another corner.
         CIntrusionCheck reversed(kTol);
         reversed.AddCurve({{1000, 1000}, {1000, 0}, {0, 0}, {0, 1000}, {1000, 1000}}, true);
-        EXPECT_EQ(reversed.Intrudes(c.path), c.bIntrudes);
+        EXPECT_EQ(reversed.Intrudes(Retraced(c.path)), c.bIntrudes);
     }
 }
 
-TEST(IntrusionCheckTest, APathCrossesAnOpenCurveOnlyProperly)
+TEST(IntrusionCheckTest, APathCrossesACurveWhoseFarPartsLieOnBothItsSides)
 {
-    // The path runs along y = 0.
-    const CPointArray path = {{0, 0}, {1000, 0}};
+    // The path runs along y = 0 and closes below it.
+    const CPointArray path = {{0, 0}, {1000, 0}, {1000, -1000}, {0, -1000}, {0, 0}};
     struct SCase
     {
         const char* pszName;
         CPointArray line;
+        bool bClosed;
         bool bCrosses;
     };
     const SCase cases[] = {
-        {"across", {{500, -100}, {500, 100}}, true},
-        {"a polyline across", {{300, -100}, {500, -50}, {500, 100}, {700, 200}}, true},
-        {"ending on the path", {{500, 100}, {500, 0}}, false},
-        {"ending 3 units past the path", {{500, 100}, {500, -3}}, false},
-        {"ending 5 units past the path", {{500, 100}, {500, -5}}, true},
-        {"with a vertex 2 units past the path", {{400, 100}, {500, -2}, {600, 100}}, false},
-        {"touching it at a vertex", {{400, 100}, {500, 0}, {600, 100}}, false},
-        {"along it", {{200, 0}, {800, 0}}, false},
-        {"beside it", {{0, 10}, {1000, 10}}, false},
+        {"across", {{500, -100}, {500, 100}}, false, true},
+        {"a polyline across", {{300, -100}, {500, -50}, {500, 100}, {700, 200}}, false, true},
+        {"ending on the path", {{500, 100}, {500, 0}}, false, false},
+        {"ending 3 units past the path", {{500, 100}, {500, -3}}, false, false},
+        {"ending 5 units past the path", {{500, 100}, {500, -5}}, false, true},
+        {"with a vertex 2 units past the path", {{400, 100}, {500, -2}, {600, 100}}, false, false},
+        {"touching it at a vertex", {{400, 100}, {500, 0}, {600, 100}}, false, false},
+        {"along it", {{200, 0}, {800, 0}}, false, false},
+        {"beside it", {{0, 10}, {1000, 10}}, false, false},
+        // Dense imported points put a vertex beside the path on each side of it.
+        {"across with vertices 2 units either side",
+         {{500, 100}, {500, 2}, {500, -2}, {500, -100}},
+         false,
+         true},
+        {"across through a corner of the path", {{900, -100}, {1000, 0}, {1100, 100}}, false, true},
+        {"round a corner of the path, touching it",
+         {{900, 100}, {1000, 0}, {1100, 100}},
+         false,
+         false},
+        // Thinner than twice the tolerance: no point of the path lies deep inside it.
+        {"a thin contour across",
+         {{497, -200}, {503, -200}, {503, 200}, {497, 200}, {497, -200}},
+         true,
+         true},
+        {"a thin contour touching",
+         {{497, 0}, {503, 0}, {503, 200}, {497, 200}, {497, 0}},
+         true,
+         false},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         CIntrusionCheck check(kTol);
-        check.AddCurve(c.line, false);
+        check.AddCurve(c.line, c.bClosed);
         EXPECT_EQ(check.Intrudes(path), c.bCrosses);
+        // The path drawn the other way round.
+        EXPECT_EQ(check.Intrudes(CPointArray(path.rbegin(), path.rend())), c.bCrosses);
     }
     // A curve of one point cannot be crossed.
     CIntrusionCheck point(kTol);
