@@ -453,6 +453,31 @@ TEST_F(FrameCommandsTest, AFrameWhosePathCutsIntoItsPieceIsRefusedSayingWhatToSe
          },
          .page = AddRectangleAtOrigin,
          .nVariant = 1},
+        {.pszName = "V1 notches narrower than a 6 mm cutter through a line drawn densely in the "
+                    "band",
+         .settings =
+             []
+         {
+             g_Settings.m_nDirllerDimension = 600;
+             g_FrameV1.nNotchSide = FRAME_SIDE_TOP;
+         },
+         .page =
+             [](CTAVIDoc& doc)
+         {
+             AddRectangleAtOrigin(doc);
+             // Imported lines have a point every few units: one lies beside the notch's path
+             // on either side of it.
+             CPointArray line;
+             for (int x = 3800; x <= 4200; x += 2)
+                 line.push_back(CPoint(x, 4900));
+             doc.PageCurves().push_back(NewCurve(line, TOOL_PEN));
+         },
+         .nVariant = 1,
+         .pszRefusal = "上边的剪口会切入裁片,创建外框失败。请将“上边距离(mm)”设为不小于36.6",
+         .fixes = {{[](double v) { g_FrameV1.dMarginTop = v; }, 36.6, -1}},
+         .pszEnglish = "The notches on the top side would cut into the piece: failed to create "
+                       "outline. Set \"Top margin (mm)\" to at least 36.6",
+         .bFirstOnly = true},
         {.pszName = "V2 with every setting at its default around a piece 302 mm tall",
          .settings = [] {},
          .page = [](CTAVIDoc& doc)
