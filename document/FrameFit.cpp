@@ -355,9 +355,10 @@ public:
     std::vector<DPoint> FrameConflicts() const
     {
         std::vector<DPoint> at;
+        const CIntrusionPath path(m_framePts, kContourTolerance);
         for (const SPrepared* pCurve : m_piece)
         {
-            pCurve->check.ForEachIntrusion(m_framePts,
+            pCurve->check.ForEachIntrusion(path,
                                            [&](const DPoint& x)
                                            {
                                                at.push_back(x);
@@ -367,7 +368,7 @@ public:
         for (const CCurve* pCurve : m_around.own)
         {
             const CPointArray& pts = pCurve->Pts();
-            if (pts.empty() || m_pRegion->Holds(pts))
+            if (pts.empty() || HeldAwayFromPath(path, pts) || m_pRegion->Holds(pts))
                 continue;
             const std::optional<DPoint> x = m_pEdge->FirstPointOutside(pts);
             at.push_back(x ? *x : DPoint{static_cast<double>(pts[0].x), double(pts[0].y)});
@@ -384,9 +385,10 @@ public:
             if (!m_pRegion->Holds(pts))
                 return true;
             const SGridBox box = BoxOfPoints(pts);
+            const CIntrusionPath path(pts, kContourTolerance);
             for (const SPrepared* pCurve : m_piece)
             {
-                if (pCurve->check.Intrudes(pts))
+                if (pCurve->check.Intrudes(path))
                     return true;
                 if (pCurve->box.Overlaps(box) &&
                     CIntrusionCheck::HasVertexInside(pts, pCurve->pts, kContourTolerance))
@@ -397,6 +399,19 @@ public:
     }
 
 private:
+    // Whether the frame holds a curve that keeps farther than the tolerance from its path:
+    // such a curve lies wholly on one side of it, the side of its first point. False when
+    // the curve comes near the path, and only the whole test can tell.
+    bool HeldAwayFromPath(const CIntrusionPath& path, const CPointArray& pts) const
+    {
+        const SGridBox b = BoxOfPoints(pts);
+        const SChainBox box{static_cast<int>(b.nMinX), static_cast<int>(b.nMinY),
+                            static_cast<int>(b.nMaxX), static_cast<int>(b.nMaxY)};
+        const bool bAway =
+            path.Tree().ForEachNear(box, kContourTolerance, [](std::size_t) { return false; });
+        return bAway && m_pRegion->Holds({pts.front()});
+    }
+
     struct SPrepared
     {
         CPointArray pts;
@@ -412,7 +427,7 @@ private:
         if (bNew)
         {
             CCurve grouped;
-            grouped.Copy(pCurve);
+            grouped.CopyShape(pCurve);
             grouped.AutoClose();
             SPrepared& p = it->second;
             p.pts = grouped.Pts();

@@ -54,38 +54,48 @@ void CIntrusionCheck::AddCurve(const CPointArray& pts, bool bClosed)
     m_lines.push_back(std::make_unique<SLine>(pts));
 }
 
-bool CIntrusionCheck::ForEachIntrusion(const CPointArray& path,
+CIntrusionPath::CIntrusionPath(const CPointArray& path, int nTolerance)
+    : m_pts(path), m_nTolerance(nTolerance), m_box(BoxOf(m_pts)), m_tree(m_pts.data(), m_pts.size())
+{
+}
+
+const CToleranceContour& CIntrusionPath::Sides() const
+{
+    if (!m_pSides)
+        m_pSides = std::make_unique<CToleranceContour>(m_pts, m_nTolerance);
+    return *m_pSides;
+}
+
+bool CIntrusionCheck::ForEachIntrusion(const CIntrusionPath& prepared,
                                        const std::function<bool(const DPoint&)>& found) const
 {
+    const CPointArray& path = prepared.Pts();
     if (path.size() < 2)
         return true;
-    const SChainBox pathBox = BoxOf(path);
+    const SChainBox& pathBox = prepared.Box();
     for (const auto& pContour : m_contours)
     {
         const SChainBox& box = pContour->Box();
         if (!pathBox.Near(box, m_nTolerance))
             continue;
-        for (std::size_t i = 1; i < path.size(); ++i)
-        {
-            const CPoint& p = path[i - 1];
-            const CPoint& q = path[i];
-            const SChainBox span{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
-                                 std::max(p.y, q.y)};
-            if (!span.Near(box, m_nTolerance))
-                continue;
-            if (auto at = pContour->PointBeyond(p, q, true); at && !found(*at))
-                return false;
-        }
+        const bool bGoOn =
+            prepared.Tree().ForEachNear(box, m_nTolerance,
+                                        [&](std::size_t i)
+                                        {
+                                            const std::optional<DPoint> at =
+                                                pContour->PointBeyond(path[i], path[i + 1], true);
+                                            return !at || found(*at);
+                                        });
+        if (!bGoOn)
+            return false;
     }
-    if (m_lines.empty())
-        return true;
-    const CChainBoxTree<CPoint> pathTree(path.data(), path.size());
-    // The path's sides, made once a line comes near it.
-    std::unique_ptr<CToleranceContour> pSides;
     const double reach = static_cast<double>(m_nTolerance) * m_nTolerance;
     for (const auto& pLine : m_lines)
     {
-        if (!pathBox.Near(pLine->box, m_nTolerance))
+        // Most curves keep well away from the path: one query of its tree tells.
+        if (!pathBox.Near(pLine->box, m_nTolerance) ||
+            prepared.Tree().ForEachNear(pLine->box, m_nTolerance,
+                                        [](std::size_t) { return false; }))
             continue;
         const CPointArray& line = pLine->pts;
         const std::size_t nSegments = line.size() - 1;
@@ -95,7 +105,7 @@ bool CIntrusionCheck::ForEachIntrusion(const CPointArray& path,
         // only the segments that come near it, and their neighbours, are looked at.
         std::vector<char> abNear(nSegments, 0);
         bool bAnyNear = false;
-        pathTree.ForEachPairWith(
+        prepared.Tree().ForEachPairWith(
             pLine->tree, m_nTolerance,
             [&](std::size_t i, std::size_t j)
             {
@@ -109,8 +119,7 @@ bool CIntrusionCheck::ForEachIntrusion(const CPointArray& path,
             });
         if (!bAnyNear)
             continue;
-        if (!pSides)
-            pSides = std::make_unique<CToleranceContour>(path, m_nTolerance);
+        const CToleranceContour& sides = prepared.Sides();
         bool bSided = false;
         int nSide = 0;
         for (std::size_t j = 0; j < nSegments; ++j)
@@ -129,7 +138,7 @@ bool CIntrusionCheck::ForEachIntrusion(const CPointArray& path,
                 nSide = stretch.nWinding;
                 return true;
             };
-            const bool bGoOn = pSides->ForEachFarStretch(line[j], line[j + 1], visit);
+            const bool bGoOn = sides.ForEachFarStretch(line[j], line[j + 1], visit);
             if (!bGoOn)
                 return false;
         }

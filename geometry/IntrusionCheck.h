@@ -14,6 +14,26 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ToleranceContour.h"
 
+// A closed milling path prepared once for asking many curves whether it comes into them.
+class CIntrusionPath
+{
+public:
+    CIntrusionPath(const CPointArray& path, int nTolerance);
+
+    const CPointArray& Pts() const { return m_pts; }
+    const SChainBox& Box() const { return m_box; }
+    const CChainBoxTree<CPoint>& Tree() const { return m_tree; }
+    // The path's sides; made the first time a curve comes near it.
+    const CToleranceContour& Sides() const;
+
+private:
+    CPointArray m_pts;
+    int m_nTolerance;
+    SChainBox m_box;
+    CChainBoxTree<CPoint> m_tree;
+    mutable std::unique_ptr<CToleranceContour> m_pSides;
+};
+
 class CIntrusionCheck
 {
 public:
@@ -24,9 +44,18 @@ public:
 
     // Calls found with a point of every place where the path intrudes, at most one for each
     // segment of the path and curve; stops when found returns false, and then returns false.
-    bool ForEachIntrusion(const CPointArray& path,
+    bool ForEachIntrusion(const CIntrusionPath& path,
                           const std::function<bool(const DPoint&)>& found) const;
+    bool ForEachIntrusion(const CPointArray& path,
+                          const std::function<bool(const DPoint&)>& found) const
+    {
+        return ForEachIntrusion(CIntrusionPath(path, m_nTolerance), found);
+    }
 
+    bool Intrudes(const CIntrusionPath& path) const
+    {
+        return !ForEachIntrusion(path, [](const DPoint&) { return false; });
+    }
     bool Intrudes(const CPointArray& path) const
     {
         return !ForEachIntrusion(path, [](const DPoint&) { return false; });
