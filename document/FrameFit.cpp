@@ -5,15 +5,13 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
+#include "document/FramePieceCheck.h"
 #include "document/NestedContour.h"
 #include "geometry/FrameParams.h"
 #include "geometry/FramePath.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/IntrusionCheck.h"
 #include "geometry/Settings.h"
-#include "geometry/ToleranceContour.h"
 #include "platform/MessageBox.h"
 
 namespace
@@ -306,147 +304,6 @@ SPlace Classify(const DPoint& x, const SFrameShape& s)
     }
     return {EZone::Edge, nBest};
 }
-
-// ---- The piece a frame must keep out of ---------------------------------------------------
-
-class CFrameChecker
-{
-public:
-    explicit CFrameChecker(const SFrameSurroundings& around) : m_around(around)
-    {
-        auto boxOf = [](const CCurve* pCurve) {
-            return pCurve->Pts().empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(pCurve->Pts());
-        };
-        for (const CCurve* pCurve : around.loose)
-            m_looseBoxes.push_back(boxOf(pCurve));
-        for (const CPiece* pPiece : around.pieces)
-            m_pieceBoxes.push_back(pPiece->m_arrCurves.empty() ? SGridBox{1, 1, 0, 0}
-                                                               : boxOf(pPiece->GetFirstCurve()));
-    }
-
-    // The frame the checks below ask about, and its piece: the curves it is built around,
-    // and every loose curve and other piece within its box. What the frame then takes in lies
-    // in its region as well, but what its notches or slots would cut through does not.
-    void SetFrame(const CCurve& frame)
-    {
-        m_framePts = frame.Pts();
-        m_pRegion = std::make_unique<CContourRegion>(m_framePts);
-        m_pEdge = std::make_unique<CToleranceContour>(m_framePts, kContourTolerance);
-        m_piece.clear();
-        for (const CCurve* pCurve : m_around.own)
-            m_piece.push_back(&Prepared(pCurve));
-        const SGridBox& frameBox = m_pRegion->Box();
-        for (std::size_t i = 0; i < m_around.loose.size(); ++i)
-        {
-            if (BoxMayLieIn(m_looseBoxes[i], frameBox))
-                m_piece.push_back(&Prepared(m_around.loose[i]));
-        }
-        for (std::size_t i = 0; i < m_around.pieces.size(); ++i)
-        {
-            if (!BoxMayLieIn(m_pieceBoxes[i], frameBox))
-                continue;
-            for (const auto& pCurve : m_around.pieces[i]->m_arrCurves)
-                m_piece.push_back(&Prepared(pCurve.get()));
-        }
-    }
-
-    // Points where the frame's path comes into its piece, and points of the curves it is
-    // built around that it leaves outside.
-    std::vector<DPoint> FrameConflicts() const
-    {
-        std::vector<DPoint> at;
-        const CIntrusionPath path(m_framePts, kContourTolerance);
-        for (const SPrepared* pCurve : m_piece)
-        {
-            pCurve->check.ForEachIntrusion(path,
-                                           [&](const DPoint& x)
-                                           {
-                                               at.push_back(x);
-                                               return true;
-                                           });
-        }
-        for (const CCurve* pCurve : m_around.own)
-        {
-            const CPointArray& pts = pCurve->Pts();
-            if (pts.empty() || HeldAwayFromPath(path, pts) || m_pRegion->Holds(pts))
-                continue;
-            const std::optional<DPoint> x = m_pEdge->FirstPointOutside(pts);
-            at.push_back(x ? *x : DPoint{static_cast<double>(pts[0].x), double(pts[0].y)});
-        }
-        return at;
-    }
-
-    // Whether a box lies beyond the frame, comes into its piece or holds a curve of it.
-    bool BoxesConflict(const CCurveList& boxes) const
-    {
-        for (const auto& pBox : boxes)
-        {
-            const CPointArray& pts = pBox->Pts();
-            if (!m_pRegion->Holds(pts))
-                return true;
-            const SGridBox box = BoxOfPoints(pts);
-            const CIntrusionPath path(pts, kContourTolerance);
-            for (const SPrepared* pCurve : m_piece)
-            {
-                if (pCurve->check.Intrudes(path))
-                    return true;
-                if (pCurve->box.Overlaps(box) &&
-                    CIntrusionCheck::HasVertexInside(pts, pCurve->pts, kContourTolerance))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    // Whether the frame holds a curve that keeps farther than the tolerance from its path:
-    // such a curve lies wholly on one side of it, the side of its first point. False when
-    // the curve comes near the path, and only the whole test can tell.
-    bool HeldAwayFromPath(const CIntrusionPath& path, const CPointArray& pts) const
-    {
-        const SGridBox b = BoxOfPoints(pts);
-        const SChainBox box{static_cast<int>(b.nMinX), static_cast<int>(b.nMinY),
-                            static_cast<int>(b.nMaxX), static_cast<int>(b.nMaxY)};
-        const bool bAway =
-            path.Tree().ForEachNear(box, kContourTolerance, [](std::size_t) { return false; });
-        return bAway && m_pRegion->Holds({pts.front()});
-    }
-
-    struct SPrepared
-    {
-        CPointArray pts;
-        SGridBox box{1, 1, 0, 0};
-        CIntrusionCheck check{kContourTolerance};
-    };
-
-    // A curve as the piece will hold it: the grouping after framing closes a curve whose
-    // ends nearly meet.
-    const SPrepared& Prepared(const CCurve* pCurve)
-    {
-        auto [it, bNew] = m_prepared.try_emplace(pCurve);
-        if (bNew)
-        {
-            CCurve grouped;
-            grouped.CopyShape(pCurve);
-            grouped.AutoClose();
-            SPrepared& p = it->second;
-            p.pts = grouped.Pts();
-            if (!p.pts.empty())
-                p.box = BoxOfPoints(p.pts);
-            p.check.AddCurve(p.pts, grouped.m_bClosed != FALSE);
-        }
-        return it->second;
-    }
-
-    const SFrameSurroundings& m_around;
-    std::vector<SGridBox> m_looseBoxes;
-    std::vector<SGridBox> m_pieceBoxes;
-    std::unordered_map<const CCurve*, SPrepared> m_prepared;
-    CPointArray m_framePts;
-    std::unique_ptr<CContourRegion> m_pRegion;
-    std::unique_ptr<CToleranceContour> m_pEdge;
-    std::vector<const SPrepared*> m_piece;
-};
 
 // ---- Scanning a setting -------------------------------------------------------------------
 
@@ -829,7 +686,7 @@ private:
     EFrameVariant m_nVariant;
     const STrialFrame& m_trial;
     SPieceBox m_box;
-    CFrameChecker m_checker;
+    CFramePieceCheck m_checker;
 };
 } // namespace
 
