@@ -622,9 +622,9 @@ private:
 
     // The locating boxes: the largest distance from the centre line that fits, else the
     // largest from the border, else both; and how to leave them out.
+    // The checker holds the frame as set: the box settings leave the frame alone.
     std::string BoxesText()
     {
-        m_checker.SetFrame(*m_trial.pFrame);
         const bool bV1 = m_nVariant == EFrameVariant::V1;
         const int nSide = bV1 ? g_FrameV1.nBoxSide : FRAME_SIDE_LEFT;
         const SText text =
@@ -671,12 +671,12 @@ private:
                 });
         };
         if (auto a = scanAlong([&](double v) { return acrossWith(v).has_value(); }))
-            return Compose(
-                text,
-                AtMost(alongLabel, *a) + SText{",并", " and "} + SText{"将", ""} +
-                    Quoted(acrossLabel) +
-                    SText{"设为不大于" + Mm(*acrossWith(*a)), " to at most " + Mm(*acrossWith(*a))},
-                note);
+        {
+            const std::optional<double> c = acrossWith(*a);
+            return Compose(text,
+                           AtMost(alongLabel, *a) + SText{",并", " and "} + AtMost(acrossLabel, *c),
+                           note);
+        }
         if (bV1)
             return Compose(text, std::nullopt, note);
         return Compose(text, SText{"将", ""} + Quoted(alongLabel) +
