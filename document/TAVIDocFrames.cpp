@@ -160,17 +160,20 @@ bool FrameSelectedPieces(CTAVIDoc& doc, EFrameVariant nVariant)
     if (!merged.empty())
     {
         trial = BuildTrialFrame(merged, nVariant);
-        SFrameSurroundings around;
-        around.own = merged;
-        for (const auto& pCurve : doc.PageCurves())
-            around.loose.push_back(pCurve.get());
-        for (const auto& pPiece : pieces)
+        if (trial.nResult == 0)
         {
-            if (pPiece->m_nState != PIECE_SELECTED)
-                around.pieces.push_back(pPiece.get());
+            SFrameSurroundings around;
+            around.own = merged;
+            for (const auto& pCurve : doc.PageCurves())
+                around.loose.push_back(pCurve.get());
+            for (const auto& pPiece : pieces)
+            {
+                if (pPiece->m_nState != PIECE_SELECTED)
+                    around.pieces.push_back(pPiece.get());
+            }
+            if (!FrameFits(nVariant, trial, around))
+                return false;
         }
-        if (trial.nResult == 0 && !FrameFits(nVariant, trial, around))
-            return false;
     }
 
     doc.MergeSelectedPieces();
