@@ -8,6 +8,7 @@
 
 #include "document/CompensationSteps.h"
 #include "geometry/CurvePrefetch.h"
+#include "geometry/GeomUtil.h"
 
 namespace
 {
@@ -18,30 +19,12 @@ std::uint64_t PrintStep(std::uint64_t nPrint, std::uint64_t nValue)
     return std::rotl(nPrint ^ nValue, 23) * 0x9E3779B97F4A7C15ull;
 }
 
-std::uint64_t PointValue(const CPoint& pt)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pt.x)) << 32) |
-           static_cast<std::uint32_t>(pt.y);
-}
-
 std::uint64_t PrintPoints(std::uint64_t nPrint, const CPointArray& pts)
 {
     nPrint = PrintStep(nPrint, pts.size());
     for (const CPoint& pt : pts)
-        nPrint = PrintStep(nPrint, PointValue(pt));
+        nPrint = PrintStep(nPrint, PointBits(pt));
     return nPrint;
-}
-
-// Spreads every bit over the whole word (one-to-one), so that the sum of similar curves'
-// prints does not let their differences cancel.
-std::uint64_t Spread(std::uint64_t n)
-{
-    n ^= n >> 30;
-    n *= 0xBF58476D1CE4E5B9ull;
-    n ^= n >> 27;
-    n *= 0x94D049BB133111EBull;
-    n ^= n >> 31;
-    return n;
 }
 
 std::uint64_t CurvePrint(const CCurve& curve)
@@ -51,7 +34,9 @@ std::uint64_t CurvePrint(const CCurve& curve)
                          static_cast<std::uint32_t>(curve.m_nComp));
     nPrint = PrintPoints(nPrint, curve.Pts());
     nPrint = PrintPoints(nPrint, curve.CompPts());
-    return Spread(nPrint);
+    // Spread, so that the sum of similar curves' prints does not let their differences
+    // cancel.
+    return MixBits(nPrint);
 }
 
 // The curves' prints added up: the sum is the same in any order, and a curve that is there
@@ -98,7 +83,7 @@ void CTAVIDoc::ReapplyCompensationByRole(const std::vector<CCurve*>& curves)
 std::uint64_t CTAVIDoc::PagePrint() const
 {
     // The page's number keeps another page with the same curves apart.
-    std::uint64_t nPrint = Spread(static_cast<std::uint64_t>(m_nCurPage) + 1);
+    std::uint64_t nPrint = MixBits(static_cast<std::uint64_t>(m_nCurPage) + 1);
     nPrint += SumOfPrints(PageCurves());
     for (const auto& pPiece : PagePieces())
         nPrint += SumOfPrints(pPiece->m_arrCurves);

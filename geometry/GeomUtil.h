@@ -1,9 +1,11 @@
 // Free geometry helpers shared by the whole system: the world-to-screen transform of the
 // drawing view and its inverse, segment and line intersections, distances, the two
-// rounding rules, the character classes of the plot-file tokenizer and a busy-wait.
+// rounding rules, hashing points, the character classes of the plot-file tokenizer and a
+// busy-wait.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Types.h"
 
@@ -31,6 +33,23 @@ inline int TruncToInt(double v)
 inline int WrapAdd(int a, int b)
 {
     return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
+// A point's two coordinates as one word, one-to-one.
+inline std::uint64_t PointBits(const CPoint& p)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+           static_cast<std::uint32_t>(p.y);
+}
+
+// Spreads every bit of v over the whole word, one-to-one, so that values differing in a few
+// bits hash, or add up, far apart.
+inline std::uint64_t MixBits(std::uint64_t v)
+{
+    v += 0x9E3779B97F4A7C15ull;
+    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+    return v ^ (v >> 31);
 }
 
 // Drawing units (1/40 mm, y up) to client pixels (y down) and back; both truncate.

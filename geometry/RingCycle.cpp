@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "geometry/GeomUtil.h"
+
 namespace
 {
 bool Less(const CPoint& a, const CPoint& b)
@@ -50,25 +52,11 @@ bool IsRing(const std::vector<CPoint>* pPts)
     return pPts && pPts->size() >= 2 && pPts->front() == pPts->back();
 }
 
-std::uint64_t Mix(std::uint64_t v)
-{
-    v += 0x9e3779b97f4a7c15ULL;
-    v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    v = (v ^ (v >> 27)) * 0x94d049bb133111ebULL;
-    return v ^ (v >> 31);
-}
-
-std::uint64_t Bits(const CPoint& p)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
-           static_cast<std::uint32_t>(p.y);
-}
-
 std::uint64_t HashOf(const SRingItem& item)
 {
     std::uint64_t h = 0;
     for (const CPoint& t : item.tag)
-        h = Mix(h ^ Bits(t));
+        h = MixBits(h ^ PointBits(t));
     return h;
 }
 } // namespace
