@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -345,7 +346,7 @@ public:
     // project or an undo snapshot, a new project and the page command.
     void KeepCompensationAsSet();
     BOOL IsCompensationKeptAsSet() const;
-    void ForgetCompensationAsSet() { m_bKeptAsSet = false; }
+    void ForgetCompensationAsSet() { m_keptAsSetPrint.reset(); }
     // A print of the current page: its number and every curve's tool, compensation, points
     // and compensated path, whatever the order of the curves, pieces and waiting curves.
     // Selections, flags and screen copies are left out.
@@ -418,8 +419,7 @@ private:
 
     CDocNotify* m_pNotify = nullptr;
     // The page print of the user's No to the question about compensation against the role.
-    bool m_bKeptAsSet = false;
-    std::uint64_t m_nKeptAsSetPrint = 0;
+    std::optional<std::uint64_t> m_keptAsSetPrint;
     BOOL m_bModified = FALSE;
     std::string m_strTitle;
     std::string m_strPathName;

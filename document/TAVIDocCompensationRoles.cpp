@@ -95,11 +95,10 @@ std::uint64_t CTAVIDoc::PagePrint() const
 
 void CTAVIDoc::KeepCompensationAsSet()
 {
-    m_nKeptAsSetPrint = PagePrint();
-    m_bKeptAsSet = true;
+    m_keptAsSetPrint = PagePrint();
 }
 
 BOOL CTAVIDoc::IsCompensationKeptAsSet() const
 {
-    return m_bKeptAsSet && PagePrint() == m_nKeptAsSetPrint ? TRUE : FALSE;
+    return m_keptAsSetPrint && PagePrint() == *m_keptAsSetPrint ? TRUE : FALSE;
 }
