@@ -233,6 +233,14 @@ void CheckPieceSpacingPlain(CTAVIDoc& doc)
         }
 }
 
+int TooCloseCount(const CTAVIDoc& doc)
+{
+    int nTooClose = 0;
+    for (const auto& pPiece : doc.PagePieces())
+        nTooClose += pPiece->m_bTooClose ? 1 : 0;
+    return nTooClose;
+}
+
 template <bool bPlain> void BM_CheckPieceSpacing(benchmark::State& state)
 {
     g_Settings.m_nPieceDistance = 14;
@@ -245,10 +253,7 @@ template <bool bPlain> void BM_CheckPieceSpacing(benchmark::State& state)
         else
             doc.CheckPieceSpacing();
     }
-    int nTooClose = 0;
-    for (const auto& pPiece : doc.PagePieces())
-        nTooClose += pPiece->m_bTooClose ? 1 : 0;
-    state.counters["too_close"] = nTooClose;
+    state.counters["too_close"] = TooCloseCount(doc);
     state.SetComplexityN(state.range(0));
 }
 
@@ -299,10 +304,7 @@ void BM_SpacingCopiesOrDistinct(benchmark::State& state)
     doc.BuildPieces();
     for (auto _ : state)
         doc.CheckPieceSpacing();
-    int nTooClose = 0;
-    for (const auto& pPiece : doc.PagePieces())
-        nTooClose += pPiece->m_bTooClose ? 1 : 0;
-    state.counters["too_close"] = nTooClose;
+    state.counters["too_close"] = TooCloseCount(doc);
     state.SetComplexityN(state.range(0));
 }
 
