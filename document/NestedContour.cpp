@@ -202,18 +202,10 @@ bool AddMeetings(const CPoint& p, long long rx, long long ry, const CPoint& u, c
         out.push_back({t, den});
     return true;
 }
-
-CPointArray Closed(const CPointArray& pts)
-{
-    CPointArray closed = pts;
-    if (!closed.empty() && closed.back() != closed.front())
-        closed.push_back(closed.front());
-    return closed;
-}
 } // namespace
 
 CContourRegion::CContourRegion(const CPointArray& pts)
-    : m_pts(Closed(pts)), m_box(m_pts.empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(m_pts)),
+    : m_pts(ClosedPoints(pts)), m_box(m_pts.empty() ? SGridBox{1, 1, 0, 0} : BoxOfPoints(m_pts)),
       m_edges(m_pts.data(), m_pts.size())
 {
     BuildBands();

@@ -212,3 +212,5 @@ private:
 double SegmentAngle(const CPoint& a, const CPoint& b);
 // Distance between two points, from integer differences.
 double PointDistance(const CPoint& a, const CPoint& b);
+// The points as a closed polyline: the first point repeated at the end unless it is there.
+CPointArray ClosedPoints(const CPointArray& pts);

@@ -25,14 +25,6 @@ constexpr double kClearanceSlack = 1.0;
 // largest curves only to keep a path that differs from the boundary by a unit here and there.
 constexpr std::size_t kStepwiseLimit = 50000;
 
-// The points as a closed polyline, closing segment included.
-CPointArray ClosedPoints(const CPointArray& pts)
-{
-    CPointArray line(pts);
-    if (!line.empty() && !(line.front() == line.back()))
-        line.push_back(line.front());
-    return line;
-}
 } // namespace
 
 CPointArray CCurve::OffsetClosedArray(const CPointArray& pts, double d, BOOL bRight)
@@ -243,4 +235,12 @@ void CCurve::RemoveNearPointsComp()
     }
     pts[w++] = pts[n - 1];
     pts.resize(w);
+}
+
+CPointArray ClosedPoints(const CPointArray& pts)
+{
+    CPointArray line(pts);
+    if (!line.empty() && !(line.front() == line.back()))
+        line.push_back(line.front());
+    return line;
 }

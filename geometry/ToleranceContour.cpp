@@ -10,14 +10,6 @@
 
 namespace
 {
-CPointArray Closed(const CPointArray& pts)
-{
-    CPointArray closed = pts;
-    if (!closed.empty() && closed.back() != closed.front())
-        closed.push_back(closed.front());
-    return closed;
-}
-
 int ClampToInt(double v)
 {
     return static_cast<int>(
@@ -87,7 +79,7 @@ bool NearInterval(double dx, double dy, double ax, double ay, double bx, double 
 } // namespace
 
 CToleranceContour::CToleranceContour(const CPointArray& pts, int nTolerance)
-    : m_pts(Closed(pts)), m_nTolerance(nTolerance), m_edges(m_pts.data(), m_pts.size())
+    : m_pts(ClosedPoints(pts)), m_nTolerance(nTolerance), m_edges(m_pts.data(), m_pts.size())
 {
     for (const CPoint& p : m_pts)
         m_box.Add({p.x, p.y, p.x, p.y});
