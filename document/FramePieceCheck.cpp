@@ -89,11 +89,8 @@ bool CFramePieceCheck::BoxesConflict(const CCurveList& boxes) const
 
 bool CFramePieceCheck::HeldAwayFromPath(const CIntrusionPath& path, const CPointArray& pts) const
 {
-    const SGridBox b = BoxOfPoints(pts);
-    const SChainBox box{static_cast<int>(b.nMinX), static_cast<int>(b.nMinY),
-                        static_cast<int>(b.nMaxX), static_cast<int>(b.nMaxY)};
-    const bool bAway =
-        path.Tree().ForEachNear(box, kContourTolerance, [](std::size_t) { return false; });
+    const bool bAway = path.Tree().ForEachNear(ChainBoxOfPoints(pts), kContourTolerance,
+                                               [](std::size_t) { return false; });
     return bAway && m_pRegion->Holds({pts.front()});
 }
 

@@ -33,6 +33,18 @@ struct SChainBox
     }
 };
 
+// The box of the points (TPoint has int members x and y); empty for none. Add alone would
+// keep the empty box's corner.
+template <class TPoint> SChainBox ChainBoxOfPoints(const std::vector<TPoint>& pts)
+{
+    if (pts.empty())
+        return {};
+    SChainBox box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const TPoint& p : pts)
+        box.Add({p.x, p.y, p.x, p.y});
+    return box;
+}
+
 // TPoint has int members x and y.
 template <class TPoint> class CChainBoxTree
 {

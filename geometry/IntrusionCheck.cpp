@@ -6,14 +6,6 @@
 
 namespace
 {
-SChainBox BoxOf(const CPointArray& pts)
-{
-    SChainBox box;
-    for (const CPoint& p : pts)
-        box.Add({p.x, p.y, p.x, p.y});
-    return box;
-}
-
 // The point of the path nearest to x: where a line that crosses it meets it.
 DPoint NearestOnPath(const CPointArray& path, const DPoint& x)
 {
@@ -39,7 +31,7 @@ DPoint NearestOnPath(const CPointArray& path, const DPoint& x)
 } // namespace
 
 CIntrusionCheck::SLine::SLine(const CPointArray& p)
-    : pts(p), box(BoxOf(p)), tree(pts.data(), pts.size())
+    : pts(p), box(ChainBoxOfPoints(p)), tree(pts.data(), pts.size())
 {
 }
 
@@ -55,7 +47,8 @@ void CIntrusionCheck::AddCurve(const CPointArray& pts, bool bClosed)
 }
 
 CIntrusionPath::CIntrusionPath(const CPointArray& path, int nTolerance)
-    : m_pts(path), m_nTolerance(nTolerance), m_box(BoxOf(m_pts)), m_tree(m_pts.data(), m_pts.size())
+    : m_pts(path), m_nTolerance(nTolerance), m_box(ChainBoxOfPoints(m_pts)),
+      m_tree(m_pts.data(), m_pts.size())
 {
 }
 

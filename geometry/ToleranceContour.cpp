@@ -79,10 +79,9 @@ bool NearInterval(double dx, double dy, double ax, double ay, double bx, double 
 } // namespace
 
 CToleranceContour::CToleranceContour(const CPointArray& pts, int nTolerance)
-    : m_pts(ClosedPoints(pts)), m_nTolerance(nTolerance), m_edges(m_pts.data(), m_pts.size())
+    : m_pts(ClosedPoints(pts)), m_nTolerance(nTolerance), m_box(ChainBoxOfPoints(m_pts)),
+      m_edges(m_pts.data(), m_pts.size())
 {
-    for (const CPoint& p : m_pts)
-        m_box.Add({p.x, p.y, p.x, p.y});
 }
 
 int CToleranceContour::WindingAt(double x, double y) const

@@ -121,6 +121,18 @@ TEST(IntrusionCheckTest, APathCrossesACurveWhoseFarPartsLieOnBothItsSides)
     EXPECT_FALSE(point.Intrudes(path));
 }
 
+TEST(IntrusionCheckTest, AContourAwayFromTheOriginHasItsOwnBox)
+{
+    // The box is what every query is first pruned by: it must not reach back to the origin.
+    const CToleranceContour square(Square(5000, -7000, 100), kTol);
+    EXPECT_EQ(square.Box().nMinX, 5000);
+    EXPECT_EQ(square.Box().nMaxX, 5100);
+    EXPECT_EQ(square.Box().nMinY, -7000);
+    EXPECT_EQ(square.Box().nMaxY, -6900);
+    EXPECT_GT(CToleranceContour({}, kTol).Box().nMinX, CToleranceContour({}, kTol).Box().nMaxX)
+        << "no points, an empty box";
+}
+
 TEST(IntrusionCheckTest, PointsBeyondTheToleranceOnEitherSide)
 {
     const CToleranceContour square(Square(0, 0, 1000), kTol);
